@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Plain text files: how a file's bytes were written, so that a save gives the same bytes back.
+struct TextFormat
+{
+    enum class Encoding { Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE, Windows1252 };
+    enum class LineEnd { LF, CRLF, CR };
+
+    Encoding encoding = Encoding::Utf8;
+    bool byteOrderMark = false;
+    LineEnd lineEnd = LineEnd::LF;
+
+    bool operator==(const TextFormat &) const = default;
+};
+
+struct DecodedText
+{
+    QString text; // paragraphs separated by '\n', every other character kept (NUL included)
+    TextFormat format;
+};
+
+namespace TextCodec {
+
+// Picks the encoding (mark, then valid UTF-8, then Windows-1252) and the line end the file uses most.
+DecodedText decode(const QByteArray &bytes);
+
+// Writes text whose paragraphs are separated by '\n' in the given encoding, mark and line end.
+// Characters the encoding cannot hold (Windows-1252) are written as '?'.
+QByteArray encode(const QString &text, const TextFormat &format);
+
+} // namespace TextCodec

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// Points XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and the working folder at fresh temporary
+// folders, so that no test touches the user's real settings. Create one before QApplication.
+class TestEnv
+{
+public:
+    TestEnv();
+    ~TestEnv();
+
+    QString root() const { return m_dir.path(); }
+    QString path(const QString &relative) const { return m_dir.filePath(relative); }
+    QString configHome() const { return path(QStringLiteral("config")); }
+    QString dataHome() const { return path(QStringLiteral("data")); }
+    QString workDir() const { return path(QStringLiteral("work")); }
+
+    static void writeFile(const QString &path, const QByteArray &bytes);
+    static QByteArray readFile(const QString &path);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_oldCwd;
+};
+
+// main() for a test program: the temporary environment first, then the application object.
+#define QUILLORA_TEST_MAIN_WITH(AppClass, TestClass)                                                  \
+    int main(int argc, char **argv)                                                                   \
+    {                                                                                                 \
+        TestEnv testEnv;                                                                              \
+        AppClass app(argc, argv);                                                                     \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                      \
+        TestClass tc;                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                    \
+        return QTest::qExec(&tc, argc, argv);                                                         \
+    }
