@@ -1,1 +1,828 @@
 #include "RichTextBox.h"
+
+#include "AppError.h"
+#include "FileIO.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextList>
+
+#include <algorithm>
+
+namespace {
+
+// Document units are 1/96 inch, so one unit is 15 twips whatever the screen.
+constexpr double TwipsPerUnit = 15.0;
+
+// The document's own text with '\n' between paragraphs turned into the given separator. Per block,
+// because toPlainText would turn soft line breaks and no-break spaces into other characters.
+QString joinedText(const QTextDocument *doc, QStringView separator)
+{
+    QString out;
+    out.reserve(doc->characterCount() + doc->blockCount() * (separator.size() - 1));
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (b != doc->begin())
+            out += separator;
+        out += b.text();
+    }
+    return out;
+}
+
+// "\r\n", "\n" and "\r" each separate paragraphs; the cursor makes a block of every '\n'.
+QString normalizedBreaks(const QString &text)
+{
+    if (!text.contains(u'\r'))
+        return text;
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(u'\r', u'\n');
+    return out;
+}
+
+} // namespace
+
+class RichTextBox::Private
+{
+public:
+    TextFormat format;
+    int lastAnchor = -1;
+    int lastPosition = -1;
+    bool loading = false;
+};
+
+RichTextBox::RichTextBox(QWidget *parent)
+    : QTextEdit(parent), d(new Private)
+{
+    setFont(QFont(QStringLiteral("Tahoma"), 9));
+    document()->setDefaultFont(font());
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!d->loading)
+            Q_EMIT Change();
+    });
+    auto selectionMoved = [this] {
+        const QTextCursor c = textCursor();
+        if (c.anchor() == d->lastAnchor && c.position() == d->lastPosition)
+            return;
+        d->lastAnchor = c.anchor();
+        d->lastPosition = c.position();
+        Q_EMIT SelChange();
+    };
+    connect(this, &QTextEdit::cursorPositionChanged, this, selectionMoved);
+    connect(this, &QTextEdit::selectionChanged, this, selectionMoved);
+}
+
+RichTextBox::~RichTextBox()
+{
+    delete d;
+}
+
+// ---- positions ----
+
+int RichTextBox::toDocumentPosition(int position) const
+{
+    const QTextDocument *doc = document();
+    position = std::clamp(position, 0, TextLength());
+    // The block whose start, counted with two characters per break, is the last one at or before position.
+    int lo = 0;
+    int hi = doc->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (doc->findBlockByNumber(mid).position() + mid <= position)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock block = doc->findBlockByNumber(lo);
+    const int offset = std::min(position - (block.position() + lo), block.length() - 1);
+    return block.position() + offset;
+}
+
+int RichTextBox::fromDocumentPosition(int documentPosition) const
+{
+    const QTextDocument *doc = document();
+    documentPosition = std::clamp(documentPosition, 0, doc->characterCount() - 1);
+    return documentPosition + doc->findBlock(documentPosition).blockNumber();
+}
+
+// ---- text ----
+
+QString RichTextBox::Text() const
+{
+    return joinedText(document(), u"\r\n");
+}
+
+void RichTextBox::setText(const QString &text)
+{
+    QTextDocument *doc = document();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor c(doc);
+    c.select(QTextCursor::Document);
+    c.setCharFormat(QTextCharFormat());
+    c.insertText(normalizedBreaks(text));
+    doc->setUndoRedoEnabled(true);
+    setTextCursor(QTextCursor(doc));
+}
+
+int RichTextBox::TextLength() const
+{
+    const QTextDocument *doc = document();
+    return doc->characterCount() - 1 + doc->blockCount() - 1;
+}
+
+int RichTextBox::SelStart() const
+{
+    return fromDocumentPosition(textCursor().selectionStart());
+}
+
+void RichTextBox::setSelStart(int start)
+{
+    QTextCursor c = textCursor();
+    c.setPosition(toDocumentPosition(start));
+    setTextCursor(c);
+}
+
+int RichTextBox::SelLength() const
+{
+    const QTextCursor c = textCursor();
+    return fromDocumentPosition(c.selectionEnd()) - fromDocumentPosition(c.selectionStart());
+}
+
+void RichTextBox::setSelLength(int length)
+{
+    if (length < 0)
+        throw AppError(AppError::InvalidPropertyValue);
+    const int start = SelStart();
+    QTextCursor c = textCursor();
+    c.setPosition(toDocumentPosition(start));
+    c.setPosition(toDocumentPosition(start + length), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString RichTextBox::SelText() const
+{
+    QString s = textCursor().selectedText();
+    s.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return s;
+}
+
+void RichTextBox::setSelText(const QString &text)
+{
+    QTextCursor c = textCursor();
+    c.insertText(normalizedBreaks(text));
+    setTextCursor(c);
+}
+
+// ---- character and paragraph formats ----
+
+namespace {
+
+// Calls f for the format of every run of characters in the selection; for an empty selection, the
+// format new text would get.
+template<typename F>
+void forEachCharFormat(const QTextCursor &c, F f)
+{
+    if (!c.hasSelection()) {
+        f(c.charFormat());
+        return;
+    }
+    const int start = c.selectionStart();
+    const int end = c.selectionEnd();
+    const QTextDocument *doc = c.document();
+    for (QTextBlock b = doc->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            if (frag.position() + frag.length() <= start)
+                continue;
+            if (frag.position() >= end)
+                break;
+            f(frag.charFormat());
+        }
+    }
+}
+
+template<typename T, typename Get>
+std::optional<T> commonCharValue(const QTextCursor &c, Get get)
+{
+    std::optional<T> value;
+    bool mixed = false;
+    forEachCharFormat(c, [&](const QTextCharFormat &fmt) {
+        if (mixed)
+            return;
+        T v = get(fmt);
+        if (!value)
+            value = v;
+        else if (!(*value == v))
+            mixed = true;
+    });
+    if (mixed)
+        return std::nullopt;
+    return value;
+}
+
+template<typename F>
+void forEachBlock(const QTextCursor &c, F f)
+{
+    const QTextDocument *doc = c.document();
+    const QTextBlock last = doc->findBlock(c.selectionEnd());
+    for (QTextBlock b = doc->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
+        f(b);
+        if (b == last)
+            break;
+    }
+}
+
+template<typename T, typename Get>
+std::optional<T> commonBlockValue(const QTextCursor &c, Get get)
+{
+    std::optional<T> value;
+    bool mixed = false;
+    forEachBlock(c, [&](const QTextBlock &b) {
+        if (mixed)
+            return;
+        T v = get(b);
+        if (!value)
+            value = v;
+        else if (!(*value == v))
+            mixed = true;
+    });
+    if (mixed)
+        return std::nullopt;
+    return value;
+}
+
+int toTwips(qreal units)
+{
+    return qRound(units * TwipsPerUnit);
+}
+
+qreal fromTwips(int twips)
+{
+    return twips / TwipsPerUnit;
+}
+
+int blockIndentTwips(const QTextBlockFormat &f)
+{
+    return toTwips(f.leftMargin() + f.textIndent());
+}
+
+int blockHangingTwips(const QTextBlockFormat &f)
+{
+    return toTwips(-f.textIndent());
+}
+
+} // namespace
+
+// The effective font of a run: what the run sets over the document's default font.
+static QFont runFont(const QTextCharFormat &fmt, const QTextDocument *doc)
+{
+    return fmt.font().resolve(doc->defaultFont());
+}
+
+std::optional<bool> RichTextBox::SelBold() const
+{
+    const QTextDocument *doc = document();
+    return commonCharValue<bool>(textCursor(), [doc](const QTextCharFormat &f) { return runFont(f, doc).bold(); });
+}
+
+void RichTextBox::setSelBold(bool on)
+{
+    QTextCharFormat f;
+    f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    mergeCurrentCharFormat(f);
+}
+
+std::optional<bool> RichTextBox::SelItalic() const
+{
+    const QTextDocument *doc = document();
+    return commonCharValue<bool>(textCursor(), [doc](const QTextCharFormat &f) { return runFont(f, doc).italic(); });
+}
+
+void RichTextBox::setSelItalic(bool on)
+{
+    QTextCharFormat f;
+    f.setFontItalic(on);
+    mergeCurrentCharFormat(f);
+}
+
+std::optional<bool> RichTextBox::SelUnderline() const
+{
+    const QTextDocument *doc = document();
+    return commonCharValue<bool>(textCursor(),
+                                 [doc](const QTextCharFormat &f) { return runFont(f, doc).underline(); });
+}
+
+void RichTextBox::setSelUnderline(bool on)
+{
+    QTextCharFormat f;
+    f.setFontUnderline(on);
+    mergeCurrentCharFormat(f);
+}
+
+std::optional<bool> RichTextBox::SelStrikeThru() const
+{
+    const QTextDocument *doc = document();
+    return commonCharValue<bool>(textCursor(),
+                                 [doc](const QTextCharFormat &f) { return runFont(f, doc).strikeOut(); });
+}
+
+void RichTextBox::setSelStrikeThru(bool on)
+{
+    QTextCharFormat f;
+    f.setFontStrikeOut(on);
+    mergeCurrentCharFormat(f);
+}
+
+std::optional<QString> RichTextBox::SelFontName() const
+{
+    const QTextDocument *doc = document();
+    return commonCharValue<QString>(textCursor(),
+                                    [doc](const QTextCharFormat &f) { return runFont(f, doc).family(); });
+}
+
+void RichTextBox::setSelFontName(const QString &name)
+{
+    QTextCharFormat f;
+    f.setFontFamilies({name});
+    mergeCurrentCharFormat(f);
+}
+
+std::optional<double> RichTextBox::SelFontSize() const
+{
+    const QTextDocument *doc = document();
+    return commonCharValue<double>(textCursor(),
+                                   [doc](const QTextCharFormat &f) { return runFont(f, doc).pointSizeF(); });
+}
+
+void RichTextBox::setSelFontSize(double points)
+{
+    if (points <= 0)
+        throw AppError(AppError::InvalidPropertyValue);
+    QTextCharFormat f;
+    f.setFontPointSize(points);
+    mergeCurrentCharFormat(f);
+}
+
+std::optional<QColor> RichTextBox::SelColor() const
+{
+    const QColor text = palette().color(QPalette::Text);
+    return commonCharValue<QColor>(textCursor(), [text](const QTextCharFormat &f) {
+        return f.foreground().style() == Qt::NoBrush ? text : f.foreground().color();
+    });
+}
+
+void RichTextBox::setSelColor(const QColor &color)
+{
+    QTextCharFormat f;
+    f.setForeground(color);
+    mergeCurrentCharFormat(f);
+}
+
+std::optional<int> RichTextBox::SelCharOffset() const
+{
+    return commonCharValue<int>(textCursor(), [](const QTextCharFormat &f) {
+        if (f.hasProperty(CharOffsetProperty))
+            return f.intProperty(CharOffsetProperty);
+        switch (f.verticalAlignment()) {
+        case QTextCharFormat::AlignSuperScript:
+            return DefaultCharOffset;
+        case QTextCharFormat::AlignSubScript:
+            return -DefaultCharOffset;
+        default:
+            return 0;
+        }
+    });
+}
+
+void RichTextBox::setSelCharOffset(int twips)
+{
+    QTextCharFormat f;
+    f.setVerticalAlignment(twips > 0   ? QTextCharFormat::AlignSuperScript
+                           : twips < 0 ? QTextCharFormat::AlignSubScript
+                                       : QTextCharFormat::AlignNormal);
+    f.setProperty(CharOffsetProperty, twips);
+    mergeCurrentCharFormat(f);
+}
+
+std::optional<int> RichTextBox::SelIndent() const
+{
+    return commonBlockValue<int>(textCursor(), [](const QTextBlock &b) { return blockIndentTwips(b.blockFormat()); });
+}
+
+void RichTextBox::setSelIndent(int twips)
+{
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    forEachBlock(c, [&](const QTextBlock &b) {
+        QTextBlockFormat f = b.blockFormat();
+        f.setLeftMargin(fromTwips(twips + blockHangingTwips(f)));
+        QTextCursor bc(b);
+        bc.setBlockFormat(f);
+    });
+    c.endEditBlock();
+}
+
+std::optional<int> RichTextBox::SelHangingIndent() const
+{
+    return commonBlockValue<int>(textCursor(), [](const QTextBlock &b) { return blockHangingTwips(b.blockFormat()); });
+}
+
+void RichTextBox::setSelHangingIndent(int twips)
+{
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    forEachBlock(c, [&](const QTextBlock &b) {
+        QTextBlockFormat f = b.blockFormat();
+        const int indent = blockIndentTwips(f);
+        f.setLeftMargin(fromTwips(indent + twips));
+        f.setTextIndent(fromTwips(-twips));
+        QTextCursor bc(b);
+        bc.setBlockFormat(f);
+    });
+    c.endEditBlock();
+}
+
+std::optional<int> RichTextBox::SelAlignment() const
+{
+    return commonBlockValue<int>(textCursor(), [](const QTextBlock &b) {
+        const Qt::Alignment a = b.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+        if (a & Qt::AlignRight)
+            return int(AlignRight);
+        if (a & Qt::AlignHCenter)
+            return int(AlignCenter);
+        return int(AlignLeft);
+    });
+}
+
+void RichTextBox::setSelAlignment(int alignment)
+{
+    Qt::Alignment a;
+    switch (alignment) {
+    case AlignLeft:
+        a = Qt::AlignLeft;
+        break;
+    case AlignRight:
+        a = Qt::AlignRight;
+        break;
+    case AlignCenter:
+        a = Qt::AlignHCenter;
+        break;
+    default:
+        throw AppError(AppError::InvalidPropertyValue);
+    }
+    QTextCursor c = textCursor();
+    QTextBlockFormat f;
+    f.setAlignment(a);
+    c.mergeBlockFormat(f);
+}
+
+std::optional<bool> RichTextBox::SelBullet() const
+{
+    return commonBlockValue<bool>(textCursor(), [](const QTextBlock &b) {
+        return b.textList() && b.textList()->format().style() == QTextListFormat::ListDisc;
+    });
+}
+
+void RichTextBox::setSelBullet(bool on)
+{
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    if (on) {
+        if (!SelBullet().value_or(false)) {
+            forEachBlock(c, [](const QTextBlock &b) {
+                if (QTextList *list = b.textList())
+                    list->remove(b);
+            });
+            QTextListFormat lf;
+            lf.setStyle(QTextListFormat::ListDisc);
+            lf.setIndent(1);
+            c.createList(lf);
+        }
+    } else {
+        forEachBlock(c, [](const QTextBlock &b) {
+            if (QTextList *list = b.textList()) {
+                list->remove(b);
+                QTextBlockFormat f = b.blockFormat();
+                f.setIndent(0);
+                QTextCursor(b).setBlockFormat(f);
+            }
+        });
+    }
+    c.endEditBlock();
+}
+
+// ---- default font ----
+
+QString RichTextBox::FontName() const
+{
+    return document()->defaultFont().family();
+}
+
+void RichTextBox::setFontName(const QString &name)
+{
+    QFont f = font();
+    f.setFamily(name);
+    setFont(f);
+    document()->setDefaultFont(f);
+}
+
+double RichTextBox::FontSize() const
+{
+    return document()->defaultFont().pointSizeF();
+}
+
+void RichTextBox::setFontSize(double points)
+{
+    if (points <= 0)
+        throw AppError(AppError::InvalidPropertyValue);
+    QFont f = font();
+    f.setPointSizeF(points);
+    setFont(f);
+    document()->setDefaultFont(f);
+}
+
+// ---- files ----
+
+void RichTextBox::LoadFile(const QString &path, int type)
+{
+    if (type != RtfFile && type != TextFile)
+        throw AppError(AppError::InvalidArgument);
+    const QByteArray bytes = FileIO::readAll(path);
+    auto *doc = new QTextDocument(this);
+    doc->setDefaultFont(font());
+    doc->setUndoRedoEnabled(false);
+    TextFormat format;
+    try {
+        if (type == TextFile) {
+            DecodedText decoded = TextCodec::decode(bytes);
+            format = decoded.format;
+            QTextCursor(doc).insertText(decoded.text);
+        } else {
+            rtf::read(bytes, doc);
+        }
+    } catch (...) {
+        delete doc;
+        throw;
+    }
+    doc->setUndoRedoEnabled(true);
+    QTextDocument *old = document();
+    d->loading = true;
+    setDocument(doc);
+    d->loading = false;
+    if (old->parent() == this)
+        delete old;
+    d->format = format;
+    Q_EMIT Change();
+}
+
+void RichTextBox::SaveFile(const QString &path, int type) const
+{
+    QByteArray bytes;
+    if (type == TextFile)
+        bytes = TextCodec::encode(joinedText(document(), u"\n"), d->format);
+    else if (type == RtfFile)
+        bytes = rtf::write(document());
+    else
+        throw AppError(AppError::InvalidArgument);
+    FileIO::writeAtomic(path, bytes);
+}
+
+const TextFormat &RichTextBox::textFormat() const
+{
+    return d->format;
+}
+
+// ---- find ----
+
+namespace {
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+} // namespace
+
+int RichTextBox::Find(const QString &text, int start, int end, int options)
+{
+    if (text.isEmpty())
+        return -1;
+    const QString all = Text();
+    if (end < 0 || end > all.size())
+        end = all.size();
+    start = std::max(start, 0);
+    const Qt::CaseSensitivity cs = (options & MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const QStringView hay = QStringView(all).left(end);
+    int at = start;
+    while (at <= end - text.size()) {
+        const int hit = int(hay.indexOf(text, at, cs));
+        if (hit < 0)
+            return -1;
+        const int after = hit + int(text.size());
+        if (!(options & WholeWord)
+            || ((hit == 0 || !isWordChar(all.at(hit - 1))) && (after >= all.size() || !isWordChar(all.at(after))))) {
+            if (!(options & NoHighlight)) {
+                QTextCursor c = textCursor();
+                c.setPosition(toDocumentPosition(hit));
+                c.setPosition(toDocumentPosition(after), QTextCursor::KeepAnchor);
+                setTextCursor(c);
+            }
+            return hit;
+        }
+        at = hit + 1;
+    }
+    return -1;
+}
+
+// ---- editing ----
+
+void RichTextBox::Undo()
+{
+    undo();
+}
+
+bool RichTextBox::CanUndo() const
+{
+    return document()->isUndoAvailable();
+}
+
+void RichTextBox::Cut()
+{
+    cut();
+}
+
+void RichTextBox::Copy()
+{
+    copy();
+}
+
+void RichTextBox::Paste()
+{
+    paste();
+}
+
+void RichTextBox::Clear()
+{
+    QTextCursor c = textCursor();
+    c.removeSelectedText();
+    setTextCursor(c);
+}
+
+// ---- lines ----
+
+int RichTextBox::LineCount() const
+{
+    const QTextDocument *doc = document();
+    if (lineWrapMode() == NoWrap)
+        return doc->blockCount();
+    int lines = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        lines += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
+    return std::max(1, lines);
+}
+
+int RichTextBox::LineFromChar(int charIndex) const
+{
+    const QTextDocument *doc = document();
+    const int pos = charIndex < 0 ? textCursor().selectionStart() : toDocumentPosition(charIndex);
+    const QTextBlock block = doc->findBlock(pos);
+    if (lineWrapMode() == NoWrap)
+        return block.blockNumber();
+    int line = 0;
+    for (QTextBlock b = doc->begin(); b.isValid() && b != block; b = b.next())
+        line += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
+    if (QTextLayout *layout = block.layout(); layout && layout->lineCount() > 0)
+        line += std::max(0, layout->lineForTextPosition(pos - block.position()).lineNumber());
+    return line;
+}
+
+int RichTextBox::LineIndex(int line) const
+{
+    const QTextDocument *doc = document();
+    if (line < 0)
+        line = LineFromChar(-1);
+    if (lineWrapMode() == NoWrap) {
+        const QTextBlock b = doc->findBlockByNumber(line);
+        return b.isValid() ? fromDocumentPosition(b.position()) : -1;
+    }
+    int first = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const int n = std::max(1, b.layout() ? b.layout()->lineCount() : 1);
+        if (line < first + n) {
+            const int inBlock = line - first;
+            const int offset = (b.layout() && b.layout()->lineCount() > inBlock)
+                                   ? b.layout()->lineAt(inBlock).textStart()
+                                   : 0;
+            return fromDocumentPosition(b.position() + offset);
+        }
+        first += n;
+    }
+    return -1;
+}
+
+// ---- target device and range formatting ----
+
+void RichTextBox::SetTargetDevice(QPaintDevice *device, int lineWidthTwips)
+{
+    if (!device && lineWidthTwips == 1) {
+        setLineWrapMode(NoWrap);
+    } else if (!device && lineWidthTwips == 0) {
+        setLineWrapMode(WidgetWidth);
+    } else {
+        setLineWrapMode(FixedPixelWidth);
+        setLineWrapColumnOrWidth(std::max(1, qRound(lineWidthTwips / 1440.0 * logicalDpiX())));
+    }
+}
+
+int RichTextBox::FormatRange(QPainter *painter, const QRectF &pageRect, int cpMin, int cpMax, bool render)
+{
+    if (!painter)
+        return 0;
+    const int length = TextLength();
+    const int end = cpMax < 0 ? length : std::min(cpMax, length);
+    if (cpMin >= end)
+        return end;
+    QTextDocument *doc = document()->clone();
+    const double scale = painter->device()->logicalDpiY() / double(logicalDpiY());
+    doc->setDocumentMargin(0);
+    doc->setTextWidth(pageRect.width() / scale);
+    doc->documentLayout(); // lays out on first size query
+    const int startPos = toDocumentPosition(cpMin);
+    const QTextBlock startBlock = doc->findBlock(startPos);
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    const QTextLine startLine = startBlock.layout()->lineForTextPosition(startPos - startBlock.position());
+    const qreal top = layout->blockBoundingRect(startBlock).top() + (startLine.isValid() ? startLine.y() : 0);
+    const qreal limit = top + pageRect.height() / scale;
+    int next = end;
+    qreal bottom = top;
+    bool first = true;
+    for (QTextBlock b = startBlock; b.isValid(); b = b.next()) {
+        const qreal blockTop = layout->blockBoundingRect(b).top();
+        QTextLayout *tl = b.layout();
+        bool stop = false;
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            const int linePos = b.position() + line.textStart();
+            if (b == startBlock && line.lineNumber() < startLine.lineNumber())
+                continue;
+            const qreal lineBottom = blockTop + line.y() + line.height();
+            if (lineBottom > limit && !first) {
+                next = std::min(end, fromDocumentPosition(linePos));
+                stop = true;
+                break;
+            }
+            first = false;
+            bottom = lineBottom;
+            if (fromDocumentPosition(linePos + line.textLength()) >= end) {
+                stop = true;
+                break;
+            }
+        }
+        if (stop)
+            break;
+    }
+    if (render) {
+        painter->save();
+        painter->translate(pageRect.topLeft());
+        painter->scale(scale, scale);
+        painter->translate(0, -top);
+        const QRectF clip(0, top, pageRect.width() / scale, bottom - top);
+        painter->setClipRect(clip);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = clip;
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        layout->draw(painter, ctx);
+        painter->restore();
+    }
+    delete doc;
+    return next;
+}
+
+// ---- events ----
+
+void RichTextBox::keyPressEvent(QKeyEvent *event)
+{
+    QTextEdit::keyPressEvent(event);
+    if (!event->text().isEmpty())
+        Q_EMIT KeyPress(event->text().at(0).unicode());
+}
+
+void RichTextBox::mousePressEvent(QMouseEvent *event)
+{
+    QTextEdit::mousePressEvent(event);
+    Q_EMIT MouseDown(event->button(), event->globalPosition().toPoint());
+}
+
+void RichTextBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The document window shows the program's own popup on a right MouseDown.
+    event->accept();
+}

@@ -3,6 +3,7 @@
 #include "TextCodec.h"
 
 #include <QTextEdit>
+#include <QTextFormat>
 #include <optional>
 
 class QPainter;
@@ -20,6 +21,12 @@ public:
     enum FileType { RtfFile = 0, TextFile = 1 };
     enum FindOption { WholeWord = 2, MatchCase = 4, NoHighlight = 8 };
     enum Alignment { AlignLeft = 0, AlignRight = 1, AlignCenter = 2 };
+
+    // A run's baseline offset in twips is kept in this character format property next to its
+    // vertical alignment (superscript above 0, subscript below); a run with only the alignment set
+    // reads as DefaultCharOffset.
+    static constexpr int CharOffsetProperty = QTextFormat::UserProperty + 1;
+    static constexpr int DefaultCharOffset = 55;
 
     explicit RichTextBox(QWidget *parent = nullptr);
     ~RichTextBox() override;
