@@ -1,7 +1,159 @@
 #include "FileIO.h"
-// Implementation pending.
+
 #include "AppError.h"
-namespace FileIO {
-QByteArray readAll(const QString &) { throw AppError(AppError::DeviceIO); }
-void writeAtomic(const QString &, const QByteArray &) { throw AppError(AppError::DeviceIO); }
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void throwErrno(int err)
+{
+    throw AppError::fromErrno(err);
 }
+
+class Fd
+{
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return m_fd; }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+void writeFully(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throwErrno(errno);
+        }
+        if (n == 0)
+            throw AppError(AppError::DiskFull);
+        data += n;
+        size -= n;
+    }
+}
+
+} // namespace
+
+namespace FileIO {
+
+QByteArray readAll(const QString &path)
+{
+    if (path.isEmpty())
+        throw AppError(AppError::BadFileName);
+    const QByteArray name = QFile::encodeName(path);
+    Fd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        throwErrno(errno);
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0)
+        throwErrno(errno);
+    if (S_ISDIR(st.st_mode))
+        throw AppError(AppError::PathFileAccess);
+
+    QByteArray bytes;
+    qsizetype used = 0;
+    // Regular files are read in one go; pipes and devices until their end.
+    qsizetype capacity = S_ISREG(st.st_mode) ? qsizetype(st.st_size) + 1 : 65536;
+    bytes.resize(capacity);
+    for (;;) {
+        if (used == capacity) {
+            capacity = capacity * 2;
+            bytes.resize(capacity);
+        }
+        const ssize_t n = ::read(fd.get(), bytes.data() + used, size_t(capacity - used));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throwErrno(errno);
+        }
+        if (n == 0)
+            break;
+        used += n;
+    }
+    bytes.truncate(used);
+    return bytes;
+}
+
+void writeAtomic(const QString &path, const QByteArray &bytes)
+{
+    if (path.isEmpty())
+        throw AppError(AppError::BadFileName);
+    QFileInfo target(path);
+    // Saving through a link replaces the file it points at, not the link.
+    if (target.isSymLink() && target.exists())
+        target = QFileInfo(target.canonicalFilePath());
+    if (target.isDir())
+        throw AppError(AppError::PathFileAccess);
+    const QString dir = target.absolutePath();
+    if (!QFileInfo(dir).isDir())
+        throw AppError(AppError::PathNotFound);
+
+    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
+    mode_t mode = 0;
+    bool haveMode = false;
+    struct stat st;
+    if (::stat(targetName.constData(), &st) == 0) {
+        mode = st.st_mode & 07777;
+        haveMode = true;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    QByteArray tmpl = QFile::encodeName(dir + QLatin1String("/.") + target.fileName() + QLatin1String(".XXXXXX"));
+    Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
+    if (fd.get() < 0)
+        throwErrno(errno);
+    const QByteArray tmpName = tmpl;
+    try {
+        if (::fchmod(fd.get(), mode) != 0 && haveMode)
+            throwErrno(errno);
+        if (haveMode && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+            // Keeping another owner needs privileges we usually lack; the file is still saved.
+            [[maybe_unused]] const int ignored = ::fchown(fd.get(), st.st_uid, st.st_gid);
+        }
+        writeFully(fd.get(), bytes.constData(), bytes.size());
+        if (::fsync(fd.get()) != 0)
+            throwErrno(errno);
+        if (::close(fd.release()) != 0)
+            throwErrno(errno);
+        if (::rename(tmpName.constData(), targetName.constData()) != 0)
+            throwErrno(errno);
+    } catch (...) {
+        ::unlink(tmpName.constData());
+        throw;
+    }
+    // Make the rename itself durable.
+    Fd dirFd(::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.get() >= 0)
+        ::fsync(dirFd.get());
+}
+
+} // namespace FileIO

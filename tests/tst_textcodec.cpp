@@ -1,0 +1,247 @@
+#include "FileIO.h"
+#include "TextCodec.h"
+#include "TestEnv.h"
+
+#include <QGuiApplication>
+#include <QtTest>
+
+using Enc = TextFormat::Encoding;
+using LE = TextFormat::LineEnd;
+
+Q_DECLARE_METATYPE(TextFormat)
+
+namespace {
+
+QByteArray utf16(const QString &s, bool bigEndian)
+{
+    QByteArray out;
+    for (QChar c : s) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        out.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+    }
+    return out;
+}
+
+QByteArray utf32(const QString &s, bool bigEndian)
+{
+    QByteArray out;
+    for (char32_t cp : s.toUcs4()) {
+        for (int k = 0; k < 4; ++k)
+            out.append(char(cp >> (8 * (bigEndian ? 3 - k : k))));
+    }
+    return out;
+}
+
+QString withNul(const char16_t *s, qsizetype n)
+{
+    return QString(reinterpret_cast<const QChar *>(s), n);
+}
+
+} // namespace
+
+class TstTextCodec : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void roundTrip_data();
+    void roundTrip();
+    void mixedLineEnds_data();
+    void mixedLineEnds();
+    void everyWindows1252ByteSurvives();
+    void newDocumentFormat();
+    void unencodableCharacters_data();
+    void unencodableCharacters();
+    void fixtureFiles_data();
+    void fixtureFiles();
+};
+
+// Files with one kind of line end: decoded to the expected text and format, and encoded back to the
+// same bytes.
+void TstTextCodec::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextFormat>("format");
+
+    const QString sample = QStringLiteral("héllo\nwörld €\n\U0001F600 end");
+    auto lines = [](QString s, const char *eol) { return s.replace(QLatin1Char('\n'), QLatin1String(eol)); };
+
+    QTest::newRow("empty file") << QByteArray() << QString() << TextFormat{Enc::Utf8, false, LE::LF};
+    QTest::newRow("ascii, no line end") << QByteArray("abc") << QStringLiteral("abc") << TextFormat{Enc::Utf8, false, LE::LF};
+    QTest::newRow("utf8 no mark LF") << sample.toUtf8() << sample << TextFormat{Enc::Utf8, false, LE::LF};
+    QTest::newRow("utf8 mark CRLF") << QByteArray("\xEF\xBB\xBF") + lines(sample, "\r\n").toUtf8() << sample
+                                    << TextFormat{Enc::Utf8, true, LE::CRLF};
+    QTest::newRow("utf8 mark only") << QByteArray("\xEF\xBB\xBF") << QString() << TextFormat{Enc::Utf8, true, LE::LF};
+    QTest::newRow("utf8 no mark CR") << lines(sample, "\r").toUtf8() << sample << TextFormat{Enc::Utf8, false, LE::CR};
+    QTest::newRow("utf8 trailing line ends") << QByteArray("a\r\n\r\n") << QStringLiteral("a\n\n")
+                                             << TextFormat{Enc::Utf8, false, LE::CRLF};
+    QTest::newRow("utf16 LE CRLF") << QByteArray("\xFF\xFE") + utf16(lines(sample, "\r\n"), false) << sample
+                                   << TextFormat{Enc::Utf16LE, true, LE::CRLF};
+    QTest::newRow("utf16 BE LF") << QByteArray("\xFE\xFF") + utf16(sample, true) << sample
+                                 << TextFormat{Enc::Utf16BE, true, LE::LF};
+    const char16_t lone[] = {u'a', 0xD800, u'\n', 0xDC00, u'b'};
+    QTest::newRow("utf16 LE lone surrogates kept") << QByteArray("\xFF\xFE") + utf16(withNul(lone, 5), false)
+                                                   << withNul(lone, 5) << TextFormat{Enc::Utf16LE, true, LE::LF};
+    QTest::newRow("utf32 LE CR") << QByteArray("\xFF\xFE\0\0", 4) + utf32(lines(sample, "\r"), false) << sample
+                                 << TextFormat{Enc::Utf32LE, true, LE::CR};
+    QTest::newRow("utf32 BE CRLF") << QByteArray("\0\0\xFE\xFF", 4) + utf32(lines(sample, "\r\n"), true) << sample
+                                   << TextFormat{Enc::Utf32BE, true, LE::CRLF};
+    // FF FE 00 00 starts UTF-32 and UTF-16 alike; units above U+10FFFF settle it for UTF-16.
+    QTest::newRow("utf16 LE that looks like utf32") << QByteArray("\xFF\xFE\0\0A\0B\0", 8) << QString(u"\0AB"_qs)
+                                                    << TextFormat{Enc::Utf16LE, true, LE::LF};
+    QTest::newRow("windows-1252 CRLF") << QByteArray("caf\xE9 \x80\r\n\x93quoted\x94\r\n") << QStringLiteral("café €\n“quoted”\n")
+                                       << TextFormat{Enc::Windows1252, false, LE::CRLF};
+    QTest::newRow("windows-1252 undefined bytes") << QByteArray("\x81\x8D\x8F\x90\x9D")
+                                                  << QStringLiteral("\u0081\u008D\u008F\u0090\u009D")
+                                                  << TextFormat{Enc::Windows1252, false, LE::LF};
+    QTest::newRow("overlong utf8 is windows-1252") << QByteArray("\xC0\xAF") << QStringLiteral("À¯")
+                                                   << TextFormat{Enc::Windows1252, false, LE::LF};
+    QTest::newRow("utf8-encoded surrogate is windows-1252") << QByteArray("\xED\xA0\x80") << QStringLiteral("í\u00A0€")
+                                                            << TextFormat{Enc::Windows1252, false, LE::LF};
+    QTest::newRow("truncated utf8 sequence is windows-1252") << QByteArray("ab\xE2\x82") << QStringLiteral("abâ‚")
+                                                             << TextFormat{Enc::Windows1252, false, LE::LF};
+    QTest::newRow("utf8 mark before invalid text") << QByteArray("\xEF\xBB\xBFx\xFF") << QStringLiteral("ï»¿xÿ")
+                                                   << TextFormat{Enc::Windows1252, false, LE::LF};
+    QTest::newRow("utf16 mark with odd length") << QByteArray("\xFF\xFE" "A") << QStringLiteral("ÿþA")
+                                                << TextFormat{Enc::Windows1252, false, LE::LF};
+    QTest::newRow("NUL and control characters") << QByteArray("a\0b\x01\x1B\x7F\nc\0", 9)
+                                                << QString(u"a\0b\x01\x1B\x7F\nc\0"_qs)
+                                                << TextFormat{Enc::Utf8, false, LE::LF};
+    QTest::newRow("NUL in windows-1252") << QByteArray("\0\xFF\r\0", 4) << QString(u"\0ÿ\n\0"_qs)
+                                         << TextFormat{Enc::Windows1252, false, LE::CR};
+    QTest::newRow("NUL in utf16") << QByteArray("\xFE\xFF\0\0\0\r\0\n\0\0", 10) << QString(u"\0\n\0"_qs)
+                                  << TextFormat{Enc::Utf16BE, true, LE::CRLF};
+}
+
+void TstTextCodec::roundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(TextFormat, format);
+
+    const DecodedText decoded = TextCodec::decode(bytes);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(int(decoded.format.encoding), int(format.encoding));
+    QCOMPARE(decoded.format.byteOrderMark, format.byteOrderMark);
+    QCOMPARE(int(decoded.format.lineEnd), int(format.lineEnd));
+    QCOMPARE(TextCodec::encode(decoded.text, decoded.format), bytes);
+}
+
+// The kind of line end a file uses most is the one it is written back with.
+void TstTextCodec::mixedLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lineEnd");
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("mostly CRLF") << QByteArray("a\r\nb\r\nc\nd\re") << QStringLiteral("a\nb\nc\nd\ne") << int(LE::CRLF)
+                                 << QByteArray("a\r\nb\r\nc\r\nd\r\ne");
+    QTest::newRow("mostly LF") << QByteArray("a\nb\nc\r\nd") << QStringLiteral("a\nb\nc\nd") << int(LE::LF)
+                               << QByteArray("a\nb\nc\nd");
+    QTest::newRow("mostly CR") << QByteArray("a\rb\rc\nd\r\n") << QStringLiteral("a\nb\nc\nd\n") << int(LE::CR)
+                               << QByteArray("a\rb\rc\rd\r");
+    QTest::newRow("CR LF and LF tied") << QByteArray("a\r\nb\nc") << QStringLiteral("a\nb\nc") << int(LE::CRLF)
+                                       << QByteArray("a\r\nb\r\nc");
+    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb\n") << QStringLiteral("a\n\nb\n") << int(LE::LF)
+                                         << QByteArray("a\n\nb\n");
+    QTest::newRow("utf16 mixed") << QByteArray("\xFF\xFE") + utf16(QStringLiteral("x\ry\r\nz\r"), false)
+                                 << QStringLiteral("x\ny\nz\n") << int(LE::CR)
+                                 << QByteArray("\xFF\xFE") + utf16(QStringLiteral("x\ry\rz\r"), false);
+}
+
+void TstTextCodec::mixedLineEnds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(int, lineEnd);
+    QFETCH(QByteArray, saved);
+
+    const DecodedText decoded = TextCodec::decode(bytes);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(int(decoded.format.lineEnd), lineEnd);
+    QCOMPARE(TextCodec::encode(decoded.text, decoded.format), saved);
+}
+
+void TstTextCodec::everyWindows1252ByteSurvives()
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\r')
+            bytes.append(char(b));
+    }
+    const DecodedText decoded = TextCodec::decode(bytes);
+    QCOMPARE(int(decoded.format.encoding), int(Enc::Windows1252));
+    QCOMPARE(decoded.text.size(), bytes.size());
+    QCOMPARE(decoded.text.at(0x80 - 1), QChar(0x20AC));
+    QCOMPARE(decoded.text.at(0x81 - 1), QChar(0x81));
+    QCOMPARE(decoded.text.at(0x9F - 1), QChar(0x0178));
+    QCOMPARE(TextCodec::encode(decoded.text, decoded.format), bytes);
+}
+
+void TstTextCodec::newDocumentFormat()
+{
+    const TextFormat fresh;
+    QCOMPARE(int(fresh.encoding), int(Enc::Utf8));
+    QVERIFY(!fresh.byteOrderMark);
+    QCOMPARE(int(fresh.lineEnd), int(LE::LF));
+    QCOMPARE(TextCodec::encode(QStringLiteral("é\nb"), fresh), QByteArray("\xC3\xA9\nb"));
+}
+
+void TstTextCodec::unencodableCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextFormat>("format");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("windows-1252 writes ?") << QStringLiteral("a\u4E2Db\U0001F600") << TextFormat{Enc::Windows1252, false, LE::LF}
+                                           << QByteArray("a?b??");
+    const char16_t lone[] = {u'a', 0xDC00};
+    QTest::newRow("utf32 lone surrogate") << withNul(lone, 2) << TextFormat{Enc::Utf32BE, false, LE::LF}
+                                          << QByteArray("\0\0\0a\0\0\xFF\xFD", 8);
+}
+
+void TstTextCodec::unencodableCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(TextFormat, format);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(TextCodec::encode(text, format), bytes);
+}
+
+// Real files, read and saved through FileIO: the saved file has the same bytes.
+void TstTextCodec::fixtureFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<int>("lineEnd");
+
+    QTest::newRow("windows-1252 CRLF") << "cp1252_crlf.txt" << QStringLiteral("Dear café owner,\n“Prices” rise by 5 € — sorry.\n")
+                                       << int(Enc::Windows1252) << int(LE::CRLF);
+    QTest::newRow("utf16 BE LF") << "utf16be_lf.txt" << QStringLiteral("Grüße\n日本語\n") << int(Enc::Utf16BE) << int(LE::LF);
+    QTest::newRow("utf8 mark CR") << "utf8bom_cr.txt" << QStringLiteral("one\ntwo\nthree") << int(Enc::Utf8) << int(LE::CR);
+    QTest::newRow("utf8 NUL LF") << "utf8_nul_lf.txt" << QString(u"before\0after\n\tø\n"_qs) << int(Enc::Utf8) << int(LE::LF);
+}
+
+void TstTextCodec::fixtureFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+    QFETCH(int, encoding);
+    QFETCH(int, lineEnd);
+
+    const QByteArray original = FileIO::readAll(QStringLiteral(QUILLORA_TEST_DATA "/textcodec/") + file);
+    const DecodedText decoded = TextCodec::decode(original);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(int(decoded.format.encoding), encoding);
+    QCOMPARE(int(decoded.format.lineEnd), lineEnd);
+
+    const QString saved = QDir::current().filePath(file);
+    FileIO::writeAtomic(saved, TextCodec::encode(decoded.text, decoded.format));
+    QCOMPARE(FileIO::readAll(saved), original);
+}
+
+QUILLORA_TEST_MAIN_WITH(QGuiApplication, TstTextCodec)
+#include "tst_textcodec.moc"
