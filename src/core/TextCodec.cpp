@@ -74,6 +74,47 @@ bool isValidUtf8(const unsigned char *p, qsizetype n)
     return true;
 }
 
+// Decodes text that isValidUtf8 has accepted.
+QString decodeValidUtf8(const unsigned char *p, qsizetype n)
+{
+    QString s(n, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(s.data());
+    qsizetype w = 0;
+    const unsigned char *end = p + n;
+    while (p < end) {
+        while (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            for (int k = 0; k < 8; ++k)
+                out[w + k] = p[k];
+            w += 8;
+            p += 8;
+        }
+        if (p >= end)
+            break;
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            out[w++] = c;
+            p += 1;
+        } else if (c < 0xE0) {
+            out[w++] = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if (c < 0xF0) {
+            out[w++] = char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            p += 3;
+        } else {
+            const char32_t cp = (char32_t(c & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+            out[w++] = QChar::highSurrogate(cp);
+            out[w++] = QChar::lowSurrogate(cp);
+            p += 4;
+        }
+    }
+    s.truncate(w);
+    return s;
+}
+
 QString decodeCp1252(const char *p, qsizetype n)
 {
     QString s(n, Qt::Uninitialized);
@@ -172,31 +213,54 @@ TextFormat::LineEnd normalizeLineEnds(QString &text)
     return TextFormat::LineEnd::LF;
 }
 
-QString withLineEnds(const QString &text, TextFormat::LineEnd lineEnd)
+// Walks the text once in UTF-16 units, writing each '\n' as the file's line end.
+template <typename Put>
+void forEachUnit(const char16_t *s, qsizetype n, TextFormat::LineEnd lineEnd, Put put)
 {
-    if (lineEnd == TextFormat::LineEnd::LF)
-        return text;
-    if (lineEnd == TextFormat::LineEnd::CR) {
-        QString s = text;
-        s.replace(u'\n', u'\r');
-        return s;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c != u'\n') {
+            put(c);
+        } else if (lineEnd == TextFormat::LineEnd::LF) {
+            put(u'\n');
+        } else {
+            put(u'\r');
+            if (lineEnd == TextFormat::LineEnd::CRLF)
+                put(u'\n');
+        }
     }
-    const qsizetype breaks = text.count(u'\n');
-    if (breaks == 0)
-        return text;
-    QString s;
-    s.reserve(text.size() + breaks);
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = text.indexOf(u'\n', from);
-        if (at < 0)
-            break;
-        s.append(QStringView(text).mid(from, at - from));
-        s.append(QLatin1String("\r\n"));
-        from = at + 1;
+}
+
+// The same in code points; a lone surrogate, which no UTF-8 or UTF-32 file can hold, becomes U+FFFD.
+template <typename Put>
+void forEachCodePoint(const char16_t *s, qsizetype n, TextFormat::LineEnd lineEnd, Put put)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = s[i];
+        if (c < 0x80) {
+            if (c != u'\n') {
+                put(c);
+            } else if (lineEnd == TextFormat::LineEnd::LF) {
+                put(U'\n');
+            } else {
+                put(U'\r');
+                if (lineEnd == TextFormat::LineEnd::CRLF)
+                    put(U'\n');
+            }
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+            put(QChar::surrogateToUcs4(char16_t(c), s[i + 1]));
+            ++i;
+        } else {
+            put(QChar::isSurrogate(c) ? char32_t(0xFFFD) : c);
+        }
     }
-    s.append(QStringView(text).mid(from));
-    return s;
+}
+
+void finish(QByteArray &out, qsizetype used)
+{
+    out.truncate(used);
+    if (out.capacity() - used > used / 4)
+        out.squeeze();
 }
 
 } // namespace
@@ -237,7 +301,7 @@ DecodedText decode(const QByteArray &bytes)
     if (!done && isValidUtf8(reinterpret_cast<const unsigned char *>(p), n)) {
         const bool mark = n >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF;
         const qsizetype skip = mark ? 3 : 0;
-        result.text = QString::fromUtf8(p + skip, n - skip);
+        result.text = decodeValidUtf8(reinterpret_cast<const unsigned char *>(p) + skip, n - skip);
         f = {TextFormat::Encoding::Utf8, mark, {}};
         done = true;
     }
@@ -249,70 +313,80 @@ DecodedText decode(const QByteArray &bytes)
     return result;
 }
 
-QByteArray encode(const QString &input, const TextFormat &format)
+QByteArray encode(const QString &text, const TextFormat &format)
 {
-    const QString text = withLineEnds(input, format.lineEnd);
     const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
+    const qsizetype units = n + (format.lineEnd == TextFormat::LineEnd::CRLF ? text.count(u'\n') : 0);
     QByteArray out;
+    qsizetype w = 0;
 
     switch (format.encoding) {
-    case TextFormat::Encoding::Utf8:
-        out = text.toUtf8();
-        if (format.byteOrderMark)
-            out.prepend("\xEF\xBB\xBF");
-        return out;
+    case TextFormat::Encoding::Utf8: {
+        out.resize(3 + 3 * units);
+        auto *d = reinterpret_cast<unsigned char *>(out.data());
+        if (format.byteOrderMark) {
+            d[w++] = 0xEF;
+            d[w++] = 0xBB;
+            d[w++] = 0xBF;
+        }
+        forEachCodePoint(s, n, format.lineEnd, [&](char32_t c) {
+            if (c < 0x80) {
+                d[w++] = static_cast<unsigned char>(c);
+            } else if (c < 0x800) {
+                d[w++] = static_cast<unsigned char>(0xC0 | (c >> 6));
+                d[w++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                d[w++] = static_cast<unsigned char>(0xE0 | (c >> 12));
+                d[w++] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+                d[w++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            } else {
+                d[w++] = static_cast<unsigned char>(0xF0 | (c >> 18));
+                d[w++] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+                d[w++] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+                d[w++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            }
+        });
+        break;
+    }
     case TextFormat::Encoding::Windows1252: {
-        out.resize(n);
+        out.resize(units);
         char *d = out.data();
-        for (qsizetype i = 0; i < n; ++i)
-            d[i] = encodeCp1252(s[i]);
-        return out;
+        forEachUnit(s, n, format.lineEnd, [&](char16_t c) { d[w++] = encodeCp1252(c); });
+        break;
     }
     case TextFormat::Encoding::Utf16LE:
     case TextFormat::Encoding::Utf16BE: {
-        const bool be = format.encoding == TextFormat::Encoding::Utf16BE;
-        const qsizetype mark = format.byteOrderMark ? 2 : 0;
-        out.resize(mark + 2 * n);
+        const int hi = format.encoding == TextFormat::Encoding::Utf16BE ? 0 : 1;
+        out.resize(2 + 2 * units);
         auto *d = reinterpret_cast<unsigned char *>(out.data());
-        auto put = [be](unsigned char *w, char16_t c) {
-            w[be ? 0 : 1] = static_cast<unsigned char>(c >> 8);
-            w[be ? 1 : 0] = static_cast<unsigned char>(c & 0xFF);
+        auto put = [&](char16_t c) {
+            d[w + hi] = static_cast<unsigned char>(c >> 8);
+            d[w + 1 - hi] = static_cast<unsigned char>(c & 0xFF);
+            w += 2;
         };
-        if (mark)
-            put(d, 0xFEFF);
-        for (qsizetype i = 0; i < n; ++i)
-            put(d + mark + 2 * i, s[i]);
-        return out;
+        if (format.byteOrderMark)
+            put(0xFEFF);
+        forEachUnit(s, n, format.lineEnd, put);
+        break;
     }
     case TextFormat::Encoding::Utf32LE:
     case TextFormat::Encoding::Utf32BE: {
         const bool be = format.encoding == TextFormat::Encoding::Utf32BE;
-        const qsizetype mark = format.byteOrderMark ? 4 : 0;
-        out.resize(mark + 4 * n);
+        out.resize(4 + 4 * units);
         auto *d = reinterpret_cast<unsigned char *>(out.data());
-        auto put = [be](unsigned char *w, quint32 cp) {
+        auto put = [&](char32_t c) {
             for (int k = 0; k < 4; ++k)
-                w[be ? 3 - k : k] = static_cast<unsigned char>(cp >> (8 * k));
-        };
-        if (mark)
-            put(d, 0xFEFF);
-        qsizetype w = mark;
-        for (qsizetype i = 0; i < n; ++i) {
-            quint32 cp = s[i];
-            if (QChar::isHighSurrogate(cp) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
-                cp = QChar::surrogateToUcs4(s[i], s[i + 1]);
-                ++i;
-            } else if (QChar::isSurrogate(cp)) {
-                cp = 0xFFFD;
-            }
-            put(d + w, cp);
+                d[w + (be ? 3 - k : k)] = static_cast<unsigned char>(c >> (8 * k));
             w += 4;
-        }
-        out.truncate(w);
-        return out;
+        };
+        if (format.byteOrderMark)
+            put(0xFEFF);
+        forEachCodePoint(s, n, format.lineEnd, put);
+        break;
     }
     }
+    finish(out, w);
     return out;
 }
 
