@@ -1,4 +1,34 @@
 set(QUILLORA_UI_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/documents/RichTextBox.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/ActionTable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/ActionTable.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/Commands.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/KeyboardState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/KeyboardState.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/Ruler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/Ruler.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/StatusBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/StatusBar.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/frmMDI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/frmMDI.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/frmMDICommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/frmSplash.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/frmSplash.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/modGeneral.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/modGeneral.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmMsgBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmMsgBox.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/RichTextBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/documents/RichTextBox.h
+  ${CMAKE_CURRENT_LIST_DIR}/documents/frmDocument.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/documents/frmDocument.h
+  ${CMAKE_CURRENT_LIST_DIR}/documents/modDocument.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/documents/modDocument.h
+  ${CMAKE_CURRENT_LIST_DIR}/panels/FontLists.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/panels/FontLists.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/ReportError.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/ReportError.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/modApi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/modApi.h
+  ${CMAKE_CURRENT_LIST_DIR}/settings/CommandState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/settings/CommandState.h
 )

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -573,11 +574,12 @@ void RichTextBox::LoadFile(const QString &path, int type)
         throw;
     }
     doc->setUndoRedoEnabled(true);
-    QTextDocument *old = document();
+    // The control deletes a document it created itself; one we created is ours to delete.
+    QPointer<QTextDocument> old = document();
     d->loading = true;
     setDocument(doc);
     d->loading = false;
-    if (old->parent() == this)
+    if (old && old->parent() == this)
         delete old;
     d->format = format;
     Q_EMIT Change();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Commands.h"
+
+#include <span>
+
+// The menu bar, the popup menu and the five toolbars, declared once as data.
+namespace ActionTable {
+
+enum MenuFlag : unsigned {
+    NoFlag = 0,
+    Checkable = 1,
+    StartsDisabled = 2,  // disabled when the window is created (Find Next, "--Recent Files--")
+    Hidden = 4,          // hidden until it holds something (recent file items)
+};
+
+// depth 0: a top-level menu; 1: an item of it; 2: an item of the submenu above it.
+// A row without objectName is a separator; a row followed by deeper rows is a submenu.
+struct MenuRow
+{
+    int depth;
+    const char *objectName;
+    const char *caption;
+    const char *shortcut; // QKeySequence portable text
+    Cmd cmd;
+    unsigned flags = NoFlag;
+};
+
+std::span<const MenuRow> menuBar();
+std::span<const MenuRow> popupMenu(); // depth 1 and 2 rows of mnuPop
+
+struct ButtonRow
+{
+    const char *key;
+    const char *tooltip;
+    Cmd cmd;
+    const char *themeIcon;    // freedesktop icon name
+    const char *fallbackIcon; // bundled resource
+    bool checkable = false;
+};
+
+struct ToolbarDef
+{
+    const char *objectName;
+    const char *title;
+    std::span<const ButtonRow> buttons;
+};
+
+// Bands of cbrBar in band order; band 2 (the font boxes) has no buttons.
+std::span<const ToolbarDef> toolbars();
+
+} // namespace ActionTable

@@ -1,0 +1,121 @@
+#include "StatusBar.h"
+
+#include "KeyboardState.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QTime>
+#include <QTimer>
+
+namespace {
+
+constexpr const char *kAccessibleNames[StatusBar::PanelCount] = {
+    "Help", "Line label", "Line number", "Total lines label", "Total lines", "Num Lock", "Caps Lock",
+    "Insert", "Clock"};
+
+} // namespace
+
+StatusBar::StatusBar(QWidget *parent) : QStatusBar(parent)
+{
+    setObjectName(QStringLiteral("SB"));
+    setAccessibleName(QStringLiteral("Status bar"));
+    setSizeGripEnabled(true);
+    const QStringList initial = {QStringLiteral("For Help, press F1"), QStringLiteral("Line #:"), QString(),
+                                 QStringLiteral("Total lines:"), QString(), QStringLiteral("NUM"),
+                                 QStringLiteral("CAPS"), QStringLiteral("INS"), QString()};
+    for (int i = 0; i < PanelCount; ++i) {
+        auto *label = new QLabel(initial[i], this);
+        label->setObjectName(QStringLiteral("SBPanel%1").arg(i + 1));
+        label->setAccessibleName(QString::fromLatin1(kAccessibleNames[i]));
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setMargin(1);
+        m_panels[i] = label;
+        if (i == 0) {
+            label->setMinimumWidth(120);
+            addWidget(label, 1);
+        } else {
+            if (i == 2 || i == 4)
+                label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("000,000,000")));
+            if (i == 8)
+                label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00 AM")));
+            addPermanentWidget(label);
+        }
+    }
+    setIndicator(8, true);
+    refreshKeyStates();
+    m_clock = new QTimer(this);
+    connect(m_clock, &QTimer::timeout, this, &StatusBar::tick);
+    m_clock->start(1000);
+    tick();
+    qApp->installEventFilter(this);
+}
+
+QLabel *StatusBar::panel(int panelNumber) const
+{
+    return m_panels.at(panelNumber - 1);
+}
+
+QString StatusBar::panelText(int panelNumber) const
+{
+    return panel(panelNumber)->text();
+}
+
+void StatusBar::setPanelText(int panelNumber, const QString &text)
+{
+    QLabel *label = panel(panelNumber);
+    if (label->text() != text)
+        label->setText(text);
+}
+
+bool StatusBar::indicatorOn(int panelNumber) const
+{
+    return panel(panelNumber)->isEnabled();
+}
+
+void StatusBar::setIndicator(int panelNumber, bool on)
+{
+    QLabel *label = panel(panelNumber);
+    label->setEnabled(on);
+    label->setAccessibleDescription(on ? QStringLiteral("on") : QStringLiteral("off"));
+}
+
+void StatusBar::setOverwrite(bool overwrite)
+{
+    setIndicator(8, !overwrite);
+}
+
+void StatusBar::refreshKeyStates()
+{
+    const KeyboardState::Locks locks = KeyboardState::read();
+    m_locksKnown = locks.known;
+    if (locks.known) {
+        setIndicator(6, locks.numLock);
+        setIndicator(7, locks.capsLock);
+    }
+}
+
+void StatusBar::tick()
+{
+    panel(9)->setText(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
+    refreshKeyStates();
+}
+
+bool StatusBar::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key == Qt::Key_NumLock || key == Qt::Key_CapsLock) {
+            if (m_locksKnown) {
+                // The server changes the lock after delivering the key.
+                QTimer::singleShot(50, this, &StatusBar::refreshKeyStates);
+            } else {
+                const int panelNumber = key == Qt::Key_NumLock ? 6 : 7;
+                setIndicator(panelNumber, !indicatorOn(panelNumber));
+            }
+        }
+    }
+    return QStatusBar::eventFilter(watched, e);
+}

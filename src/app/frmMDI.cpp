@@ -1,0 +1,340 @@
+#include "frmMDI.h"
+
+#include "ActionTable.h"
+#include "RichTextBox.h"
+#include "Ruler.h"
+#include "StatusBar.h"
+#include "frmDocument.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSplitter>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QIcon bundledIcon(const char *name)
+{
+    for (const char *ext : {".svg", ".png"}) {
+        const QString path = QStringLiteral(":/icons/") + QLatin1String(name) + QLatin1String(ext);
+        if (QFile::exists(path))
+            return QIcon(path);
+    }
+    return QIcon();
+}
+
+QIcon buttonIcon(const ActionTable::ButtonRow &row)
+{
+    const QIcon fallback = bundledIcon(row.fallbackIcon);
+    if (row.themeIcon && *row.themeIcon)
+        return QIcon::fromTheme(QLatin1String(row.themeIcon), fallback);
+    return fallback;
+}
+
+} // namespace
+
+frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMDI"));
+    setWindowTitle(QStringLiteral("Quillora"));
+    setAccessibleName(QStringLiteral("Quillora"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("quillora"), bundledIcon("quillora")));
+    setAcceptDrops(true);
+    resize(900, 650);
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("mdiClient"));
+    m_mdiArea->setAccessibleName(QStringLiteral("Documents"));
+    m_mdiArea->setBackground(palette().brush(QPalette::Dark));
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &frmMDI::onSubWindowActivated);
+
+    buildMenus();
+    buildToolbars();
+    buildPanels();
+
+    SB = new StatusBar(this);
+    setStatusBar(SB);
+
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    auto readClipboard = [this, clipboard] {
+        const QMimeData *offered = clipboard->mimeData();
+        m_clipboardHasText = offered && offered->hasText();
+    };
+    readClipboard();
+    connect(clipboard, &QClipboard::dataChanged, this, readClipboard);
+}
+
+frmMDI::~frmMDI() = default;
+
+void frmMDI::buildMenus()
+{
+    QMenu *levels[3] = {nullptr, nullptr, nullptr};
+    const auto rows = ActionTable::menuBar();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ActionTable::MenuRow &row = rows[i];
+        if (row.depth == 0) {
+            levels[0] = menuBar()->addMenu(QString::fromUtf8(row.caption));
+            levels[0]->setObjectName(QLatin1String(row.objectName));
+            levels[0]->setTitle(QString::fromUtf8(row.caption));
+            levels[0]->menuAction()->setObjectName(QLatin1String(row.objectName));
+            m_menus.insert(QLatin1String(row.objectName), levels[0]);
+            continue;
+        }
+        QMenu *parentMenu = levels[row.depth - 1];
+        if (!row.objectName) {
+            parentMenu->addSeparator();
+            continue;
+        }
+        const bool isSubmenu = i + 1 < rows.size() && rows[i + 1].depth > row.depth;
+        QAction *act;
+        if (isSubmenu) {
+            QMenu *sub = parentMenu->addMenu(QString::fromUtf8(row.caption));
+            sub->setObjectName(QLatin1String(row.objectName));
+            m_menus.insert(QLatin1String(row.objectName), sub);
+            levels[row.depth] = sub;
+            act = sub->menuAction();
+        } else {
+            act = parentMenu->addAction(QString::fromUtf8(row.caption));
+            if (row.shortcut && *row.shortcut) {
+                act->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
+                // Menu accelerators take precedence over the document's own keys while enabled.
+                act->setShortcutContext(Qt::WindowShortcut);
+            }
+            const Cmd cmd = row.cmd;
+            connect(act, &QAction::triggered, this, [this, cmd, act] { runCommand(cmd, act); });
+        }
+        act->setObjectName(QLatin1String(row.objectName));
+        act->setCheckable(row.flags & ActionTable::Checkable);
+        act->setEnabled(!(row.flags & ActionTable::StartsDisabled));
+        act->setVisible(!(row.flags & ActionTable::Hidden));
+        m_actions.insert(QLatin1String(row.objectName), act);
+    }
+    // The three view modes are one choice.
+    auto *modes = new QActionGroup(this);
+    modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    for (const char *name : {"mnuViewMode0", "mnuViewMode1", "mnuViewMode2"})
+        modes->addAction(action(name));
+    connect(menu("mnuWindow"), &QMenu::aboutToShow, this, &frmMDI::fillWindowList);
+
+    mnuPop = new QMenu(QStringLiteral("Popup"), this);
+    mnuPop->setObjectName(QStringLiteral("mnuPop"));
+    QMenu *popLevels[3] = {mnuPop, mnuPop, nullptr};
+    const auto popRows = ActionTable::popupMenu();
+    for (size_t i = 0; i < popRows.size(); ++i) {
+        const ActionTable::MenuRow &row = popRows[i];
+        QMenu *parentMenu = popLevels[row.depth - 1];
+        if (!row.objectName) {
+            parentMenu->addSeparator();
+            continue;
+        }
+        QAction *act;
+        if (i + 1 < popRows.size() && popRows[i + 1].depth > row.depth) {
+            QMenu *sub = parentMenu->addMenu(QString::fromUtf8(row.caption));
+            sub->setObjectName(QLatin1String(row.objectName));
+            popLevels[row.depth] = sub;
+            act = sub->menuAction();
+        } else {
+            act = parentMenu->addAction(QString::fromUtf8(row.caption));
+            const Cmd cmd = row.cmd;
+            connect(act, &QAction::triggered, this, [this, cmd, act] { runCommand(cmd, act); });
+        }
+        act->setObjectName(QLatin1String(row.objectName));
+        m_actions.insert(QLatin1String(row.objectName), act);
+    }
+}
+
+void frmMDI::buildToolbars()
+{
+    int bandNumber = 0;
+    for (const ActionTable::ToolbarDef &def : ActionTable::toolbars()) {
+        ++bandNumber;
+        // Bands 2, 4 and 6 start a new row of the rebar.
+        if (bandNumber == 2 || bandNumber == 4 || bandNumber == 6)
+            addToolBarBreak(Qt::TopToolBarArea);
+        const QString name = QLatin1String(def.objectName);
+        auto *bar = new QToolBar(QString::fromUtf8(def.title), this);
+        bar->setObjectName(bandNumber == 2 ? QStringLiteral("cbrBarBand2") : name);
+        bar->setAccessibleName(QString::fromUtf8(def.title) + QStringLiteral(" toolbar"));
+        bar->setIconSize(QSize(16, 16));
+        bar->toggleViewAction()->setVisible(false);
+        addToolBar(Qt::TopToolBarArea, bar);
+        m_bands.append(bar);
+        for (const ActionTable::ButtonRow &row : def.buttons) {
+            QAction *act = bar->addAction(buttonIcon(row), QString::fromUtf8(row.key));
+            act->setObjectName(QLatin1String(row.key));
+            act->setData(QLatin1String(row.key));
+            act->setToolTip(QString::fromUtf8(row.tooltip));
+            act->setStatusTip(QString());
+            // The format buttons show a pressed state that only the program sets.
+            act->setCheckable(row.checkable || (name == QLatin1String("tbrFormat") && row.cmd != Cmd::SearchFind));
+            m_buttons.insert(name + QLatin1Char('/') + QLatin1String(row.key), act);
+            const QString key = QLatin1String(row.key);
+            connect(act, &QAction::triggered, this, [this, name, key] { toolbarButtonClick(name, key); });
+        }
+        if (bandNumber == 2) {
+            picFont = new QWidget(bar);
+            picFont->setObjectName(QStringLiteral("picFont"));
+            auto *layout = new QHBoxLayout(picFont);
+            layout->setContentsMargins(2, 0, 2, 0);
+            cboFontName = new QComboBox(picFont);
+            cboFontName->setObjectName(QStringLiteral("cboFontName"));
+            cboFontName->setAccessibleName(QStringLiteral("Font name"));
+            cboFontName->setEditable(true);
+            cboFontName->setInsertPolicy(QComboBox::NoInsert);
+            cboFontName->setMinimumContentsLength(18);
+            cboFontSize = new QComboBox(picFont);
+            cboFontSize->setObjectName(QStringLiteral("cboFontSize"));
+            cboFontSize->setAccessibleName(QStringLiteral("Font size"));
+            cboFontSize->setEditable(true);
+            cboFontSize->setInsertPolicy(QComboBox::NoInsert);
+            cboFontSize->setMinimumContentsLength(3);
+            layout->addWidget(cboFontName);
+            layout->addWidget(cboFontSize);
+            bar->addWidget(picFont);
+        }
+        // Bands 4 to 6 are hidden when the window is created.
+        bar->setVisible(bandNumber <= 3);
+    }
+
+    addToolBarBreak(Qt::TopToolBarArea);
+    cbrRuler = new QToolBar(QStringLiteral("Ruler"), this);
+    cbrRuler->setObjectName(QStringLiteral("cbrRuler"));
+    cbrRuler->setAccessibleName(QStringLiteral("Ruler"));
+    cbrRuler->setMovable(false);
+    cbrRuler->toggleViewAction()->setVisible(false);
+    picRuler = new Ruler(cbrRuler);
+    picRuler->setObjectName(QStringLiteral("picRuler"));
+    cbrRuler->addWidget(picRuler);
+    picInsert = new QLabel(this);
+    picInsert->setObjectName(QStringLiteral("picInsert"));
+    picInsert->setVisible(false);
+    rtfTemp = new RichTextBox(this);
+    rtfTemp->setObjectName(QStringLiteral("rtfTemp"));
+    rtfTemp->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, cbrRuler);
+}
+
+void frmMDI::buildPanels()
+{
+    picFileBar = new QDockWidget(QStringLiteral("Files"), this);
+    picFileBar->setObjectName(QStringLiteral("picFileBar"));
+    picFileBar->setAccessibleName(QStringLiteral("File tree"));
+    picFileBar->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    picFileBar->toggleViewAction()->setVisible(false);
+    auto *split = new QSplitter(Qt::Vertical, picFileBar);
+    tvwFolders = new QTreeWidget(split);
+    tvwFolders->setObjectName(QStringLiteral("tvwFolders"));
+    tvwFolders->setAccessibleName(QStringLiteral("Folders"));
+    tvwFolders->setHeaderHidden(true);
+    File1 = new QListWidget(split);
+    File1->setObjectName(QStringLiteral("File1"));
+    File1->setAccessibleName(QStringLiteral("Files"));
+    QFont listFont(QStringLiteral("Tahoma"));
+    listFont.setPointSizeF(8.25);
+    File1->setFont(listFont);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    picFileBar->setWidget(split);
+    addDockWidget(Qt::LeftDockWidgetArea, picFileBar);
+    resizeDocks({picFileBar}, {200}, Qt::Horizontal);
+}
+
+QAction *frmMDI::action(const char *name) const
+{
+    return m_actions.value(QLatin1String(name));
+}
+
+QAction *frmMDI::button(const char *toolbar, const char *key) const
+{
+    return m_buttons.value(QLatin1String(toolbar) + QLatin1Char('/') + QLatin1String(key));
+}
+
+QToolBar *frmMDI::band(int number) const
+{
+    return (number >= 1 && number <= m_bands.size()) ? m_bands.at(number - 1) : nullptr;
+}
+
+QMenu *frmMDI::menu(const char *name) const
+{
+    return m_menus.value(QLatin1String(name));
+}
+
+frmDocument *frmMDI::activeDocument() const
+{
+    return qobject_cast<frmDocument *>(m_mdiArea->activeSubWindow());
+}
+
+QList<frmDocument *> frmMDI::documents() const
+{
+    QList<frmDocument *> docs;
+    for (QMdiSubWindow *w : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (auto *doc = qobject_cast<frmDocument *>(w))
+            docs.append(doc);
+    return docs;
+}
+
+QPrinter *frmMDI::currentPrinter()
+{
+    if (!m_printerLooked) {
+        m_printerLooked = true;
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (!info.isNull())
+            m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    }
+    return m_printer.get();
+}
+
+void frmMDI::onSubWindowActivated()
+{
+    frmDocument *doc = activeDocument();
+    if (doc == m_lastActivated)
+        return;
+    m_lastActivated = doc;
+    if (doc)
+        doc->Activate();
+}
+
+void frmMDI::fillWindowList()
+{
+    QMenu *windowMenu = menu("mnuWindow");
+    for (QAction *a : std::as_const(m_windowListActions)) {
+        windowMenu->removeAction(a);
+        delete a;
+    }
+    m_windowListActions.clear();
+    const QList<frmDocument *> docs = documents();
+    if (docs.isEmpty())
+        return;
+    m_windowListActions.append(windowMenu->addSeparator());
+    int n = 0;
+    for (frmDocument *doc : docs) {
+        ++n;
+        const QString prefix = n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n);
+        QAction *a = windowMenu->addAction(prefix + QString(doc->caption()).replace(QLatin1Char('&'), QLatin1String("&&")));
+        a->setCheckable(true);
+        a->setChecked(doc == activeDocument());
+        connect(a, &QAction::triggered, this, [this, doc] {
+            if (documents().contains(doc))
+                m_mdiArea->setActiveSubWindow(doc);
+        });
+        m_windowListActions.append(a);
+    }
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "Commands.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QUrl>
+#include <memory>
+
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QListWidget;
+class QMdiArea;
+class QMenu;
+class QPrinter;
+class QToolBar;
+class QTreeWidget;
+class RichTextBox;
+class StatusBar;
+class frmDocument;
+
+// The main window: menu bar, the rebar of toolbars and font boxes, the ruler, the file tree panel, the
+// status bar and the client area that holds the document windows.
+class frmMDI : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit frmMDI(QWidget *parent = nullptr);
+    ~frmMDI() override;
+
+    // The load sequence, run once when start-up first needs the main window.
+    void Load(const QString &commandLine);
+    // Loads the file named by the whole command-line text into the active document.
+    void CommLineFile(const QString &commandLine);
+    // Opens each dropped file in a new document window, in the data's order.
+    void openDroppedFiles(const QList<QUrl> &urls);
+
+    // The message box's answer.
+    bool bYes = false;
+    bool bNo = false;
+    bool bCancel = false;
+
+    // Every document window takes the next number; numbers are never reused.
+    int documentCounter = 0;
+
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+    frmDocument *activeDocument() const;
+    QList<frmDocument *> documents() const;
+
+    // A menu item by its name ("mnuFileSave"); a toolbar button by its toolbar and key ("tbrFile", "Save").
+    QAction *action(const char *name) const;
+    QAction *button(const char *toolbar, const char *key) const;
+    // The toolbar, or for band 2 the font band, of cbrBar's band 1 to 6.
+    QToolBar *band(int number) const;
+    QMenu *menu(const char *name) const;
+
+    bool clipboardHasText() const { return m_clipboardHasText; }
+    // The current printer: the system default printer, or none when there is no printer.
+    QPrinter *currentPrinter();
+
+    // Runs a command of a menu item or toolbar button.
+    void runCommand(Cmd cmd, QAction *source = nullptr);
+    // Dispatch of a toolbar's button by its key; an unknown key does nothing.
+    void toolbarButtonClick(const QString &toolbar, const QString &key);
+
+    StatusBar *SB;
+    QToolBar *cbrRuler;
+    QWidget *picRuler;
+    QLabel *picInsert;
+    RichTextBox *rtfTemp;
+    QDockWidget *picFileBar;
+    QTreeWidget *tvwFolders;
+    QListWidget *File1;
+    QWidget *picFont;
+    QComboBox *cboFontName;
+    QComboBox *cboFontSize;
+    QMenu *mnuPop = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolbars();
+    void buildPanels();
+    void fillWindowList();
+    void onSubWindowActivated();
+    bool requireDocument();
+    void loadInto(frmDocument *doc, const QString &path);
+
+    void tileHorizontal();
+    void tileVertical();
+    void arrangeIcons();
+    void setAllWindowsState(bool minimized);
+
+    QMdiArea *m_mdiArea;
+    QHash<QString, QAction *> m_actions;
+    QHash<QString, QAction *> m_buttons;
+    QHash<QString, QMenu *> m_menus;
+    QList<QToolBar *> m_bands;
+    QList<QAction *> m_windowListActions;
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_printerLooked = false;
+    bool m_clipboardHasText = false;
+    QPointer<frmDocument> m_lastActivated;
+};

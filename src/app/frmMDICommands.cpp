@@ -1,0 +1,290 @@
+#include "frmMDI.h"
+
+#include "ActionTable.h"
+#include "CommandState.h"
+#include "RichTextBox.h"
+#include "ReportError.h"
+#include "frmDocument.h"
+#include "frmMsgBox.h"
+#include "modDocument.h"
+#include "modFileOperations.h"
+#include "modRegistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMimeData>
+#include <QToolBar>
+
+namespace {
+
+bool offersFiles(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return false;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            return true;
+    return false;
+}
+
+} // namespace
+
+void frmMDI::Load(const QString &commandLine)
+{
+    using modRegistry::Root;
+    modRegistry::CreateKey(Root::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quillora\\MRUList"));
+    modRegistry::CreateKey(Root::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quillora\\View"));
+    modRegistry::CreateKey(Root::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quillora\\Settings"));
+    modDocument::CreateNewDocument(*this);
+    modGeneral::DisableAll(*this);
+    if (!commandLine.isEmpty())
+        CommLineFile(commandLine);
+}
+
+void frmMDI::loadInto(frmDocument *doc, const QString &path)
+{
+    doc->rtfText->LoadFile(path, modFileOperations::GetFileType(path));
+    doc->setCaption(path);
+    doc->bChanged = false;
+}
+
+void frmMDI::CommLineFile(const QString &commandLine)
+{
+    QString name = commandLine;
+    if (name.startsWith(QLatin1Char('"')))
+        name = name.mid(1, name.size() - 2);
+    frmDocument *doc = activeDocument();
+    if (!doc) {
+        const QList<frmDocument *> docs = documents();
+        doc = docs.isEmpty() ? nullptr : docs.first();
+    }
+    if (!doc)
+        return;
+    RunReported(*this, QStringLiteral("frmMDI\\CommLineFile"), [&] { loadInto(doc, name); });
+}
+
+void frmMDI::openDroppedFiles(const QList<QUrl> &urls)
+{
+    // A file that cannot be opened is reported; the rest are still opened.
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        frmDocument *doc = modDocument::CreateNewDocument(*this);
+        if (!doc)
+            return;
+        RunReported(*this, QStringLiteral("frmMDI\\MDIForm_OLEDragDrop"), [&] { loadInto(doc, path); });
+    }
+}
+
+void frmMDI::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (offersFiles(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void frmMDI::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (offersFiles(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void frmMDI::dropEvent(QDropEvent *event)
+{
+    if (!offersFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const QList<QUrl> urls = event->mimeData()->urls();
+    openDroppedFiles(urls);
+}
+
+void frmMDI::closeEvent(QCloseEvent *event)
+{
+    // Every document first, each through its own close prompt; a Cancel stops the shut-down.
+    for (frmDocument *doc : documents()) {
+        if (!doc->close()) {
+            event->ignore();
+            return;
+        }
+    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && w->objectName() != QLatin1String("frmMDI"))
+            w->close();
+    event->accept();
+}
+
+bool frmMDI::requireDocument()
+{
+    if (activeDocument())
+        return true;
+    ShowMessageBox(*this, QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
+    return false;
+}
+
+void frmMDI::toolbarButtonClick(const QString &toolbar, const QString &key)
+{
+    for (const ActionTable::ToolbarDef &def : ActionTable::toolbars()) {
+        if (toolbar != QLatin1String(def.objectName))
+            continue;
+        for (const ActionTable::ButtonRow &row : def.buttons) {
+            if (key == QLatin1String(row.key)) {
+                QAction *act = button(def.objectName, row.key);
+                // A format button's pressed look is the program's to set, not the click's.
+                if (act && act->isCheckable() && row.cmd != Cmd::ToggleWordWrap)
+                    act->setChecked(!act->isChecked());
+                runCommand(row.cmd, act);
+                return;
+            }
+        }
+    }
+}
+
+void frmMDI::runCommand(Cmd cmd, QAction *source)
+{
+    Q_UNUSED(source);
+    switch (cmd) {
+    case Cmd::FileNew:
+    case Cmd::WindowNewWindow:
+        modDocument::CreateNewDocument(*this);
+        break;
+    case Cmd::FileClose:
+        if (requireDocument())
+            activeDocument()->close();
+        break;
+    case Cmd::FileCloseAll:
+        if (requireDocument()) {
+            for (frmDocument *doc : documents())
+                if (!doc->close())
+                    break;
+        }
+        break;
+    case Cmd::FileExit:
+        close();
+        break;
+    case Cmd::WindowCascade:
+        m_mdiArea->cascadeSubWindows();
+        break;
+    case Cmd::WindowTileHorizontal:
+        tileHorizontal();
+        break;
+    case Cmd::WindowTileVertical:
+        tileVertical();
+        break;
+    case Cmd::WindowArrangeIcons:
+        arrangeIcons();
+        break;
+    case Cmd::WindowMinimizeAll:
+        if (requireDocument())
+            setAllWindowsState(true);
+        break;
+    case Cmd::WindowRestoreAll:
+        if (requireDocument())
+            setAllWindowsState(false);
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+
+QList<QMdiSubWindow *> tileableWindows(QMdiArea *area)
+{
+    QList<QMdiSubWindow *> windows;
+    for (QMdiSubWindow *w : area->subWindowList(QMdiArea::CreationOrder))
+        if (w->isVisible() && !w->isMinimized())
+            windows.append(w);
+    return windows;
+}
+
+// Minimized windows keep a row of their own along the bottom of the client area.
+int iconRowHeight(QMdiArea *area)
+{
+    for (QMdiSubWindow *w : area->subWindowList())
+        if (w->isMinimized())
+            return w->height();
+    return 0;
+}
+
+} // namespace
+
+void frmMDI::tileHorizontal()
+{
+    const QList<QMdiSubWindow *> windows = tileableWindows(m_mdiArea);
+    if (windows.isEmpty())
+        return;
+    const QRect area = m_mdiArea->viewport()->rect().adjusted(0, 0, 0, -iconRowHeight(m_mdiArea));
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *w = windows.at(i);
+        if (w->isMaximized())
+            w->showNormal();
+        const int top = area.top() + area.height() * i / n;
+        const int bottom = area.top() + area.height() * (i + 1) / n;
+        w->setGeometry(area.left(), top, area.width(), bottom - top);
+    }
+}
+
+void frmMDI::tileVertical()
+{
+    const QList<QMdiSubWindow *> windows = tileableWindows(m_mdiArea);
+    if (windows.isEmpty())
+        return;
+    const QRect area = m_mdiArea->viewport()->rect().adjusted(0, 0, 0, -iconRowHeight(m_mdiArea));
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *w = windows.at(i);
+        if (w->isMaximized())
+            w->showNormal();
+        const int left = area.left() + area.width() * i / n;
+        const int right = area.left() + area.width() * (i + 1) / n;
+        w->setGeometry(left, area.top(), right - left, area.height());
+    }
+}
+
+void frmMDI::arrangeIcons()
+{
+    const QRect area = m_mdiArea->viewport()->rect();
+    int x = area.left();
+    int y = -1;
+    for (QMdiSubWindow *w : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!w->isMinimized())
+            continue;
+        if (y < 0)
+            y = area.bottom() - w->height() + 1;
+        if (x > area.left() && x + w->width() > area.right()) {
+            x = area.left();
+            y -= w->height();
+        }
+        w->move(x, y);
+        x += w->width();
+    }
+}
+
+void frmMDI::setAllWindowsState(bool minimized)
+{
+    for (QMdiSubWindow *w : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (minimized)
+            w->showMinimized();
+        else
+            w->showNormal();
+    }
+    // Every other open window of the program too: the tool windows.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible() || w->isModal() || w->windowType() == Qt::Popup
+            || w->windowType() == Qt::ToolTip)
+            continue;
+        if (minimized)
+            w->showMinimized();
+        else
+            w->showNormal();
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+class frmMDI;
+
+namespace modGeneral {
+
+// The command line as one file name: all arguments after the program's name, joined by spaces.
+QString commandLineText(const QStringList &arguments);
+
+// The entry routine: the splash and its start-up steps; mdi holds the main window afterwards.
+void Main(std::unique_ptr<frmMDI> &mdi, const QString &commandLine);
+
+} // namespace modGeneral

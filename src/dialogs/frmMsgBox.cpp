@@ -1,0 +1,161 @@
+#include "frmMsgBox.h"
+
+#include "frmMDI.h"
+#include "modApi.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+QPixmap boxIcon(const char *themeName, const char *resource, QStyle::StandardPixmap fallback, QWidget *w)
+{
+    QIcon icon = QIcon::fromTheme(QString::fromLatin1(themeName));
+    if (icon.isNull())
+        icon = QIcon(QString::fromLatin1(resource));
+    if (icon.pixmap(32, 32).isNull())
+        icon = w->style()->standardIcon(fallback);
+    return icon.pixmap(32, 32);
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    b->setAutoDefault(false);
+    b->setVisible(false);
+    return b;
+}
+
+} // namespace
+
+frmMsgBox::frmMsgBox(frmMDI &owner)
+    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(owner)
+{
+    setObjectName(QStringLiteral("frmMsgBox"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(true);
+    setWindowTitle(QStringLiteral("Quillora"));
+
+    // Every box starts with all three answers false.
+    owner.bCancel = false;
+    owner.bNo = false;
+    owner.bYes = false;
+    RemoveCloseMenuItem(this);
+
+    imgHelp = new QLabel(this);
+    imgHelp->setObjectName(QStringLiteral("imgHelp"));
+    imgHelp->setPixmap(boxIcon("dialog-question", ":/icons/msg-help.svg", QStyle::SP_MessageBoxQuestion, this));
+    imgHelp->setFixedSize(32, 32);
+    imgHelp->setAccessibleName(QStringLiteral("Information"));
+    imgHelp->setVisible(false);
+    imgCri = new QLabel(this);
+    imgCri->setObjectName(QStringLiteral("imgCri"));
+    imgCri->setPixmap(boxIcon("dialog-error", ":/icons/msg-critical.svg", QStyle::SP_MessageBoxCritical, this));
+    imgCri->setFixedSize(32, 32);
+    imgCri->setAccessibleName(QStringLiteral("Error"));
+    imgCri->setVisible(false);
+
+    lblMsg = new QLabel(this);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    lblMsg->setTextFormat(Qt::PlainText);
+    lblMsg->setWordWrap(true);
+    lblMsg->setMinimumWidth(260);
+    lblMsg->setMaximumWidth(560);
+    lblMsg->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    cmdYes = makeButton(this, "cmdYes", QStringLiteral("&Yes"));
+    cmdNo = makeButton(this, "cmdNo", QStringLiteral("&No"));
+    cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
+    cmdOk = makeButton(this, "cmdOk", QStringLiteral("&OK"));
+    cmdOk->setDefault(true);
+
+    auto *icons = new QGridLayout;
+    icons->addWidget(imgHelp, 0, 0, Qt::AlignTop);
+    icons->addWidget(imgCri, 0, 0, Qt::AlignTop);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdYes);
+    buttons->addWidget(cmdNo);
+    buttons->addWidget(cmdCancel);
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(icons);
+    layout->addWidget(lblMsg, 1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdYes, &QPushButton::clicked, this, [this] { answer(&frmMDI::bYes); });
+    connect(cmdNo, &QPushButton::clicked, this, [this] { answer(&frmMDI::bNo); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { answer(&frmMDI::bCancel); });
+    connect(cmdOk, &QPushButton::clicked, this, [this] { answer(nullptr); });
+}
+
+void frmMsgBox::answer(bool frmMDI::*flag)
+{
+    if (flag)
+        m_owner.*flag = true;
+    imgHelp->setVisible(false);
+    imgCri->setVisible(false);
+    for (QPushButton *b : {cmdYes, cmdNo, cmdCancel, cmdOk})
+        b->setVisible(false);
+    lblMsg->clear();
+    setWindowTitle(QString());
+    m_leaving = true;
+    done(0);
+}
+
+void frmMsgBox::closeEvent(QCloseEvent *event)
+{
+    // The box has no Close command: only its buttons leave it.
+    if (!m_leaving)
+        event->ignore();
+}
+
+void frmMsgBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && cmdOk->isVisible()) {
+        cmdOk->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ShowMessageBox(frmMDI &owner, const QString &text, const QString &title, int helpIcon, int okOnly)
+{
+    auto *box = new frmMsgBox(owner);
+    if (okOnly == -1) {
+        box->cmdOk->setVisible(true);
+    } else {
+        box->cmdCancel->setVisible(true);
+        box->cmdNo->setVisible(true);
+        box->cmdYes->setVisible(true);
+    }
+    if (helpIcon != 0)
+        box->imgHelp->setVisible(true);
+    else
+        box->imgCri->setVisible(true);
+    box->setWindowTitle(title);
+    // CR LF starts a new line; the label breaks on LF alone.
+    box->lblMsg->setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    box->lblMsg->setAccessibleName(box->lblMsg->text());
+    box->setAccessibleName(title);
+    box->setAccessibleDescription(box->lblMsg->text());
+    if (okOnly == -1)
+        box->cmdOk->setFocus();
+    else
+        box->cmdYes->setFocus();
+    box->exec();
+}

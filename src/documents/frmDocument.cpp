@@ -1,0 +1,186 @@
+#include "frmDocument.h"
+
+#include "CommandState.h"
+#include "RichTextBox.h"
+#include "StatusBar.h"
+#include "frmMDI.h"
+#include "frmMsgBox.h"
+#include "modDocument.h"
+#include "modRegistry.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QMimeData>
+
+namespace {
+
+const QString kSettingsKey = QStringLiteral("Software\\Quillora\\Settings");
+
+bool offersLocalFiles(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return false;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            return true;
+    return false;
+}
+
+// "###,###,###,###": digits grouped with the user's thousands separator.
+QString groupedNumber(int n)
+{
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(n);
+}
+
+} // namespace
+
+frmDocument::frmDocument(frmMDI &mdi) : QMdiSubWindow(nullptr), m_mdi(mdi)
+{
+    setObjectName(QStringLiteral("frmDocument"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    rtfText = new RichTextBox(this);
+    rtfText->setObjectName(QStringLiteral("rtfText"));
+    rtfText->setAccessibleName(QStringLiteral("Document text"));
+    setWidget(rtfText);
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("text-x-generic"), mdi.windowIcon()));
+
+    connect(rtfText, &RichTextBox::Change, this, [this] { bChanged = true; });
+    connect(rtfText, &RichTextBox::KeyPress, this, [this](int) { afterKeyOrSelection(); });
+    connect(rtfText, &RichTextBox::SelChange, this, [this] { afterKeyOrSelection(); });
+    connect(rtfText, &RichTextBox::MouseDown, this, [this](Qt::MouseButton button, const QPoint &globalPos) {
+        if (button == Qt::RightButton && m_mdi.mnuPop)
+            m_mdi.mnuPop->popup(globalPos);
+        modGeneral::RefreshCommandState(m_mdi);
+    });
+    rtfText->installEventFilter(this);
+    rtfText->viewport()->installEventFilter(this);
+
+    // Load: the window state that the last closed document window had.
+    bChanged = false;
+    m_initialState = modRegistry::GetStringValue(modRegistry::Root::HKEY_LOCAL_MACHINE, kSettingsKey,
+                                                 QStringLiteral("Document State"), QStringLiteral("0"))
+                         .trimmed()
+                         .toInt();
+    modGeneral::EnableAll(m_mdi);
+}
+
+void frmDocument::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+    rtfText->setAccessibleName(caption);
+}
+
+bool frmDocument::isUntitledCaption(const QString &caption)
+{
+    return caption.left(8) == QLatin1String("Document");
+}
+
+bool frmDocument::isUntitled() const
+{
+    return isUntitledCaption(caption());
+}
+
+void frmDocument::Activate()
+{
+    modGeneral::EnableAll(m_mdi);
+    modGeneral::RefreshCommandState(m_mdi);
+    ShowLineNumber(m_mdi, rtfText);
+    ShowLineCount(m_mdi, rtfText);
+}
+
+void frmDocument::ShowLineNumber(frmMDI &mdi, RichTextBox *control)
+{
+    mdi.SB->setPanelText(3, groupedNumber(control->LineFromChar(-1) + 1));
+}
+
+void frmDocument::ShowLineCount(frmMDI &mdi, RichTextBox *control)
+{
+    mdi.SB->setPanelText(5, groupedNumber(control->LineCount()));
+}
+
+void frmDocument::afterKeyOrSelection()
+{
+    modGeneral::RefreshCommandState(m_mdi);
+    ShowLineNumber(m_mdi, rtfText);
+    ShowLineCount(m_mdi, rtfText);
+    m_mdi.SB->setOverwrite(rtfText->overwriteMode());
+}
+
+void frmDocument::closeEvent(QCloseEvent *event)
+{
+    if (bChanged) {
+        ShowMessageBox(m_mdi,
+                       QStringLiteral("The File ") + caption() + QStringLiteral(" is changed !\r\n")
+                           + QStringLiteral("Do you want to save changes ?"),
+                       QStringLiteral("Quillora"), 1, 0);
+        if (m_mdi.bCancel) {
+            event->ignore();
+            modGeneral::EnableAll(m_mdi);
+            return;
+        }
+        if (m_mdi.bYes) {
+            // A Yes whose save did not happen (cancelled dialog, failed write) keeps the window open.
+            if (!modDocument::SaveDocument(m_mdi, this)) {
+                event->ignore();
+                modGeneral::EnableAll(m_mdi);
+                return;
+            }
+        }
+        modGeneral::RefreshCommandState(m_mdi);
+        modGeneral::DisableAll(m_mdi);
+    }
+    modGeneral::RefreshCommandState(m_mdi);
+    modGeneral::DisableAll(m_mdi);
+    if (!isMinimized())
+        modRegistry::SetStringValue(modRegistry::Root::HKEY_LOCAL_MACHINE, kSettingsKey,
+                                    QStringLiteral("Document State"),
+                                    QString::number(isMaximized() ? 2 : 0));
+    QMdiSubWindow::closeEvent(event);
+}
+
+bool frmDocument::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (watched == rtfText) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
+                rtfText->setOverwriteMode(!rtfText->overwriteMode());
+                m_mdi.SB->setOverwrite(rtfText->overwriteMode());
+                return true;
+            }
+        }
+        break;
+    case QEvent::FocusIn:
+        if (watched == rtfText)
+            m_mdi.SB->setOverwrite(rtfText->overwriteMode());
+        break;
+    // Files dragged onto the text open in windows of their own, as when dropped on the main window.
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (offersLocalFiles(drag->mimeData())) {
+            drag->acceptProposedAction();
+            return true;
+        }
+        break;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (offersLocalFiles(drop->mimeData())) {
+            drop->acceptProposedAction();
+            m_mdi.openDroppedFiles(drop->mimeData()->urls());
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,54 @@
+#include "modDocument.h"
+
+#include "RichTextBox.h"
+#include "ReportError.h"
+#include "frmDocument.h"
+#include "frmMDI.h"
+#include "modFileOperations.h"
+
+#include <QMdiArea>
+
+namespace modDocument {
+
+frmDocument *CreateNewDocument(frmMDI &mdi)
+{
+    frmDocument *doc = nullptr;
+    RunReported(mdi, QStringLiteral("modDocument/CreateNewDocument"), [&] {
+        doc = new frmDocument(mdi);
+        ++mdi.documentCounter;
+        doc->setCaption(QStringLiteral("Document ") + QString::number(mdi.documentCounter));
+        mdi.mdiArea()->addSubWindow(doc);
+        // Showing the first document window shows the main window too.
+        if (!mdi.isVisible())
+            mdi.show();
+        switch (doc->initialState()) {
+        case 1:
+            doc->showMinimized();
+            break;
+        case 2:
+            doc->showMaximized();
+            break;
+        default:
+            doc->show();
+            break;
+        }
+        mdi.mdiArea()->setActiveSubWindow(doc);
+    });
+    return doc;
+}
+
+bool SaveDocument(frmMDI &mdi, frmDocument *doc)
+{
+    if (!doc)
+        return false;
+    // Saving an untitled document needs the Save As dialog.
+    if (doc->isUntitled())
+        return false;
+    return RunReported(mdi, QStringLiteral("modDocument/SaveDocument"), [&] {
+        const QString path = doc->caption();
+        doc->rtfText->SaveFile(path, modFileOperations::GetFileType(path));
+        doc->bChanged = false;
+    });
+}
+
+} // namespace modDocument

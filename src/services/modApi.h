@@ -1,0 +1,21 @@
+#pragma once
+
+class QWidget;
+class frmMDI;
+
+// Window services.
+// Removes the window's Close command: no close button in its title bar (its close event is refused by
+// the window itself).
+void RemoveCloseMenuItem(QWidget *window);
+
+namespace modApi {
+
+// Keeps the window above all others, or returns it to the normal order, without moving it.
+void SetTopMost(QWidget *window);
+void SetNotTopMost(QWidget *window);
+
+// Wrap mode of the active document: 0 no wrap, 1 wrap at the window, 2 wrap where the current printer's
+// page would. Mode 2 without a usable printer, or any other value, does nothing.
+void SetViewMode(frmMDI &mdi, int mode);
+
+} // namespace modApi

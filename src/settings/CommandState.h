@@ -1,0 +1,14 @@
+#pragma once
+
+class frmMDI;
+
+// Which commands can act, from the active document: EnableAll switches the document commands on,
+// DisableAll switches them off, RefreshCommandState sets those that follow the selection, the modified
+// flag, the undo buffer, the character format and the clipboard.
+namespace modGeneral {
+
+void EnableAll(frmMDI &mdi);
+void DisableAll(frmMDI &mdi);
+void RefreshCommandState(frmMDI &mdi);
+
+} // namespace modGeneral
