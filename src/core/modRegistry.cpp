@@ -179,7 +179,7 @@ QByteArray serialize(const Store &store)
 {
     QString out = QStringLiteral("; Quillora settings: one section per key, name=text with %XX escapes.\n");
     for (const Key &k : store) {
-        out += QLatin1Char('\n') + QLatin1Char('[') + escape(k.path, false, true) + QStringLiteral("]\n");
+        out += QStringLiteral("\n[") + escape(k.path, false, true) + QStringLiteral("]\n");
         for (const Value &v : k.values)
             out += escape(v.name, true, false) + QLatin1Char('=') + escape(v.text, false, false) + QLatin1Char('\n');
     }
