@@ -1,0 +1,9 @@
+# End-to-end scripts: the real executable on a private Xvfb display, driven by xdotool and read over AT-SPI.
+# Skipped (exit 77) only where Xvfb is not installed.
+add_test(NAME e2e_startup
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_startup.sh $<TARGET_FILE:quillora>
+          ${CMAKE_CURRENT_BINARY_DIR}/e2e)
+set_tests_properties(e2e_startup PROPERTIES
+  LABELS e2e
+  SKIP_RETURN_CODE 77
+  TIMEOUT 300)

@@ -1,0 +1,10 @@
+#!/bin/sh
+# End-to-end: start the real editor on a private X server and check that it comes up with Document 1,
+# takes typed text into it, and draws something.
+#   e2e_startup.sh path/to/quillora [folder for the screenshot]
+# Exit 0 on success, 77 (skipped) when no Xvfb is installed, 1 on failure.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+exe=${1:?usage: e2e_startup.sh path/to/quillora [screenshot folder]}
+out=${2:-.}
+exec "$here/with_x_session.sh" "$here/e2e_startup.py" "$exe" "$out"
