@@ -26,6 +26,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+// The bundled icons live in this static library; its resources need registering before first use.
+static void initBundledResources()
+{
+    Q_INIT_RESOURCE(quillora);
+}
+
 namespace {
 
 QIcon bundledIcon(const char *name)
@@ -41,19 +47,22 @@ QIcon bundledIcon(const char *name)
 QIcon buttonIcon(const ActionTable::ButtonRow &row)
 {
     const QIcon fallback = bundledIcon(row.fallbackIcon);
-    if (row.themeIcon && *row.themeIcon)
-        return QIcon::fromTheme(QLatin1String(row.themeIcon), fallback);
-    return fallback;
+    const QString themeName = QLatin1String(row.themeIcon);
+    if (!themeName.isEmpty() && QIcon::hasThemeIcon(themeName))
+        return QIcon::fromTheme(themeName);
+    return fallback.isNull() ? QIcon::fromTheme(themeName) : fallback;
 }
 
 } // namespace
 
 frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
 {
+    initBundledResources();
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(QStringLiteral("Quillora"));
     setAccessibleName(QStringLiteral("Quillora"));
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("quillora"), bundledIcon("quillora")));
+    setWindowIcon(QIcon::hasThemeIcon(QStringLiteral("quillora")) ? QIcon::fromTheme(QStringLiteral("quillora"))
+                                                                   : bundledIcon("quillora"));
     setAcceptDrops(true);
     resize(900, 650);
 

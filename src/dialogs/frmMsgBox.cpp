@@ -16,8 +16,10 @@ namespace {
 
 QPixmap boxIcon(const char *themeName, const char *resource, QStyle::StandardPixmap fallback, QWidget *w)
 {
-    QIcon icon = QIcon::fromTheme(QString::fromLatin1(themeName));
-    if (icon.isNull())
+    QIcon icon;
+    if (QIcon::hasThemeIcon(QString::fromLatin1(themeName)))
+        icon = QIcon::fromTheme(QString::fromLatin1(themeName));
+    if (icon.pixmap(32, 32).isNull())
         icon = QIcon(QString::fromLatin1(resource));
     if (icon.pixmap(32, 32).isNull())
         icon = w->style()->standardIcon(fallback);
@@ -52,13 +54,13 @@ frmMsgBox::frmMsgBox(frmMDI &owner)
 
     imgHelp = new QLabel(this);
     imgHelp->setObjectName(QStringLiteral("imgHelp"));
-    imgHelp->setPixmap(boxIcon("dialog-question", ":/icons/msg-help.svg", QStyle::SP_MessageBoxQuestion, this));
+    imgHelp->setPixmap(boxIcon("dialog-question", ":/icons/msg-help.png", QStyle::SP_MessageBoxQuestion, this));
     imgHelp->setFixedSize(32, 32);
     imgHelp->setAccessibleName(QStringLiteral("Information"));
     imgHelp->setVisible(false);
     imgCri = new QLabel(this);
     imgCri->setObjectName(QStringLiteral("imgCri"));
-    imgCri->setPixmap(boxIcon("dialog-error", ":/icons/msg-critical.svg", QStyle::SP_MessageBoxCritical, this));
+    imgCri->setPixmap(boxIcon("dialog-error", ":/icons/msg-critical.png", QStyle::SP_MessageBoxCritical, this));
     imgCri->setFixedSize(32, 32);
     imgCri->setAccessibleName(QStringLiteral("Error"));
     imgCri->setVisible(false);

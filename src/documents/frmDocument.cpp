@@ -47,7 +47,8 @@ frmDocument::frmDocument(frmMDI &mdi) : QMdiSubWindow(nullptr), m_mdi(mdi)
     rtfText->setObjectName(QStringLiteral("rtfText"));
     rtfText->setAccessibleName(QStringLiteral("Document text"));
     setWidget(rtfText);
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("text-x-generic"), mdi.windowIcon()));
+    setWindowIcon(QIcon::hasThemeIcon(QStringLiteral("text-x-generic")) ? QIcon::fromTheme(QStringLiteral("text-x-generic"))
+                                                                         : mdi.windowIcon());
 
     connect(rtfText, &RichTextBox::Change, this, [this] { bChanged = true; });
     connect(rtfText, &RichTextBox::KeyPress, this, [this](int) { afterKeyOrSelection(); });

@@ -21,6 +21,14 @@ frmDocument *CreateNewDocument(frmMDI &mdi)
         // Showing the first document window shows the main window too.
         if (!mdi.isVisible())
             mdi.show();
+        // A new window takes a good share of the client area, cascaded from the last one.
+        const QSize area = mdi.mdiArea()->viewport()->size();
+        if (area.width() > 200 && area.height() > 150) {
+            const int offset = 24 * ((mdi.mdiArea()->subWindowList().size() - 1) % 8);
+            doc->setGeometry(offset, offset, area.width() * 3 / 4, area.height() * 3 / 4);
+        } else {
+            doc->resize(600, 400);
+        }
         switch (doc->initialState()) {
         case 1:
             doc->showMinimized();
