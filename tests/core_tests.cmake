@@ -8,3 +8,5 @@ quillora_add_test(tst_registry LIBS quillora_core SOURCES tst_registry.cpp)
 add_dependencies(tst_registry quillora_registry_writer)
 target_compile_definitions(tst_registry PRIVATE
   QUILLORA_REGISTRY_WRITER="$<TARGET_FILE:quillora_registry_writer>")
+
+quillora_add_test(tst_helpers LIBS quillora_core SOURCES tst_helpers.cpp)
