@@ -74,6 +74,13 @@ def main(procs):
     pyatspi = e2elib.atspi()
     e2elib.start_accessibility_bus(procs)
 
+    # A first start may open the tip of the day modally, which would take the typed keys; this test is
+    # about the document window, so the per-user setting asks for no tips.
+    settings = os.path.join(os.environ["XDG_CONFIG_HOME"], "Quillora")
+    os.makedirs(settings, exist_ok=True)
+    with open(os.path.join(settings, "Quillora.conf"), "w") as f:
+        f.write("[Startup]\nLoadTips=0\n")
+
     editor_log = open(os.path.join(tmp, "editor.log"), "w")
     editor = procs.start([exe], cwd=os.path.join(tmp, "work"), stdin=subprocess.DEVNULL,
                          stdout=editor_log, stderr=subprocess.STDOUT)

@@ -204,6 +204,19 @@ def run(main):
     """Runs a driver's main(procs) and turns its outcome into the exit status; ends every started process."""
     procs = Processes()
     status = 1
+
+    signals = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
+
+    def ignore_signals():
+        # A group-wide TERM arrives more than once (timeout passes it on); once is enough to clean up.
+        for signum in signals:
+            signal.signal(signum, signal.SIG_IGN)
+
+    def stopped(signum, _frame):
+        ignore_signals()
+        raise E2EFailure(f"stopped by signal {signum}")
+    for signum in signals:
+        signal.signal(signum, stopped)
     try:
         main(procs)
         log("PASS")
@@ -211,5 +224,6 @@ def run(main):
     except E2EFailure as e:
         log(f"FAIL: {e}")
     finally:
+        ignore_signals()
         procs.stop_all()
     sys.exit(status)

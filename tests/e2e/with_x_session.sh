@@ -18,15 +18,20 @@ py=/usr/bin/python3
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/quillora-e2e.XXXXXX")
 xpid=""
+dpid=""
+# Stops a process, or a whole process group when given "-pgid", with TERM and then, after 5 s, KILL.
+stop() {
+  kill -TERM "$1" 2>/dev/null || return 0
+  i=0
+  while kill -0 "$1" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+  kill -KILL "$1" 2>/dev/null || true
+}
 cleanup() {
   status=$?
   trap - EXIT INT TERM HUP
-  if [ -n "$xpid" ]; then
-    kill "$xpid" 2>/dev/null || true
-    i=0
-    while kill -0 "$xpid" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
-    kill -9 "$xpid" 2>/dev/null || true
-  fi
+  # The driver ends the editor and the accessibility bus it started when it gets TERM.
+  [ -n "$dpid" ] && stop "-$dpid"
+  [ -n "$xpid" ] && stop "$xpid"
   rm -rf "$tmp"
   exit $status
 }
@@ -50,12 +55,16 @@ done
 display=":$(head -n 1 "$tmp/display")"
 
 cd "$tmp/work"
-set +e
+# The driver runs in a session of its own, so that a signal to this script can end all of it at once.
 env DISPLAY="$display" HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" \
   XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/run" E2E_TMP="$tmp" E2E_FBDIR="$tmp/fb" \
   QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
-  timeout -k 10 240 dbus-run-session -- "$py" "$driver" "$@"
+  setsid timeout -k 10 240 dbus-run-session -- "$py" "$driver" "$@" &
+dpid=$!
+set +e
+wait "$dpid"
 status=$?
 set -e
+dpid=""
 [ $status -eq 124 ] && echo "FAIL: the driver did not finish within 240 s"
 exit $status
