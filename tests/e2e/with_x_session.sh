@@ -58,7 +58,7 @@ cd "$tmp/work"
 # The driver runs in a session of its own, so that a signal to this script can end all of it at once.
 env DISPLAY="$display" HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" \
   XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp/run" E2E_TMP="$tmp" E2E_FBDIR="$tmp/fb" \
-  QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
+  PYTHONDONTWRITEBYTECODE=1 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
   setsid timeout -k 10 240 dbus-run-session -- "$py" "$driver" "$@" &
 dpid=$!
 set +e
