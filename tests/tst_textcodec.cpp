@@ -46,8 +46,8 @@ class TstTextCodec : public QObject
 private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
-    void mixedLineEnds_data();
-    void mixedLineEnds();
+    void savedDifferently_data();
+    void savedDifferently();
     void everyWindows1252ByteSurvives();
     void newDocumentFormat();
     void unencodableCharacters_data();
@@ -87,9 +87,6 @@ void TstTextCodec::roundTrip_data()
                                  << TextFormat{Enc::Utf32LE, true, LE::CR};
     QTest::newRow("utf32 BE CRLF") << QByteArray("\0\0\xFE\xFF", 4) + utf32(lines(sample, "\r\n"), true) << sample
                                    << TextFormat{Enc::Utf32BE, true, LE::CRLF};
-    // FF FE 00 00 starts UTF-32 and UTF-16 alike; units above U+10FFFF settle it for UTF-16.
-    QTest::newRow("utf16 LE that looks like utf32") << QByteArray("\xFF\xFE\0\0A\0B\0", 8) << QString(u"\0AB"_qs)
-                                                    << TextFormat{Enc::Utf16LE, true, LE::LF};
     QTest::newRow("windows-1252 CRLF") << QByteArray("caf\xE9 \x80\r\n\x93quoted\x94\r\n") << QStringLiteral("café €\n“quoted”\n")
                                        << TextFormat{Enc::Windows1252, false, LE::CRLF};
     QTest::newRow("windows-1252 undefined bytes") << QByteArray("\x81\x8D\x8F\x90\x9D")
@@ -103,8 +100,6 @@ void TstTextCodec::roundTrip_data()
                                                              << TextFormat{Enc::Windows1252, false, LE::LF};
     QTest::newRow("utf8 mark before invalid text") << QByteArray("\xEF\xBB\xBFx\xFF") << QStringLiteral("ï»¿xÿ")
                                                    << TextFormat{Enc::Windows1252, false, LE::LF};
-    QTest::newRow("utf16 mark with odd length") << QByteArray("\xFF\xFE" "A") << QStringLiteral("ÿþA")
-                                                << TextFormat{Enc::Windows1252, false, LE::LF};
     QTest::newRow("NUL and control characters") << QByteArray("a\0b\x01\x1B\x7F\nc\0", 9)
                                                 << QString(u"a\0b\x01\x1B\x7F\nc\0"_qs)
                                                 << TextFormat{Enc::Utf8, false, LE::LF};
@@ -128,39 +123,48 @@ void TstTextCodec::roundTrip()
     QCOMPARE(TextCodec::encode(decoded.text, decoded.format), bytes);
 }
 
-// The kind of line end a file uses most is the one it is written back with.
-void TstTextCodec::mixedLineEnds_data()
+// Files that cannot come back byte for byte: mixed line ends are written as the kind the file uses
+// most; a mark decides the encoding even when the rest does not fit it.
+void TstTextCodec::savedDifferently_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("lineEnd");
+    QTest::addColumn<int>("encoding");
     QTest::addColumn<QByteArray>("saved");
 
     QTest::newRow("mostly CRLF") << QByteArray("a\r\nb\r\nc\nd\re") << QStringLiteral("a\nb\nc\nd\ne") << int(LE::CRLF)
-                                 << QByteArray("a\r\nb\r\nc\r\nd\r\ne");
+                                 << int(Enc::Utf8) << QByteArray("a\r\nb\r\nc\r\nd\r\ne");
     QTest::newRow("mostly LF") << QByteArray("a\nb\nc\r\nd") << QStringLiteral("a\nb\nc\nd") << int(LE::LF)
-                               << QByteArray("a\nb\nc\nd");
+                               << int(Enc::Utf8) << QByteArray("a\nb\nc\nd");
     QTest::newRow("mostly CR") << QByteArray("a\rb\rc\nd\r\n") << QStringLiteral("a\nb\nc\nd\n") << int(LE::CR)
-                               << QByteArray("a\rb\rc\rd\r");
+                               << int(Enc::Utf8) << QByteArray("a\rb\rc\rd\r");
     QTest::newRow("CR LF and LF tied") << QByteArray("a\r\nb\nc") << QStringLiteral("a\nb\nc") << int(LE::CRLF)
-                                       << QByteArray("a\r\nb\r\nc");
+                                       << int(Enc::Utf8) << QByteArray("a\r\nb\r\nc");
     QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb\n") << QStringLiteral("a\n\nb\n") << int(LE::LF)
-                                         << QByteArray("a\n\nb\n");
+                                         << int(Enc::Utf8) << QByteArray("a\n\nb\n");
     QTest::newRow("utf16 mixed") << QByteArray("\xFF\xFE") + utf16(QStringLiteral("x\ry\r\nz\r"), false)
-                                 << QStringLiteral("x\ny\nz\n") << int(LE::CR)
+                                 << QStringLiteral("x\ny\nz\n") << int(LE::CR) << int(Enc::Utf16LE)
                                  << QByteArray("\xFF\xFE") + utf16(QStringLiteral("x\ry\rz\r"), false);
+    QTest::newRow("utf16 mark, odd byte at the end left out")
+        << QByteArray("\xFF\xFE" "A\0B", 5) << QStringLiteral("A") << int(LE::LF) << int(Enc::Utf16LE) << QByteArray("\xFF\xFE" "A\0", 4);
+    QTest::newRow("utf32 mark, impossible units as U+FFFD")
+        << QByteArray("\xFF\xFE\0\0" "A\0B\0" "C\0\0\0", 12) << QStringLiteral("\uFFFDC") << int(LE::LF) << int(Enc::Utf32LE)
+        << QByteArray("\xFF\xFE\0\0\xFD\xFF\0\0" "C\0\0\0", 12);
 }
 
-void TstTextCodec::mixedLineEnds()
+void TstTextCodec::savedDifferently()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QFETCH(int, lineEnd);
+    QFETCH(int, encoding);
     QFETCH(QByteArray, saved);
 
     const DecodedText decoded = TextCodec::decode(bytes);
     QCOMPARE(decoded.text, text);
     QCOMPARE(int(decoded.format.lineEnd), lineEnd);
+    QCOMPARE(int(decoded.format.encoding), encoding);
     QCOMPARE(TextCodec::encode(decoded.text, decoded.format), saved);
 }
 

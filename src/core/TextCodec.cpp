@@ -143,8 +143,8 @@ QString decodeUtf16(const char *p, qsizetype n, bool bigEndian)
     return s;
 }
 
-// UTF-32 that holds a unit no character can have is not taken for UTF-32.
-bool decodeUtf32(const char *p, qsizetype n, bool bigEndian, QString *result)
+// A unit no character can have reads as U+FFFD; a cut-off last unit is left out.
+QString decodeUtf32(const char *p, qsizetype n, bool bigEndian)
 {
     const auto *b = reinterpret_cast<const unsigned char *>(p);
     const qsizetype units = n / 4;
@@ -155,9 +155,9 @@ bool decodeUtf32(const char *p, qsizetype n, bool bigEndian, QString *result)
         const unsigned char *u = b + 4 * i;
         const quint32 cp = bigEndian ? (quint32(u[0]) << 24 | quint32(u[1]) << 16 | quint32(u[2]) << 8 | u[3])
                                      : (quint32(u[3]) << 24 | quint32(u[2]) << 16 | quint32(u[1]) << 8 | u[0]);
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        if (cp >= 0x10000) {
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out[w++] = 0xFFFD;
+        } else if (cp >= 0x10000) {
             out[w++] = QChar::highSurrogate(cp);
             out[w++] = QChar::lowSurrogate(cp);
         } else {
@@ -165,8 +165,7 @@ bool decodeUtf32(const char *p, qsizetype n, bool bigEndian, QString *result)
         }
     }
     s.truncate(w);
-    *result = std::move(s);
-    return true;
+    return s;
 }
 
 // Turns every CR LF, CR and LF into '\n' and returns the kind the text uses most.
@@ -275,28 +274,23 @@ DecodedText decode(const QByteArray &bytes)
     const qsizetype n = bytes.size();
     const auto at = [&](qsizetype i) { return static_cast<unsigned char>(p[i]); };
 
-    bool done = false;
-    // A mark whose encoding the rest of the file does not fit is taken for ordinary text, so that
-    // such a file still loads and saves byte for byte.
-    if (n >= 4 && n % 4 == 0 && at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0) {
-        if (decodeUtf32(p + 4, n - 4, false, &result.text)) {
-            f = {TextFormat::Encoding::Utf32LE, true, {}};
-            done = true;
-        }
-    } else if (n >= 4 && n % 4 == 0 && at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF) {
-        if (decodeUtf32(p + 4, n - 4, true, &result.text)) {
-            f = {TextFormat::Encoding::Utf32BE, true, {}};
-            done = true;
-        }
-    }
-    if (!done && n >= 2 && n % 2 == 0 && at(0) == 0xFF && at(1) == 0xFE) {
+    // A mark decides the encoding whatever follows it, so that a second load of a saved file never
+    // reads it differently. The UTF-32 LE mark begins with the UTF-16 LE one and is checked first.
+    bool done = true;
+    if (n >= 4 && at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0) {
+        result.text = decodeUtf32(p + 4, n - 4, false);
+        f = {TextFormat::Encoding::Utf32LE, true, {}};
+    } else if (n >= 4 && at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF) {
+        result.text = decodeUtf32(p + 4, n - 4, true);
+        f = {TextFormat::Encoding::Utf32BE, true, {}};
+    } else if (n >= 2 && at(0) == 0xFF && at(1) == 0xFE) {
         result.text = decodeUtf16(p + 2, n - 2, false);
         f = {TextFormat::Encoding::Utf16LE, true, {}};
-        done = true;
-    } else if (!done && n >= 2 && n % 2 == 0 && at(0) == 0xFE && at(1) == 0xFF) {
+    } else if (n >= 2 && at(0) == 0xFE && at(1) == 0xFF) {
         result.text = decodeUtf16(p + 2, n - 2, true);
         f = {TextFormat::Encoding::Utf16BE, true, {}};
-        done = true;
+    } else {
+        done = false;
     }
     if (!done && isValidUtf8(reinterpret_cast<const unsigned char *>(p), n)) {
         const bool mark = n >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF;
