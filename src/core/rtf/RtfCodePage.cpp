@@ -126,23 +126,17 @@ int RtfCodePage::convert(const unsigned char *bytes, int n, char16_t *out, int o
     return units;
 }
 
-bool RtfCodePage::needsMore(const unsigned char *bytes, int n)
-{
-    if (!m_iconv || n >= 4)
-        return false;
-    char16_t out[4];
-    return convert(bytes, n, out, 4) == -2;
-}
-
-void RtfCodePage::appendSequence(const unsigned char *bytes, int n, QString &out)
+bool RtfCodePage::appendSequence(const unsigned char *bytes, int n, QString &out)
 {
     char16_t units[4];
     const int count = m_iconv ? convert(bytes, n, units, 4) : -1;
-    if (count <= 0) {
+    if (count == -2 && n < 4)
+        return false;
+    if (count <= 0)
         out.append(QChar(0xFFFD));
-        return;
-    }
-    out.append(reinterpret_cast<const QChar *>(units), count);
+    else
+        out.append(reinterpret_cast<const QChar *>(units), count);
+    return true;
 }
 
 } // namespace rtf

@@ -24,10 +24,9 @@ public:
     bool isLead(unsigned char b) const { return m_kind[b] == Lead; }
     char16_t single(unsigned char b) const { return m_table[b]; }
 
-    // Appends the character of a complete multi-byte sequence, or U+FFFD when it is not one.
-    void appendSequence(const unsigned char *bytes, int n, QString &out);
-    // Whether a lead byte plus these bytes still lacks bytes (UTF-8 and GB18030 sequences of 3 or 4).
-    bool needsMore(const unsigned char *bytes, int n);
+    // Appends the character of a multi-byte sequence starting with a lead byte, or U+FFFD when it is not
+    // one. Returns false, appending nothing, while the sequence lacks bytes (up to four).
+    bool appendSequence(const unsigned char *bytes, int n, QString &out);
 
     // The code page that an \fcharset value stands for; 0 for "the document's code page".
     static int codePageForCharset(int charset);

@@ -48,7 +48,7 @@ constexpr Entry kEntries[] = {
     {"latentstyles", Kw::SkipDest}, {"rsidtbl", Kw::SkipDest}, {"revtbl", Kw::SkipDest},
     {"userprops", Kw::SkipDest}, {"docvar", Kw::SkipDest}, {"filetbl", Kw::SkipDest},
     {"mmathPr", Kw::SkipDest}, {"pgdsctbl", Kw::SkipDest}, {"xmlnstbl", Kw::SkipDest},
-    {"stylesheet_", Kw::SkipDest}, {"blipuid", Kw::SkipDest}, {"pnfname", Kw::SkipDest},
+    {"blipuid", Kw::SkipDest}, {"pnfname", Kw::SkipDest},
 
     {"ansi", Kw::Ansi}, {"mac", Kw::Mac}, {"pc", Kw::Pc}, {"pca", Kw::Pca}, {"ansicpg", Kw::AnsiCpg},
     {"deff", Kw::Deff}, {"fcharset", Kw::FCharset}, {"cpg", Kw::Cpg},

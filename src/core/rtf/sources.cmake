@@ -1,5 +1,16 @@
 set(QUILLORA_RTF_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RtfCodePage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RtfCodePage.h
+  ${CMAKE_CURRENT_LIST_DIR}/RtfKeyword.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RtfKeyword.h
+  ${CMAKE_CURRENT_LIST_DIR}/RtfPicture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RtfPicture.h
+  ${CMAKE_CURRENT_LIST_DIR}/RtfProperties.h
+  ${CMAKE_CURRENT_LIST_DIR}/RtfReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RtfReader.h
+  ${CMAKE_CURRENT_LIST_DIR}/RtfReaderState.h
+  ${CMAKE_CURRENT_LIST_DIR}/RtfTokenizer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RtfTokenizer.h
+  ${CMAKE_CURRENT_LIST_DIR}/RtfWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RtfWriter.h
-  ${CMAKE_CURRENT_LIST_DIR}/RtfStub.cpp
 )

@@ -1,0 +1,1456 @@
+#include "rtf/RtfReader.h"
+
+#include "AppError.h"
+#include "rtf/RtfCodePage.h"
+#include "rtf/RtfKeyword.h"
+#include "rtf/RtfPicture.h"
+#include "rtf/RtfProperties.h"
+#include "rtf/RtfReaderState.h"
+#include "rtf/RtfTokenizer.h"
+
+#include <QColor>
+#include <QHash>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace rtf {
+
+namespace {
+
+// Deeper groups than this share their parent's state; a million nested braces then cost a counter, not
+// a million copies of the state.
+constexpr int kMaxGroupDepth = 1000;
+constexpr int kMaxTableDepth = 16;
+// More fonts, colours, styles or lists than any real document declares are read but not kept.
+constexpr int kMaxTableEntries = 32768;
+
+enum class Dest : std::uint8_t {
+    Normal,
+    FontTable,
+    ColorTable,
+    StyleSheet,
+    StyleEntry,
+    Info,
+    Title,
+    Author,
+    Pict,
+    FieldInst,
+    ListTable,
+    ListOverrideTable,
+    Pn,
+    LevelText,
+    Upr,
+    NoText,
+};
+
+struct GroupState
+{
+    CharProps chr;
+    ParaProps para;
+    Dest dest = Dest::Normal;
+    Dest uprOuter = Dest::Normal;
+    bool ownsDest = false;
+    std::int32_t uc = 1;
+    std::int32_t field = -1;
+};
+
+struct FontEntry
+{
+    QString name;
+    int codePage = 0; // 0: the document's
+};
+
+struct StyleDef
+{
+    CharProps chr;
+    ParaProps para;
+};
+
+struct ListLevelDef
+{
+    int nfc = 0;
+    int start = 1;
+    int bullet = 0; // the character of a bullet level
+};
+
+struct ListDef
+{
+    int id = 0;
+    std::vector<ListLevelDef> levels;
+};
+
+struct FieldState
+{
+    QString inst;
+    int link = -1;
+};
+
+struct TableState
+{
+    QTextTable *table = nullptr;
+    int row = 0;
+    int col = 0;
+    bool cellEnded = false;
+    bool rowEnded = false;
+    std::vector<int> cellx;
+    int left = 0;
+};
+
+QTextListFormat::Style styleForNfc(int nfc, int bullet)
+{
+    switch (nfc) {
+    case 0: return QTextListFormat::ListDecimal;
+    case 1: return QTextListFormat::ListUpperRoman;
+    case 2: return QTextListFormat::ListLowerRoman;
+    case 3: return QTextListFormat::ListUpperAlpha;
+    case 4: return QTextListFormat::ListLowerAlpha;
+    default: break;
+    }
+    switch (bullet) {
+    case 'o': case 0x25CB: case 0x25E6: return QTextListFormat::ListCircle;
+    case 0xA7: case 0xF0A7: case 0x25AA: case 0x25A0: case 0xF06E: return QTextListFormat::ListSquare;
+    default: return QTextListFormat::ListDisc;
+    }
+}
+
+class Reader
+{
+public:
+    Reader(const QByteArray &bytes, QTextDocument *document)
+        : m_tok(bytes.constData(), std::size_t(bytes.size())), m_doc(document), m_cursor(document)
+    {
+        m_stack.reserve(64);
+        m_stack.emplace_back();
+        m_runBuffer.reserve(256);
+    }
+
+    void run();
+
+private:
+    GroupState &st() { return m_stack.back(); }
+
+    void openGroup();
+    void closeGroup();
+    void skipGroup();
+    void onWord(Kw kw, const RtfTokenizer::Token &t);
+    void onSymbol(unsigned char s);
+    void onText(std::string_view text);
+    void onHex(unsigned char b);
+    void onBinary(std::string_view data);
+    void setDest(Dest d)
+    {
+        st().dest = d;
+        st().ownsDest = true;
+    }
+
+    RtfCodePage *codePage(int cp);
+    RtfCodePage *currentCodePage();
+    QString *textTarget();
+    void decodeInto(const unsigned char *p, std::size_t n, QString &out, RtfCodePage *cp);
+    void emitChar(char32_t c);
+    void feedByte(unsigned char b, QString &out, RtfCodePage *cp);
+    bool consumeSkip()
+    {
+        if (m_ucSkip <= 0)
+            return false;
+        --m_ucSkip;
+        return true;
+    }
+
+    // Document building.
+    int tableDepth() const
+    {
+        const ParaProps &p = m_stack.back().para;
+        return p.intbl ? std::clamp(int(p.itap), 1, kMaxTableDepth) : 0;
+    }
+    void ensurePlace(int depth);
+    void flushRun();
+    void endParagraph();
+    void applyBlockFormat();
+    void attachList();
+    void openTable();
+    void closeTable();
+    void moveToCell(TableState &t);
+    void endCell(int level);
+    void endRow(int level);
+    void pageBreak();
+    void finishPicture();
+    void finishFont();
+    void finishStyle(const GroupState &popped);
+    void finishField(int index);
+    void finish();
+    const QTextCharFormat &charFormat(const CharProps &c);
+    QTextBlockFormat blockFormat(const ParaProps &p, bool inList, int listIndent) const;
+    QColor color(int index) const
+    {
+        return index >= 0 && index < int(m_colors.size()) ? m_colors[std::size_t(index)] : QColor();
+    }
+
+    RtfTokenizer m_tok;
+    QTextDocument *m_doc;
+    QTextCursor m_cursor;
+    std::vector<GroupState> m_stack;
+    int m_overflowDepth = 0;
+    bool m_star = false;
+    int m_ucSkip = 0;
+    unsigned char m_pending[4] = {};
+    int m_pendingCount = 0;
+
+    // Document-wide tables.
+    int m_docCodePage = 1252;
+    int m_deff = -1;
+    QHash<int, FontEntry> m_fonts;
+    std::map<int, std::unique_ptr<RtfCodePage>> m_codePages;
+    int m_cpCacheFont = -2;
+    int m_cpCacheDoc = 0;
+    RtfCodePage *m_cpCache = nullptr;
+    std::vector<QColor> m_colors;
+    int m_red = 0, m_green = 0, m_blue = 0;
+    bool m_colorSet = false;
+    QHash<int, StyleDef> m_paraStyles;
+    QHash<int, StyleDef> m_charStyles;
+    int m_styleNumber = 0;
+    int m_styleKind = 0; // 0 paragraph, 1 character, 2 other
+    std::vector<ListDef> m_lists;
+    QHash<int, int> m_overrides; // \ls -> \listid
+    std::vector<std::pair<int, int>> m_overrideList;
+    QString m_title, m_author, m_levelText;
+    std::vector<FieldState> m_fields;
+    QStringList m_links;
+
+    // Font table entry being read.
+    int m_fontNumber = -1;
+    int m_fontCharset = -1;
+    int m_fontCpg = 0;
+    QByteArray m_fontName;
+
+    // Picture being read.
+    RtfPicture m_pict;
+    int m_pictNibble = -1;
+    int m_pictureCount = 0;
+
+    // The run of text not yet inserted and its format.
+    QString m_runBuffer;
+    CharProps m_runProps;
+    QHash<QByteArray, QTextCharFormat> m_formatCache;
+    CharProps m_lastProps;
+    const QTextCharFormat *m_lastFormat = nullptr;
+
+    // Where the next text goes.
+    bool m_pendingBlock = false;   // the paragraph ended; the next content starts a new block
+    bool m_blockTouched = false;   // the current block received content or a paragraph end
+    bool m_breakBeforeNext = false;
+    bool m_breakBeforeCurrent = false;
+    std::vector<TableState> m_tables;
+    std::vector<int> m_rowCellx;
+    int m_rowLeft = 0;
+    std::map<std::pair<int, int>, QTextList *> m_lsLists;
+    QTextList *m_pnList = nullptr;
+    std::array<int, 3> m_pnKey = {0, 0, 0};
+};
+
+RtfCodePage *Reader::codePage(int cp)
+{
+    auto it = m_codePages.find(cp);
+    if (it != m_codePages.end())
+        return it->second.get();
+    if (m_codePages.size() > 64) // every unknown number falls back to 1252 anyway
+        cp = 1252;
+    auto &slot = m_codePages[cp];
+    if (!slot)
+        slot = std::make_unique<RtfCodePage>(cp);
+    return slot.get();
+}
+
+RtfCodePage *Reader::currentCodePage()
+{
+    const int font = st().chr.font;
+    if (font == m_cpCacheFont && m_cpCacheDoc == m_docCodePage && m_cpCache)
+        return m_cpCache;
+    int cp = 0;
+    const auto it = m_fonts.constFind(font);
+    if (it != m_fonts.constEnd())
+        cp = it->codePage;
+    m_cpCache = codePage(cp ? cp : m_docCodePage);
+    m_cpCacheFont = font;
+    m_cpCacheDoc = m_docCodePage;
+    return m_cpCache;
+}
+
+void Reader::run()
+{
+    for (;;) {
+        const RtfTokenizer::Token t = m_tok.next();
+        if (t.type != RtfTokenizer::Type::Text && t.type != RtfTokenizer::Type::HexByte)
+            m_pendingCount = 0; // a multi-byte character cut by anything else is dropped
+        switch (t.type) {
+        case RtfTokenizer::Type::End:
+            finish();
+            return;
+        case RtfTokenizer::Type::GroupOpen:
+            openGroup();
+            break;
+        case RtfTokenizer::Type::GroupClose:
+            closeGroup();
+            break;
+        case RtfTokenizer::Type::ControlWord: {
+            const Kw kw = lookupKeyword(t.text);
+            const bool star = m_star;
+            m_star = false;
+            if (consumeSkip())
+                break;
+            if ((star && (kw == Kw::Unknown || kw == Kw::Generator)) || kw == Kw::SkipDest) {
+                skipGroup();
+                break;
+            }
+            onWord(kw, t);
+            break;
+        }
+        case RtfTokenizer::Type::ControlSymbol:
+            if (t.symbol == '*') {
+                m_star = true;
+                break;
+            }
+            m_star = false;
+            if (consumeSkip())
+                break;
+            onSymbol(t.symbol);
+            break;
+        case RtfTokenizer::Type::Text:
+            m_star = false;
+            onText(t.text);
+            break;
+        case RtfTokenizer::Type::HexByte:
+            m_star = false;
+            if (consumeSkip())
+                break;
+            onHex(t.symbol);
+            break;
+        case RtfTokenizer::Type::Binary:
+            m_star = false;
+            if (consumeSkip())
+                break;
+            onBinary(t.text);
+            break;
+        }
+    }
+}
+
+void Reader::openGroup()
+{
+    m_ucSkip = 0;
+    m_star = false;
+    if (int(m_stack.size()) >= kMaxGroupDepth || m_overflowDepth > 0) {
+        ++m_overflowDepth;
+        return;
+    }
+    m_stack.push_back(m_stack.back());
+    GroupState &s = m_stack.back();
+    s.ownsDest = false;
+    if (s.dest == Dest::StyleSheet) {
+        s.chr = CharProps();
+        s.chr.font = m_deff;
+        s.para = ParaProps();
+        s.dest = Dest::StyleEntry;
+        s.ownsDest = true;
+        m_styleNumber = 0;
+        m_styleKind = 0;
+    }
+}
+
+void Reader::closeGroup()
+{
+    m_ucSkip = 0;
+    m_star = false;
+    if (m_overflowDepth > 0) {
+        --m_overflowDepth;
+        return;
+    }
+    if (m_stack.size() <= 1)
+        return; // a stray closing brace: go on reading
+    const GroupState popped = m_stack.back();
+    m_stack.pop_back();
+    if (!popped.ownsDest)
+        return;
+    switch (popped.dest) {
+    case Dest::FontTable:
+        finishFont();
+        break;
+    case Dest::StyleEntry:
+        finishStyle(popped);
+        break;
+    case Dest::Title:
+        m_title = m_title.trimmed();
+        break;
+    case Dest::Author:
+        m_author = m_author.trimmed();
+        break;
+    case Dest::Pict:
+        if (st().dest == Dest::Normal)
+            finishPicture();
+        break;
+    case Dest::FieldInst:
+        finishField(popped.field);
+        break;
+    case Dest::Pn: {
+        ParaProps &p = st().para;
+        p.pnKind = popped.para.pnKind;
+        p.pnStyle = popped.para.pnStyle;
+        p.pnLevel = popped.para.pnLevel;
+        break;
+    }
+    case Dest::LevelText:
+        if (!m_lists.empty() && !m_lists.back().levels.empty()) {
+            // The level text starts with its length; a bullet level's text is the bullet.
+            ListLevelDef &level = m_lists.back().levels.back();
+            level.bullet = m_levelText.size() > 1 ? m_levelText.at(1).unicode() : 0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::skipGroup()
+{
+    if (m_stack.size() <= 1 && m_overflowDepth == 0)
+        return; // never skip the document itself
+    m_tok.skipGroup();
+    m_ucSkip = 0;
+    if (m_overflowDepth > 0)
+        --m_overflowDepth;
+    else
+        m_stack.pop_back();
+}
+
+void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
+{
+    GroupState &s = st();
+    CharProps &c = s.chr;
+    ParaProps &p = s.para;
+    const int param = t.param;
+    const bool has = t.hasParam;
+    const int on = has ? (param != 0) : 1; // toggles: \b on, \b0 off
+    const bool body = s.dest == Dest::Normal;
+
+    switch (kw) {
+    case Kw::Unknown:
+    case Kw::Rtf:
+    case Kw::SkipDest:
+    case Kw::Generator:
+    case Kw::Object:
+    case Kw::Result:
+    case Kw::ShpPict:
+        break;
+
+    case Kw::FontTable: setDest(Dest::FontTable); break;
+    case Kw::ColorTable:
+        setDest(Dest::ColorTable);
+        m_colors.clear();
+        m_colorSet = false;
+        m_red = m_green = m_blue = 0;
+        break;
+    case Kw::StyleSheet: setDest(Dest::StyleSheet); break;
+    case Kw::Info: setDest(Dest::Info); break;
+    case Kw::Title:
+        if (s.dest == Dest::Info) {
+            setDest(Dest::Title);
+            m_title.clear();
+        }
+        break;
+    case Kw::Author:
+        if (s.dest == Dest::Info) {
+            setDest(Dest::Author);
+            m_author.clear();
+        }
+        break;
+    case Kw::Pict:
+        setDest(Dest::Pict);
+        m_pict = RtfPicture();
+        m_pictNibble = -1;
+        break;
+    case Kw::Field:
+        if (m_fields.size() < std::size_t(kMaxTableEntries)) {
+            m_fields.emplace_back();
+            s.field = int(m_fields.size()) - 1;
+        }
+        break;
+    case Kw::FldInst:
+        if (s.field >= 0) {
+            setDest(Dest::FieldInst);
+        } else {
+            skipGroup();
+        }
+        break;
+    case Kw::FldRslt:
+        if (s.field >= 0 && m_fields[std::size_t(s.field)].link >= 0)
+            c.link = m_fields[std::size_t(s.field)].link;
+        break;
+    case Kw::ListTable: setDest(Dest::ListTable); break;
+    case Kw::List:
+        if (s.dest == Dest::ListTable && m_lists.size() < std::size_t(kMaxTableEntries))
+            m_lists.emplace_back();
+        break;
+    case Kw::ListLevel:
+        if (s.dest == Dest::ListTable && !m_lists.empty() && m_lists.back().levels.size() < 9)
+            m_lists.back().levels.emplace_back();
+        break;
+    case Kw::LevelText:
+        if (s.dest == Dest::ListTable) {
+            setDest(Dest::LevelText);
+            m_levelText.clear();
+        }
+        break;
+    case Kw::ListOverrideTable: setDest(Dest::ListOverrideTable); break;
+    case Kw::ListOverride:
+        if (s.dest == Dest::ListOverrideTable && m_overrideList.size() < std::size_t(kMaxTableEntries))
+            m_overrideList.emplace_back(0, 0);
+        break;
+    case Kw::ListId:
+        if (s.dest == Dest::ListTable && !m_lists.empty()) {
+            m_lists.back().id = param;
+        } else if (s.dest == Dest::ListOverrideTable && !m_overrideList.empty()) {
+            m_overrideList.back().second = param;
+            m_overrides.insert(m_overrideList.back().first, param);
+        }
+        break;
+    case Kw::LevelNfc:
+    case Kw::LevelNfcN:
+        if (s.dest == Dest::ListTable && !m_lists.empty() && !m_lists.back().levels.empty())
+            m_lists.back().levels.back().nfc = param;
+        break;
+    case Kw::LevelStartAt:
+        if (s.dest == Dest::ListTable && !m_lists.empty() && !m_lists.back().levels.empty())
+            m_lists.back().levels.back().start = param;
+        break;
+    case Kw::Pn:
+        setDest(Dest::Pn);
+        p.pnKind = 2;
+        p.pnStyle = QTextListFormat::ListDecimal;
+        p.pnLevel = 0;
+        break;
+    case Kw::PnLvlBlt:
+        p.pnKind = 1;
+        p.pnStyle = QTextListFormat::ListDisc;
+        break;
+    case Kw::PnLvlBody: p.pnKind = 2; break;
+    case Kw::PnLvlCont: p.pnKind = 3; break;
+    case Kw::PnLvl:
+        p.pnKind = 2;
+        p.pnLevel = std::clamp(param - 1, 0, 8);
+        break;
+    case Kw::PnDec: p.pnStyle = QTextListFormat::ListDecimal; break;
+    case Kw::PnUcRm: p.pnStyle = QTextListFormat::ListUpperRoman; break;
+    case Kw::PnLcRm: p.pnStyle = QTextListFormat::ListLowerRoman; break;
+    case Kw::PnUcLtr: p.pnStyle = QTextListFormat::ListUpperAlpha; break;
+    case Kw::PnLcLtr: p.pnStyle = QTextListFormat::ListLowerAlpha; break;
+    case Kw::PnStart: break;
+    case Kw::PnTxtA:
+    case Kw::PnTxtB: skipGroup(); break;
+    case Kw::Upr:
+        s.uprOuter = s.dest;
+        s.dest = Dest::Upr;
+        break;
+    case Kw::Ud:
+        if (s.dest == Dest::Upr)
+            s.dest = s.uprOuter;
+        break;
+    case Kw::NestTableProps: setDest(Dest::NoText); break;
+
+    case Kw::Ansi: m_docCodePage = 1252; break;
+    case Kw::Mac: m_docCodePage = 10000; break;
+    case Kw::Pc: m_docCodePage = 437; break;
+    case Kw::Pca: m_docCodePage = 850; break;
+    case Kw::AnsiCpg:
+        if (param > 0)
+            m_docCodePage = param;
+        break;
+    case Kw::Deff:
+        m_deff = param;
+        if (c.font < 0)
+            c.font = param;
+        break;
+
+    case Kw::FCharset:
+        if (s.dest == Dest::FontTable)
+            m_fontCharset = param;
+        break;
+    case Kw::Cpg:
+        if (s.dest == Dest::FontTable)
+            m_fontCpg = param;
+        break;
+
+    case Kw::Red: m_red = std::clamp(param, 0, 255); m_colorSet = true; break;
+    case Kw::Green: m_green = std::clamp(param, 0, 255); m_colorSet = true; break;
+    case Kw::Blue: m_blue = std::clamp(param, 0, 255); m_colorSet = true; break;
+
+    case Kw::S:
+        if (s.dest == Dest::StyleEntry) {
+            m_styleNumber = param;
+            m_styleKind = 0;
+        } else {
+            p.style = param;
+            const auto it = m_paraStyles.constFind(param);
+            if (it != m_paraStyles.constEnd()) {
+                overlayNonDefault(p, it->para);
+                overlayNonDefault(c, it->chr);
+            }
+        }
+        break;
+    case Kw::Cs:
+        if (s.dest == Dest::StyleEntry) {
+            m_styleNumber = param;
+            m_styleKind = 1;
+        } else {
+            const auto it = m_charStyles.constFind(param);
+            if (it != m_charStyles.constEnd())
+                overlayNonDefault(c, it->chr);
+        }
+        break;
+    case Kw::Ds:
+    case Kw::Ts:
+        if (s.dest == Dest::StyleEntry)
+            m_styleKind = 2;
+        break;
+    case Kw::SBasedOn:
+    case Kw::SNext:
+        break;
+
+    case Kw::Plain: {
+        const int link = c.link;
+        c = CharProps();
+        c.font = m_deff;
+        c.link = link; // a hyperlink's result keeps its target across \plain
+        break;
+    }
+    case Kw::B: c.bold = on; break;
+    case Kw::I: c.italic = on; break;
+    case Kw::Ul: c.underline = on ? QTextCharFormat::SingleUnderline : 0; break;
+    case Kw::UlD: c.underline = on ? QTextCharFormat::DotLine : 0; break;
+    case Kw::UlDash: c.underline = on ? QTextCharFormat::DashUnderline : 0; break;
+    case Kw::UlDashD: c.underline = on ? QTextCharFormat::DashDotLine : 0; break;
+    case Kw::UlDashDD: c.underline = on ? QTextCharFormat::DashDotDotLine : 0; break;
+    case Kw::UlDb:
+    case Kw::UlW:
+    case Kw::UlTh: c.underline = on ? QTextCharFormat::SingleUnderline : 0; break;
+    case Kw::UlWave: c.underline = on ? QTextCharFormat::WaveUnderline : 0; break;
+    case Kw::UlNone: c.underline = 0; break;
+    case Kw::Strike:
+    case Kw::StrikeD: c.strike = on; break;
+    case Kw::Fs: c.size = has && param > 0 ? std::min(param, 3276) : 24; break;
+    case Kw::F:
+        if (s.dest == Dest::FontTable) {
+            finishFont();
+            m_fontNumber = param;
+        } else {
+            c.font = param;
+        }
+        break;
+    case Kw::Cf: c.fg = param; break;
+    case Kw::Cb:
+    case Kw::Highlight:
+    case Kw::ChCbPat: c.bg = param; break;
+    case Kw::Super: c.valign = on ? 1 : 0; break;
+    case Kw::Sub: c.valign = on ? 2 : 0; break;
+    case Kw::NoSuperSub:
+        c.valign = 0;
+        c.offset = 0;
+        break;
+    case Kw::Up: c.offset = std::clamp(has ? param : 6, -32767, 32767) * 10; break;
+    case Kw::Dn: c.offset = -std::clamp(has ? param : 6, -32767, 32767) * 10; break;
+    case Kw::Caps: c.caps = on ? 1 : 0; break;
+    case Kw::SCaps: c.caps = on ? 2 : 0; break;
+    case Kw::V: c.hidden = on; break;
+
+    case Kw::Pard: {
+        const int itap = p.itap;
+        const int style = 0;
+        p = ParaProps();
+        // \pard inside a nested table keeps its depth until \itap says otherwise.
+        p.itap = itap > 1 ? itap : 1;
+        p.style = style;
+        break;
+    }
+    case Kw::Ql: p.align = 0; break;
+    case Kw::Qr: p.align = 1; break;
+    case Kw::Qc: p.align = 2; break;
+    case Kw::Qj: p.align = 3; break;
+    case Kw::Li: p.li = std::clamp(param, -31680, 31680); break;
+    case Kw::Ri: p.ri = std::clamp(param, -31680, 31680); break;
+    case Kw::Fi: p.fi = std::clamp(param, -31680, 31680); break;
+    case Kw::Sb: p.sb = std::clamp(param, 0, 31680); break;
+    case Kw::Sa: p.sa = std::clamp(param, 0, 31680); break;
+    case Kw::Sl: p.sl = std::clamp(param, -31680, 31680); break;
+    case Kw::SlMult: p.slmult = on; break;
+    case Kw::Tqr: p.nextTabType = 1; break;
+    case Kw::Tqc: p.nextTabType = 2; break;
+    case Kw::TqDec: p.nextTabType = 3; break;
+    case Kw::Tx:
+    case Kw::Tb:
+        if (p.tabCount < ParaProps::kMaxTabs && param >= 0) {
+            p.tabPos[p.tabCount] = std::min(param, 31680);
+            p.tabType[p.tabCount] = p.nextTabType;
+            ++p.tabCount;
+        }
+        p.nextTabType = 0;
+        break;
+    case Kw::InTbl: p.intbl = on; break;
+    case Kw::Itap:
+        p.itap = std::clamp(param, 0, kMaxTableDepth);
+        if (p.itap == 0)
+            p.intbl = 0;
+        else
+            p.intbl = 1;
+        break;
+    case Kw::Ls:
+        if (s.dest == Dest::ListOverrideTable) {
+            if (!m_overrideList.empty()) {
+                m_overrideList.back().first = param;
+                m_overrides.insert(param, m_overrideList.back().second);
+            }
+        } else {
+            p.ls = std::max(param, 0);
+        }
+        break;
+    case Kw::Ilvl: p.ilvl = std::clamp(param, 0, 8); break;
+    case Kw::PageBb: p.pagebb = on; break;
+
+    case Kw::Par:
+        if (body)
+            endParagraph();
+        break;
+    case Kw::Sect:
+        if (body)
+            endParagraph();
+        break;
+    case Kw::Page:
+        if (body)
+            pageBreak();
+        break;
+    case Kw::Line: emitChar(QChar::LineSeparator); break;
+    case Kw::Tab: emitChar(U'\t'); break;
+    case Kw::EmDash: emitChar(0x2014); break;
+    case Kw::EnDash: emitChar(0x2013); break;
+    case Kw::Bullet: emitChar(0x2022); break;
+    case Kw::LQuote: emitChar(0x2018); break;
+    case Kw::RQuote: emitChar(0x2019); break;
+    case Kw::LDblQuote: emitChar(0x201C); break;
+    case Kw::RDblQuote: emitChar(0x201D); break;
+    case Kw::EmSpace: emitChar(0x2003); break;
+    case Kw::EnSpace: emitChar(0x2002); break;
+    case Kw::QmSpace: emitChar(0x2005); break;
+    case Kw::Zwj: emitChar(0x200D); break;
+    case Kw::Zwnj: emitChar(0x200C); break;
+    case Kw::LtrMark: emitChar(0x200E); break;
+    case Kw::RtlMark: emitChar(0x200F); break;
+    case Kw::Chpgn: break;
+    case Kw::U: {
+        int v = param;
+        if (v < 0)
+            v += 65536;
+        if (v >= 0 && v <= 0xFFFF)
+            emitChar(char32_t(v));
+        m_ucSkip = s.uc;
+        break;
+    }
+    case Kw::Uc: s.uc = std::clamp(param, 0, 16); break;
+
+    case Kw::TRowD:
+        m_rowCellx.clear();
+        m_rowLeft = 0;
+        break;
+    case Kw::TrLeft: m_rowLeft = param; break;
+    case Kw::CellX:
+        if (m_rowCellx.size() < 64)
+            m_rowCellx.push_back(param);
+        break;
+    case Kw::Cell:
+        if (body)
+            endCell(1);
+        break;
+    case Kw::NestCell:
+        if (body || s.dest == Dest::NoText)
+            endCell(std::max(tableDepth(), 2));
+        break;
+    case Kw::Row:
+        if (body)
+            endRow(1);
+        break;
+    case Kw::NestRow:
+        if (body || s.dest == Dest::NoText)
+            endRow(std::max(tableDepth(), 2));
+        break;
+
+    case Kw::PngBlip: m_pict.kind = PictureKind::Png; break;
+    case Kw::JpegBlip: m_pict.kind = PictureKind::Jpeg; break;
+    case Kw::DiBitmap: m_pict.kind = PictureKind::Dib; break;
+    case Kw::WBitmap: m_pict.kind = PictureKind::WBitmap; break;
+    case Kw::WMetafile:
+        m_pict.kind = PictureKind::Wmf;
+        m_pict.mode = has ? param : 1;
+        break;
+    case Kw::EmfBlip: m_pict.kind = PictureKind::Emf; break;
+    case Kw::MacPict: m_pict.kind = PictureKind::MacPict; break;
+    case Kw::PmMetafile: m_pict.kind = PictureKind::Wmf; break;
+    case Kw::PicW: m_pict.picw = param; break;
+    case Kw::PicH: m_pict.pich = param; break;
+    case Kw::PicWGoal: m_pict.goalw = param; break;
+    case Kw::PicHGoal: m_pict.goalh = param; break;
+    case Kw::PicScaleX: m_pict.scalex = param; break;
+    case Kw::PicScaleY: m_pict.scaley = param; break;
+    case Kw::WBmBitsPixel:
+    case Kw::PicBpp: m_pict.bpp = param; break;
+    case Kw::WBmPlanes: break;
+    case Kw::WBmWidthBytes: m_pict.widthBytes = param; break;
+    }
+}
+
+void Reader::onSymbol(unsigned char s)
+{
+    switch (s) {
+    case '\\':
+    case '{':
+    case '}':
+        if (st().dest == Dest::FontTable) {
+            m_fontName.append(char(s));
+            break;
+        }
+        emitChar(s);
+        break;
+    case '~': emitChar(0x00A0); break;
+    case '-': emitChar(0x00AD); break;
+    case '_': emitChar(0x2011); break;
+    case '\n':
+    case '\r':
+        if (st().dest == Dest::Normal)
+            endParagraph();
+        break;
+    case '\t': emitChar(U'\t'); break;
+    default: break;
+    }
+}
+
+QString *Reader::textTarget()
+{
+    GroupState &s = m_stack.back();
+    switch (s.dest) {
+    case Dest::Normal:
+        if (s.chr.hidden)
+            return nullptr;
+        if (m_runBuffer.isEmpty()) {
+            ensurePlace(tableDepth());
+            m_runProps = s.chr;
+        } else if (!(m_runProps == s.chr)) {
+            flushRun();
+            m_runProps = s.chr;
+        }
+        return &m_runBuffer;
+    case Dest::Title: return &m_title;
+    case Dest::Author: return &m_author;
+    case Dest::FieldInst:
+        return s.field >= 0 ? &m_fields[std::size_t(s.field)].inst : nullptr;
+    case Dest::LevelText: return &m_levelText;
+    default: return nullptr;
+    }
+}
+
+void Reader::emitChar(char32_t ch)
+{
+    QString *out = textTarget();
+    if (!out)
+        return;
+    if (ch > 0xFFFF) {
+        const char16_t pair[2] = {QChar::highSurrogate(ch), QChar::lowSurrogate(ch)};
+        out->append(reinterpret_cast<const QChar *>(pair), 2);
+    } else {
+        out->append(QChar(char16_t(ch)));
+    }
+}
+
+void Reader::feedByte(unsigned char b, QString &out, RtfCodePage *cp)
+{
+    if (m_pendingCount > 0) {
+        m_pending[m_pendingCount++] = b;
+        if (cp->appendSequence(m_pending, m_pendingCount, out))
+            m_pendingCount = 0;
+        return;
+    }
+    if (b >= 0x80 && cp->isLead(b)) {
+        m_pending[0] = b;
+        m_pendingCount = 1;
+        return;
+    }
+    out.append(QChar(cp->single(b)));
+}
+
+void Reader::decodeInto(const unsigned char *p, std::size_t n, QString &out, RtfCodePage *cp)
+{
+    std::size_t i = 0;
+    while (i < n) {
+        if (m_pendingCount == 0) {
+            // ASCII stretches go in whole.
+            std::size_t j = i;
+            while (j < n && p[j] < 0x80)
+                ++j;
+            if (j > i) {
+                out.append(QLatin1StringView(reinterpret_cast<const char *>(p + i), qsizetype(j - i)));
+                i = j;
+                continue;
+            }
+        }
+        feedByte(p[i], out, cp);
+        ++i;
+    }
+}
+
+void Reader::onText(std::string_view text)
+{
+    auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    std::size_t n = text.size();
+    if (m_ucSkip > 0) {
+        const std::size_t skip = std::min<std::size_t>(std::size_t(m_ucSkip), n);
+        m_ucSkip -= int(skip);
+        p += skip;
+        n -= skip;
+    }
+    if (n == 0)
+        return;
+    GroupState &s = st();
+    switch (s.dest) {
+    case Dest::FontTable:
+        for (std::size_t i = 0; i < n; ++i) {
+            if (p[i] == ';')
+                finishFont();
+            else if (m_fontNumber >= 0 || !m_fontName.isEmpty() || p[i] != ' ')
+                m_fontName.append(char(p[i]));
+        }
+        return;
+    case Dest::ColorTable:
+        for (std::size_t i = 0; i < n; ++i) {
+            if (p[i] != ';')
+                continue;
+            if (m_colors.size() < std::size_t(kMaxTableEntries))
+                m_colors.push_back(m_colorSet ? QColor(m_red, m_green, m_blue) : QColor());
+            m_red = m_green = m_blue = 0;
+            m_colorSet = false;
+        }
+        return;
+    case Dest::Pict:
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char ch = p[i];
+            int v;
+            if (ch >= '0' && ch <= '9')
+                v = ch - '0';
+            else if ((ch | 0x20) >= 'a' && (ch | 0x20) <= 'f')
+                v = (ch | 0x20) - 'a' + 10;
+            else
+                continue;
+            if (m_pictNibble < 0) {
+                m_pictNibble = v;
+            } else {
+                m_pict.data.append(char(m_pictNibble * 16 + v));
+                m_pictNibble = -1;
+            }
+        }
+        return;
+    default:
+        break;
+    }
+    QString *out = textTarget();
+    if (!out)
+        return;
+    decodeInto(p, n, *out, currentCodePage());
+}
+
+void Reader::onHex(unsigned char b)
+{
+    GroupState &s = st();
+    if (s.dest == Dest::FontTable) {
+        m_fontName.append(char(b));
+        return;
+    }
+    QString *out = textTarget();
+    if (!out)
+        return;
+    feedByte(b, *out, currentCodePage());
+}
+
+void Reader::onBinary(std::string_view data)
+{
+    if (st().dest == Dest::Pict)
+        m_pict.data.append(data.data(), qsizetype(data.size()));
+}
+
+void Reader::finishFont()
+{
+    if (m_fontNumber >= 0 && m_fonts.size() < kMaxTableEntries) {
+        FontEntry f;
+        int cp = m_fontCpg > 0 ? m_fontCpg : RtfCodePage::codePageForCharset(m_fontCharset < 0 ? 0 : m_fontCharset);
+        if (m_fontCharset == 1 || m_fontCharset < 0)
+            cp = m_fontCpg > 0 ? m_fontCpg : 0;
+        f.codePage = cp;
+        QString name;
+        RtfCodePage *page = codePage(cp ? cp : m_docCodePage);
+        m_pendingCount = 0;
+        decodeInto(reinterpret_cast<const unsigned char *>(m_fontName.constData()), std::size_t(m_fontName.size()), name, page);
+        m_pendingCount = 0;
+        f.name = name.trimmed();
+        m_fonts.insert(m_fontNumber, f);
+        m_cpCache = nullptr;
+    }
+    m_fontNumber = -1;
+    m_fontCharset = -1;
+    m_fontCpg = 0;
+    m_fontName.clear();
+}
+
+void Reader::finishStyle(const GroupState &popped)
+{
+    if (m_styleKind == 2 || m_paraStyles.size() + m_charStyles.size() >= kMaxTableEntries)
+        return;
+    StyleDef def{popped.chr, popped.para};
+    def.para.style = 0;
+    if (def.chr.font == m_deff)
+        def.chr.font = -1; // the default font is no difference to lay over
+    if (m_styleKind == 1)
+        m_charStyles.insert(m_styleNumber, def);
+    else
+        m_paraStyles.insert(m_styleNumber, def);
+}
+
+void Reader::finishField(int index)
+{
+    if (index < 0)
+        return;
+    FieldState &f = m_fields[std::size_t(index)];
+    const QString inst = f.inst.trimmed();
+    if (!inst.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
+        return;
+    // HYPERLINK "target" or HYPERLINK \l "bookmark", switches in any order.
+    QString target;
+    bool local = false;
+    const QString rest = inst.mid(9);
+    int i = 0;
+    while (i < rest.size()) {
+        const QChar ch = rest.at(i);
+        if (ch.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (ch == QLatin1Char('\\')) {
+            if (i + 1 < rest.size() && rest.at(i + 1) == QLatin1Char('l'))
+                local = true;
+            i += 2;
+            // Switches such as \o "tip" take an argument that is not the target.
+            if (!local) {
+                while (i < rest.size() && rest.at(i).isSpace())
+                    ++i;
+                if (i < rest.size() && rest.at(i) == QLatin1Char('"')) {
+                    const int end = rest.indexOf(QLatin1Char('"'), i + 1);
+                    i = end < 0 ? int(rest.size()) : end + 1;
+                }
+            }
+            continue;
+        }
+        QString word;
+        if (ch == QLatin1Char('"')) {
+            const int end = rest.indexOf(QLatin1Char('"'), i + 1);
+            word = rest.mid(i + 1, end < 0 ? -1 : end - i - 1);
+            i = end < 0 ? int(rest.size()) : end + 1;
+        } else {
+            int end = i;
+            while (end < rest.size() && !rest.at(end).isSpace())
+                ++end;
+            word = rest.mid(i, end - i);
+            i = end;
+        }
+        if (target.isEmpty()) {
+            target = local ? QLatin1Char('#') + word : word;
+            local = false;
+        }
+    }
+    if (target.isEmpty() || m_links.size() >= kMaxTableEntries)
+        return;
+    m_links.append(target);
+    f.link = int(m_links.size()) - 1;
+}
+
+const QTextCharFormat &Reader::charFormat(const CharProps &c)
+{
+    if (m_lastFormat && c == m_lastProps)
+        return *m_lastFormat;
+    const QByteArray key(reinterpret_cast<const char *>(&c), sizeof c);
+    auto it = m_formatCache.find(key);
+    if (it == m_formatCache.end()) {
+        QTextCharFormat f;
+        const auto font = m_fonts.constFind(c.font);
+        if (font != m_fonts.constEnd() && !font->name.isEmpty())
+            f.setFontFamilies(QStringList{font->name});
+        f.setFontPointSize(c.size / 2.0);
+        if (c.bold)
+            f.setFontWeight(QFont::Bold);
+        if (c.italic)
+            f.setFontItalic(true);
+        if (c.underline)
+            f.setUnderlineStyle(QTextCharFormat::UnderlineStyle(c.underline));
+        if (c.strike)
+            f.setFontStrikeOut(true);
+        const QColor fg = color(c.fg);
+        if (fg.isValid())
+            f.setForeground(fg);
+        const QColor bg = color(c.bg);
+        if (bg.isValid())
+            f.setBackground(bg);
+        if (c.valign == 1)
+            f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        else if (c.valign == 2)
+            f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        if (c.offset) {
+            f.setProperty(CharOffsetProperty, int(c.offset));
+            f.setBaselineOffset(c.offset * 100.0 / (std::max(int(c.size), 1) * 10.0));
+        }
+        if (c.caps)
+            f.setFontCapitalization(c.caps == 1 ? QFont::AllUppercase : QFont::SmallCaps);
+        if (c.link >= 0 && c.link < m_links.size()) {
+            f.setAnchor(true);
+            f.setAnchorHref(m_links.at(c.link));
+        }
+        it = m_formatCache.insert(key, f);
+    }
+    m_lastProps = c;
+    m_lastFormat = &it.value();
+    return *m_lastFormat;
+}
+
+QTextBlockFormat Reader::blockFormat(const ParaProps &p, bool inList, int listIndent) const
+{
+    QTextBlockFormat f;
+    switch (p.align) {
+    case 1: f.setAlignment(Qt::AlignRight); break;
+    case 2: f.setAlignment(Qt::AlignHCenter); break;
+    case 3: f.setAlignment(Qt::AlignJustify); break;
+    default: break;
+    }
+    if (inList) {
+        // The list itself indents by its level; the paragraph keeps only what Word adds beyond that.
+        const double margin = p.li / kTwipsPerPixel - listIndent * m_doc->indentWidth();
+        if (margin > 0)
+            f.setLeftMargin(margin);
+    } else {
+        if (p.li)
+            f.setLeftMargin(p.li / kTwipsPerPixel);
+        if (p.fi)
+            f.setTextIndent(p.fi / kTwipsPerPixel);
+    }
+    if (p.ri)
+        f.setRightMargin(p.ri / kTwipsPerPixel);
+    if (p.sb)
+        f.setTopMargin(p.sb / kTwipsPerPixel);
+    if (p.sa)
+        f.setBottomMargin(p.sa / kTwipsPerPixel);
+    if (p.sl < 0)
+        f.setLineHeight(-p.sl / kTwipsPerPixel, QTextBlockFormat::FixedHeight);
+    else if (p.sl > 0 && p.slmult)
+        f.setLineHeight(p.sl * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+    else if (p.sl > 0)
+        f.setLineHeight(p.sl / kTwipsPerPixel, QTextBlockFormat::MinimumHeight);
+    if (p.tabCount > 0) {
+        QList<QTextOption::Tab> tabs;
+        tabs.reserve(p.tabCount);
+        for (int i = 0; i < p.tabCount; ++i) {
+            QTextOption::Tab tab;
+            tab.position = p.tabPos[i] / kTwipsPerPixel;
+            switch (p.tabType[i]) {
+            case 1: tab.type = QTextOption::RightTab; break;
+            case 2: tab.type = QTextOption::CenterTab; break;
+            case 3:
+                tab.type = QTextOption::DelimiterTab;
+                tab.delimiter = QLatin1Char('.');
+                break;
+            default: tab.type = QTextOption::LeftTab; break;
+            }
+            tabs.append(tab);
+        }
+        f.setTabPositions(tabs);
+    }
+    if (p.pagebb)
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    return f;
+}
+
+void Reader::flushRun()
+{
+    if (m_runBuffer.isEmpty())
+        return;
+    m_cursor.insertText(m_runBuffer, charFormat(m_runProps));
+    m_runBuffer.resize(0);
+}
+
+void Reader::ensurePlace(int depth)
+{
+    depth = std::min(depth, kMaxTableDepth);
+    while (int(m_tables.size()) > depth)
+        closeTable();
+    if (int(m_tables.size()) < depth) {
+        // A table goes right after the paragraph that ended before it, not after an empty one.
+        while (int(m_tables.size()) < depth)
+            openTable();
+        m_pendingBlock = false;
+    } else if (depth > 0) {
+        TableState &t = m_tables.back();
+        if (t.rowEnded) {
+            t.table->appendRows(1);
+            ++t.row;
+            t.col = 0;
+            t.rowEnded = t.cellEnded = false;
+            moveToCell(t);
+        } else if (t.cellEnded) {
+            ++t.col;
+            if (t.col >= t.table->columns()) {
+                if (t.table->columns() >= 256)
+                    t.col = t.table->columns() - 1; // keep a runaway row in its last cell
+                else
+                    t.table->appendColumns(1);
+            }
+            t.cellEnded = false;
+            moveToCell(t);
+        } else if (m_pendingBlock) {
+            m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            m_pendingBlock = false;
+        }
+    } else if (m_pendingBlock) {
+        m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        m_pendingBlock = false;
+        m_breakBeforeCurrent = m_breakBeforeNext;
+        m_breakBeforeNext = false;
+    }
+    m_blockTouched = true;
+}
+
+void Reader::moveToCell(TableState &t)
+{
+    m_cursor = t.table->cellAt(t.row, t.col).firstCursorPosition();
+    m_pendingBlock = false;
+}
+
+void Reader::openTable()
+{
+    QTextTableFormat format;
+    format.setBorderCollapse(true);
+    format.setBorder(1);
+    format.setCellPadding(2);
+    format.setCellSpacing(0);
+    QTextTable *table = m_cursor.insertTable(1, 1, format);
+    TableState t;
+    t.table = table;
+    m_tables.push_back(t);
+    moveToCell(m_tables.back());
+}
+
+void Reader::closeTable()
+{
+    TableState &t = m_tables.back();
+    if (t.cellx.empty())
+        t.cellx = m_rowCellx;
+    if (!t.cellx.empty() && int(t.cellx.size()) == t.table->columns()) {
+        QList<QTextLength> widths;
+        int left = t.left;
+        for (int x : t.cellx) {
+            widths.append(QTextLength(QTextLength::FixedLength, std::max(x - left, 1) / kTwipsPerPixel));
+            left = x;
+        }
+        QTextTableFormat format = t.table->format();
+        format.setColumnWidthConstraints(widths);
+        t.table->setFormat(format);
+    }
+    m_cursor = t.table->lastCursorPosition();
+    m_cursor.movePosition(QTextCursor::NextBlock);
+    m_tables.pop_back();
+    m_pendingBlock = false;
+    m_blockTouched = false;
+}
+
+void Reader::endParagraph()
+{
+    flushRun();
+    ensurePlace(tableDepth());
+    applyBlockFormat();
+    m_pendingBlock = true;
+    m_blockTouched = false;
+}
+
+void Reader::pageBreak()
+{
+    // A break at the start of a paragraph starts that paragraph on a new page; one inside a paragraph
+    // ends it there.
+    if (m_pendingBlock) {
+        m_breakBeforeNext = true;
+    } else if (!m_blockTouched && m_runBuffer.isEmpty() && m_cursor.block().length() <= 1) {
+        m_breakBeforeCurrent = true;
+    } else {
+        endParagraph();
+        m_breakBeforeNext = true;
+    }
+}
+
+void Reader::applyBlockFormat()
+{
+    const ParaProps &p = st().para;
+    int listIndent = 0;
+    if (p.ls > 0 && !m_lists.empty())
+        listIndent = p.ilvl + 1;
+    else if (p.pnKind == 1 || p.pnKind == 2)
+        listIndent = p.pnLevel + 1;
+    QTextBlockFormat f = blockFormat(p, listIndent > 0, listIndent);
+    if (m_breakBeforeCurrent) {
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        m_breakBeforeCurrent = false;
+    }
+    m_cursor.setBlockFormat(f);
+    attachList();
+}
+
+void Reader::attachList()
+{
+    const ParaProps &p = st().para;
+    QTextList *list = nullptr;
+    if (p.ls > 0) {
+        const int listId = m_overrides.value(p.ls, m_overrides.isEmpty() ? 0 : -1);
+        const ListDef *def = nullptr;
+        for (const ListDef &d : m_lists) {
+            if (d.id == listId || (listId == 0 && m_overrides.isEmpty())) {
+                def = &d;
+                break;
+            }
+        }
+        if (!def) {
+            m_pnList = nullptr;
+            return;
+        }
+        const auto key = std::make_pair(int(p.ls), int(p.ilvl));
+        auto it = m_lsLists.find(key);
+        if (it != m_lsLists.end()) {
+            it->second->add(m_cursor.block());
+        } else {
+            ListLevelDef level;
+            if (std::size_t(p.ilvl) < def->levels.size())
+                level = def->levels[std::size_t(p.ilvl)];
+            QTextListFormat f;
+            f.setStyle(styleForNfc(level.nfc, level.bullet));
+            f.setIndent(p.ilvl + 1);
+            list = m_cursor.createList(f);
+            m_lsLists.emplace(key, list);
+        }
+        m_pnList = nullptr;
+        return;
+    }
+    if (p.pnKind == 1 || p.pnKind == 2) {
+        const std::array<int, 3> key = {int(p.pnKind), int(p.pnStyle), int(p.pnLevel)};
+        if (m_pnList && key == m_pnKey) {
+            m_pnList->add(m_cursor.block());
+        } else {
+            QTextListFormat f;
+            f.setStyle(QTextListFormat::Style(p.pnStyle));
+            f.setIndent(p.pnLevel + 1);
+            m_pnList = m_cursor.createList(f);
+            m_pnKey = key;
+        }
+        return;
+    }
+    if (p.pnKind != 3)
+        m_pnList = nullptr;
+}
+
+void Reader::endCell(int level)
+{
+    flushRun();
+    level = std::clamp(level, 1, kMaxTableDepth);
+    ensurePlace(level);
+    applyBlockFormat();
+    m_tables.back().cellEnded = true;
+    m_pendingBlock = false;
+    m_blockTouched = false;
+}
+
+void Reader::endRow(int level)
+{
+    flushRun();
+    level = std::clamp(level, 1, kMaxTableDepth);
+    if (int(m_tables.size()) < level)
+        return;
+    while (int(m_tables.size()) > level)
+        closeTable();
+    TableState &t = m_tables.back();
+    if (t.cellx.empty()) {
+        t.cellx = m_rowCellx;
+        t.left = m_rowLeft;
+    }
+    t.rowEnded = true;
+    t.cellEnded = false;
+    m_pendingBlock = false;
+    m_blockTouched = false;
+}
+
+void Reader::finishPicture()
+{
+    m_pictNibble = -1;
+    if (m_pict.kind == PictureKind::None)
+        return;
+    flushRun();
+    ensurePlace(tableDepth());
+    QTextImageFormat f = m_pict.imageFormat(m_doc, QStringLiteral("rtfpict%1").arg(++m_pictureCount));
+    const CharProps &c = st().chr;
+    if (c.link >= 0 && c.link < m_links.size()) {
+        f.setAnchor(true);
+        f.setAnchorHref(m_links.at(c.link));
+    }
+    m_cursor.insertImage(f);
+    m_pict = RtfPicture();
+}
+
+void Reader::finish()
+{
+    flushRun();
+    if (!m_pendingBlock && m_blockTouched)
+        applyBlockFormat();
+    while (!m_tables.empty())
+        closeTable();
+    if (!m_title.isEmpty())
+        m_doc->setMetaInformation(QTextDocument::DocumentTitle, m_title);
+    if (!m_author.isEmpty())
+        m_doc->setProperty("author", m_author);
+}
+
+} // namespace
+
+void read(const QByteArray &bytes, QTextDocument *document)
+{
+    if (!bytes.startsWith("{\\rtf"))
+        throw AppError(AppError::InvalidFileFormat);
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    document->clear();
+    document->setMetaInformation(QTextDocument::DocumentTitle, QString());
+    document->setProperty("author", QVariant());
+    {
+        QTextCursor editBlock(document);
+        editBlock.beginEditBlock();
+        Reader reader(bytes, document);
+        reader.run();
+        editBlock.endEditBlock();
+    }
+    document->setUndoRedoEnabled(undo);
+    document->setModified(false);
+}
+
+} // namespace rtf

@@ -1,0 +1,568 @@
+#include "TestEnv.h"
+
+#include "AppError.h"
+#include "rtf/RtfProperties.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfTokenizer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+#include <QtTest>
+
+using rtf::RtfTokenizer;
+
+namespace {
+
+QString readText(const QByteArray &rtfBytes)
+{
+    QTextDocument doc;
+    rtf::read(rtfBytes, &doc);
+    // The raw text keeps non-breaking spaces and line separators as they were read.
+    return doc.toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+// The format of the character at the first occurrence of needle.
+QTextCharFormat formatOf(const QTextDocument &doc, const QString &needle)
+{
+    const QTextCursor found = doc.find(needle);
+    if (found.isNull())
+        return QTextCharFormat();
+    QTextCursor c(const_cast<QTextDocument *>(&doc));
+    c.setPosition(found.selectionStart() + 1);
+    return c.charFormat();
+}
+
+QTextBlock blockWith(const QTextDocument &doc, const QString &needle)
+{
+    return doc.find(needle).block();
+}
+
+QString describe(const RtfTokenizer::Token &t)
+{
+    using T = RtfTokenizer::Type;
+    switch (t.type) {
+    case T::End: return QStringLiteral("$");
+    case T::GroupOpen: return QStringLiteral("{");
+    case T::GroupClose: return QStringLiteral("}");
+    case T::ControlWord:
+        return QLatin1Char('\\') + QString::fromLatin1(t.text.data(), qsizetype(t.text.size()))
+               + (t.hasParam ? QString::number(t.param) : QString());
+    case T::ControlSymbol: return QStringLiteral("\\") + QChar(t.symbol);
+    case T::Text: return QLatin1Char('"') + QString::fromLatin1(t.text.data(), qsizetype(t.text.size())) + QLatin1Char('"');
+    case T::HexByte: return QStringLiteral("x") + QString::number(t.symbol, 16);
+    case T::Binary: return QStringLiteral("bin") + QString::number(t.text.size());
+    }
+    return QString();
+}
+
+// Letters and digits only: expected outputs come from other readers and differ in spacing, table
+// separators and line breaks.
+QString normalized(QString s)
+{
+    s.remove(QRegularExpression(QStringLiteral("[^\\p{L}\\p{N}]")));
+    return s;
+}
+
+} // namespace
+
+class TstRtfReader : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tokenizer_data();
+    void tokenizer();
+    void text_data();
+    void text();
+    void notRtf_data();
+    void notRtf();
+    void charFormat_data();
+    void charFormat();
+    void paragraphFormat();
+    void fontsColoursAndStyles();
+    void infoAndFields();
+    void lists_data();
+    void lists();
+    void tables();
+    void nestedTable();
+    void pictures();
+    void hostile_data();
+    void hostile();
+    void corpus();
+};
+
+void TstRtfReader::tokenizer_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("tokens");
+    QTest::newRow("word with space delimiter") << QByteArray("{\\b bold}") << "{ \\b \"bold\" } $";
+    QTest::newRow("signed parameter") << QByteArray("\\li-720x") << "\\li-720 \"x\" $";
+    QTest::newRow("minus without digits is text") << QByteArray("\\b-x") << "\\b \"-x\" $";
+    QTest::newRow("parameter clamped") << QByteArray("\\fs99999999999999 ") << "\\fs2147483647 $";
+    QTest::newRow("symbols and hex") << QByteArray("\\~\\'e9\\*\\{") << "\\~ xe9 \\* \\{ $";
+    QTest::newRow("line ends dropped") << QByteArray("a\r\nb\n") << "\"a\" \"b\" $";
+    QTest::newRow("bin data not tokenized") << QByteArray("\\bin3 {}\\x") << "bin3 \"x\" $";
+    QTest::newRow("bin longer than input") << QByteArray("\\bin999 ab") << "bin2 $";
+    QTest::newRow("broken hex escape") << QByteArray("\\'zq") << "\"zq\" $";
+    QTest::newRow("backslash at end") << QByteArray("a\\") << "\"a\" $";
+}
+
+void TstRtfReader::tokenizer()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, tokens);
+    RtfTokenizer tok(input.constData(), std::size_t(input.size()));
+    QStringList seen;
+    for (int i = 0; i < 100; ++i) {
+        const auto t = tok.next();
+        seen << describe(t);
+        if (t.type == RtfTokenizer::Type::End)
+            break;
+    }
+    QCOMPARE(seen.join(QLatin1Char(' ')), tokens);
+}
+
+void TstRtfReader::text_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("paragraphs, trailing par dropped") << QByteArray("{\\rtf1 one\\par two\\par}") << "one\ntwo";
+    QTest::newRow("empty last paragraph kept") << QByteArray("{\\rtf1 one\\par\\par}") << "one\n";
+    QTest::newRow("escaped braces and backslash") << QByteArray("{\\rtf1 a\\{b\\}c\\\\d}") << "a{b}c\\d";
+    QTest::newRow("unicode with uc1 fallback skipped") << QByteArray("{\\rtf1 \\u8364?x}") << QString::fromUtf8("€x");
+    QTest::newRow("uc2 skips two, hex counts one") << QByteArray("{\\rtf1\\uc2 \\u8364\\'80\\'80x}") << QString::fromUtf8("€x");
+    QTest::newRow("uc0 skips nothing") << QByteArray("{\\rtf1\\uc0 \\u8364 x}") << QString::fromUtf8("€x");
+    QTest::newRow("uc restored after group") << QByteArray("{\\rtf1 {\\uc0 a}\\u8364??}") << QString::fromUtf8("a€?");
+    QTest::newRow("negative u") << QByteArray("{\\rtf1 \\u-4064?}") << QString(QChar(0xF020));
+    QTest::newRow("surrogate pair") << QByteArray("{\\rtf1 \\u-10179?\\u-8704?}") << QString::fromUtf8("😀");
+    QTest::newRow("hex through cp1252") << QByteArray("{\\rtf1\\ansi \\'e9\\'80\\'93}") << QString::fromUtf8("é€“");
+    QTest::newRow("hex through ansicpg1251") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0}") << QString::fromUtf8("Пр");
+    QTest::newRow("hex through font charset")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset238 Arial CE;}}\\f1\\'b9\\f0\\'b9}")
+        << QString::fromUtf8("ą¹");
+    QTest::newRow("shift-jis double byte hex")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0\\'82\\'a0\\'93\\'fa}")
+        << QString::fromUtf8("あ日");
+    QTest::newRow("double byte with literal trail") << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'83J}") << QString::fromUtf8("カ");
+    QTest::newRow("raw 8-bit text") << QByteArray("{\\rtf1\\ansi caf\xe9}") << QString::fromUtf8("café");
+    QTest::newRow("utf-8 code page") << QByteArray("{\\rtf1\\ansicpg65001 \\'e2\\'82\\'ac}") << QString::fromUtf8("€");
+    QTest::newRow("special characters")
+        << QByteArray("{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\~\\_\\-}")
+        << QString::fromUtf8("—–•‘’“”\u00a0\u2011\u00ad");
+    QTest::newRow("tab and line") << QByteArray("{\\rtf1 a\\tab b\\line c}") << QString::fromUtf8("a\tb\u2028c");
+    QTest::newRow("unknown starred destination skipped") << QByteArray("{\\rtf1 a{\\*\\foo b{c}}d}") << "ad";
+    QTest::newRow("unknown plain word ignored") << QByteArray("{\\rtf1 a\\foo b}") << "ab";
+    QTest::newRow("bin data skipped") << QByteArray("{\\rtf1 a\\bin4 }}{{b}") << "ab";
+    QTest::newRow("hidden text left out") << QByteArray("{\\rtf1 a{\\v hidden}b\\v c\\v0 d}") << "abd";
+    QTest::newRow("header and footnote left out") << QByteArray("{\\rtf1{\\header H}a{\\footnote F}b}") << "ab";
+    QTest::newRow("pntext not duplicated")
+        << QByteArray("{\\rtf1{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}item\\par}") << "item";
+    QTest::newRow("upr reads the unicode version")
+        << QByteArray("{\\rtf1{\\upr{ansi}{\\*\\ud{\\u1055?ok}}}}") << QString::fromUtf8("Пok");
+    QTest::newRow("field result, not instruction")
+        << QByteArray("{\\rtf1{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}}") << "7";
+    QTest::newRow("object shown by result")
+        << QByteArray("{\\rtf1{\\object\\objemb{\\*\\objdata 0102}{\\result R}}}") << "R";
+    QTest::newRow("nonshppict left out") << QByteArray("{\\rtf1 a{\\nonshppict b}c}") << "ac";
+    QTest::newRow("page starts a new paragraph") << QByteArray("{\\rtf1 a\\page b}") << "a\nb";
+    QTest::newRow("page at paragraph start adds none") << QByteArray("{\\rtf1 a\\par\\page b}") << "a\nb";
+    QTest::newRow("section break") << QByteArray("{\\rtf1 a\\sect b}") << "a\nb";
+    QTest::newRow("backslash newline is par") << QByteArray("{\\rtf1 a\\\nb}") << "a\nb";
+    QTest::newRow("text after root group kept") << QByteArray("{\\rtf1 a}}b") << "ab";
+}
+
+void TstRtfReader::text()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, expected);
+    QCOMPARE(readText(input), expected);
+}
+
+void TstRtfReader::notRtf_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("plain text") << QByteArray("hello");
+    QTest::newRow("missing brace") << QByteArray("\\rtf1 {x}");
+    QTest::newRow("misspelt") << QByteArray("{\\rtb1 x}");
+    QTest::newRow("leading space") << QByteArray(" {\\rtf1 x}");
+}
+
+void TstRtfReader::notRtf()
+{
+    QFETCH(QByteArray, input);
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("kept"));
+    try {
+        rtf::read(input, &doc);
+        QFAIL("no error");
+    } catch (const AppError &e) {
+        QCOMPARE(e.number(), 321);
+    }
+    QCOMPARE(doc.toPlainText(), QStringLiteral("kept"));
+}
+
+void TstRtfReader::charFormat_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("property");
+    QTest::addColumn<QVariant>("value");
+    const QByteArray head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+                            "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
+    QTest::newRow("bold") << head + "{\\b X}}" << int(QTextFormat::FontWeight) << QVariant(int(QFont::Bold));
+    QTest::newRow("bold off by b0") << head + "\\b{\\b0 X}}" << int(QTextFormat::FontWeight) << QVariant();
+    QTest::newRow("italic") << head + "{\\i X}}" << int(QTextFormat::FontItalic) << QVariant(true);
+    QTest::newRow("underline") << head + "{\\ul X}}" << int(QTextFormat::TextUnderlineStyle)
+                               << QVariant(int(QTextCharFormat::SingleUnderline));
+    QTest::newRow("dotted underline") << head + "{\\uld X}}" << int(QTextFormat::TextUnderlineStyle)
+                                      << QVariant(int(QTextCharFormat::DotLine));
+    QTest::newRow("wave underline") << head + "{\\ulwave X}}" << int(QTextFormat::TextUnderlineStyle)
+                                    << QVariant(int(QTextCharFormat::WaveUnderline));
+    QTest::newRow("ulnone") << head + "\\ul{\\ulnone X}}" << int(QTextFormat::TextUnderlineStyle) << QVariant();
+    QTest::newRow("strike") << head + "{\\strike X}}" << int(QTextFormat::FontStrikeOut) << QVariant(true);
+    QTest::newRow("size") << head + "{\\fs40 X}}" << int(QTextFormat::FontPointSize) << QVariant(20.0);
+    QTest::newRow("default size 12") << head + "X}" << int(QTextFormat::FontPointSize) << QVariant(12.0);
+    QTest::newRow("font") << head + "{\\f1 X}}" << int(QTextFormat::FontFamilies)
+                          << QVariant(QStringList{QStringLiteral("Courier New")});
+    QTest::newRow("plain resets to deff") << head + "\\f1\\b\\plain X}" << int(QTextFormat::FontFamilies)
+                                          << QVariant(QStringList{QStringLiteral("Arial")});
+    QTest::newRow("colour") << head + "{\\cf1 X}}" << int(QTextFormat::ForegroundBrush) << QVariant(QBrush(QColor(255, 0, 0)));
+    QTest::newRow("auto colour") << head + "{\\cf0 X}}" << int(QTextFormat::ForegroundBrush) << QVariant();
+    QTest::newRow("highlight") << head + "{\\highlight2 X}}" << int(QTextFormat::BackgroundBrush)
+                               << QVariant(QBrush(QColor(0, 0, 255)));
+    QTest::newRow("cb") << head + "{\\cb1 X}}" << int(QTextFormat::BackgroundBrush) << QVariant(QBrush(QColor(255, 0, 0)));
+    QTest::newRow("super") << head + "{\\super X}}" << int(QTextFormat::TextVerticalAlignment)
+                           << QVariant(int(QTextCharFormat::AlignSuperScript));
+    QTest::newRow("sub") << head + "{\\sub X}}" << int(QTextFormat::TextVerticalAlignment)
+                         << QVariant(int(QTextCharFormat::AlignSubScript));
+    QTest::newRow("nosupersub") << head + "\\super{\\nosupersub X}}" << int(QTextFormat::TextVerticalAlignment) << QVariant();
+    QTest::newRow("up offset") << head + "{\\up6 X}}" << int(rtf::CharOffsetProperty) << QVariant(60);
+    QTest::newRow("dn offset") << head + "{\\dn6 X}}" << int(rtf::CharOffsetProperty) << QVariant(-60);
+    QTest::newRow("caps") << head + "{\\caps X}}" << int(QTextFormat::FontCapitalization) << QVariant(int(QFont::AllUppercase));
+    QTest::newRow("small caps") << head + "{\\scaps X}}" << int(QTextFormat::FontCapitalization) << QVariant(int(QFont::SmallCaps));
+    QTest::newRow("group restores") << head + "{\\b a}X}" << int(QTextFormat::FontWeight) << QVariant();
+}
+
+void TstRtfReader::charFormat()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, property);
+    QFETCH(QVariant, value);
+    QTextDocument doc;
+    rtf::read(input, &doc);
+    const QTextCharFormat f = formatOf(doc, QStringLiteral("X"));
+    QCOMPARE(f.property(property), value);
+}
+
+void TstRtfReader::paragraphFormat()
+{
+    QTextDocument doc;
+    rtf::read("{\\rtf1 {\\pard\\qc\\li1440\\ri720\\fi-360\\sb120\\sa240 centre\\par}"
+              "\\pard\\qr right\\par\\pard\\qj\\sl360\\slmult1 justified\\par"
+              "\\pard\\sl-300 exact\\par\\pard\\tx720\\tqr\\tx4320\\tqdec\\tx6000 tabs\\par"
+              "\\pard\\pagebb broken\\par\\pard plain\\par}",
+              &doc);
+    const QTextBlockFormat centre = blockWith(doc, QStringLiteral("centre")).blockFormat();
+    QCOMPARE(centre.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(centre.leftMargin(), 96.0);
+    QCOMPARE(centre.rightMargin(), 48.0);
+    QCOMPARE(centre.textIndent(), -24.0);
+    QCOMPARE(centre.topMargin(), 8.0);
+    QCOMPARE(centre.bottomMargin(), 16.0);
+    QCOMPARE(blockWith(doc, QStringLiteral("right")).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    const QTextBlockFormat justified = blockWith(doc, QStringLiteral("justified")).blockFormat();
+    QCOMPARE(justified.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+    QCOMPARE(justified.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+    QCOMPARE(justified.lineHeight(), 150.0);
+    const QTextBlockFormat exact = blockWith(doc, QStringLiteral("exact")).blockFormat();
+    QCOMPARE(exact.lineHeightType(), int(QTextBlockFormat::FixedHeight));
+    QCOMPARE(exact.lineHeight(), 20.0);
+    const auto tabs = blockWith(doc, QStringLiteral("tabs")).blockFormat().tabPositions();
+    QCOMPARE(tabs.size(), 3);
+    QCOMPARE(tabs[0].position, 48.0);
+    QCOMPARE(tabs[0].type, QTextOption::LeftTab);
+    QCOMPARE(tabs[1].type, QTextOption::RightTab);
+    QCOMPARE(tabs[2].type, QTextOption::DelimiterTab);
+    QCOMPARE(blockWith(doc, QStringLiteral("broken")).blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_AlwaysBefore);
+    const QTextBlockFormat plain = blockWith(doc, QStringLiteral("plain")).blockFormat();
+    QCOMPARE(plain.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    QCOMPARE(plain.leftMargin(), 0.0);
+    QVERIFY(plain.tabPositions().isEmpty());
+
+    // \page inside a paragraph puts what follows on a new page.
+    rtf::read("{\\rtf1 a\\page b}", &doc);
+    QCOMPARE(doc.lastBlock().blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_AlwaysBefore);
+    QCOMPARE(doc.firstBlock().blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_Auto);
+}
+
+void TstRtfReader::fontsColoursAndStyles()
+{
+    QTextDocument doc;
+    rtf::read("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss{\\*\\panose 0}Arial;}"
+              "\\f2\\fmodern Courier;}"
+              "{\\colortbl;\\red10\\green20\\blue30;}"
+              "{\\stylesheet{\\s0 Normal;}{\\s1\\qc\\b\\fs36\\f1 Heading 1;}{\\*\\cs2\\additive\\i\\cf1 Emphasis;}}"
+              "\\pard\\plain\\s1 Head\\par\\pard\\plain body {\\cs2 emph} {\\f2 mono}\\par}",
+              &doc);
+    const QTextCharFormat head = formatOf(doc, QStringLiteral("Head"));
+    QCOMPARE(head.fontWeight(), int(QFont::Bold));
+    QCOMPARE(head.fontPointSize(), 18.0);
+    QCOMPARE(head.fontFamilies().toStringList(), QStringList{QStringLiteral("Arial")});
+    QCOMPARE(blockWith(doc, QStringLiteral("Head")).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    const QTextCharFormat body = formatOf(doc, QStringLiteral("body"));
+    QCOMPARE(body.fontWeight(), int(QFont::Normal));
+    QCOMPARE(body.fontFamilies().toStringList(), QStringList{QStringLiteral("Times New Roman")});
+    const QTextCharFormat emph = formatOf(doc, QStringLiteral("emph"));
+    QVERIFY(emph.fontItalic());
+    QCOMPARE(emph.foreground().color(), QColor(10, 20, 30));
+    QCOMPARE(formatOf(doc, QStringLiteral("mono")).fontFamilies().toStringList(), QStringList{QStringLiteral("Courier")});
+    QCOMPARE(doc.toPlainText(), QStringLiteral("Head\nbody emph mono"));
+}
+
+void TstRtfReader::infoAndFields()
+{
+    QTextDocument doc;
+    rtf::read("{\\rtf1{\\info{\\title My \\'e9tude}{\\author Ann}{\\operator Bob}}"
+              "see {\\field{\\*\\fldinst{HYPERLINK \"http://example.com/\"}}{\\fldrslt{\\ul site}}} or "
+              "{\\field{\\*\\fldinst HYPERLINK \\\\l \"mark\"}{\\fldrslt here}}.}",
+              &doc);
+    QCOMPARE(doc.metaInformation(QTextDocument::DocumentTitle), QString::fromUtf8("My étude"));
+    QCOMPARE(doc.property("author").toString(), QStringLiteral("Ann"));
+    QCOMPARE(doc.toPlainText(), QStringLiteral("see site or here."));
+    const QTextCharFormat link = formatOf(doc, QStringLiteral("site"));
+    QVERIFY(link.isAnchor());
+    QCOMPARE(link.anchorHref(), QStringLiteral("http://example.com/"));
+    QCOMPARE(formatOf(doc, QStringLiteral("here")).anchorHref(), QStringLiteral("#mark"));
+    QVERIFY(!formatOf(doc, QStringLiteral(" or")).isAnchor());
+}
+
+void TstRtfReader::lists_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("items");
+    const QByteArray table = "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}}"
+                             "{\\listlevel\\levelnfc4{\\leveltext\\'02\\'01.;}}\\listid7}"
+                             "{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid8}}"
+                             "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}{\\listoverride\\listid8\\ls2}}";
+    QTest::newRow("word bullets") << "{\\rtf1" + table + "{\\listtext\\'b7\\tab}\\ls1 a\\par{\\listtext\\'b7\\tab}\\ls1 b\\par}"
+                                  << "a\nb" << int(QTextListFormat::ListDisc) << 2;
+    QTest::newRow("word numbers") << "{\\rtf1" + table + "{\\listtext 1.\\tab}\\ls2 a\\par\\pard plain\\par\\ls2 b\\par}"
+                                  << "a\nplain\nb" << int(QTextListFormat::ListDecimal) << 2;
+    QTest::newRow("word second level") << "{\\rtf1" + table + "\\ls1\\ilvl1 a\\par}" << "a"
+                                       << int(QTextListFormat::ListLowerAlpha) << 1;
+    QTest::newRow("old pn bullets")
+        << QByteArray("{\\rtf1{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}\\fi-360\\li720 a\\par"
+                      "{\\pntext\\f1\\'b7\\tab}b\\par}")
+        << "a\nb" << int(QTextListFormat::ListDisc) << 2;
+    QTest::newRow("old pn numbers")
+        << QByteArray("{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart1{\\pntxta .}}a\\par}")
+        << "a" << int(QTextListFormat::ListUpperRoman) << 1;
+}
+
+void TstRtfReader::lists()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, text);
+    QFETCH(int, style);
+    QFETCH(int, items);
+    QTextDocument doc;
+    rtf::read(input, &doc);
+    QCOMPARE(doc.toPlainText(), text);
+    QTextList *list = doc.firstBlock().textList();
+    QVERIFY(list);
+    QCOMPARE(int(list->format().style()), style);
+    QCOMPARE(list->count(), items);
+}
+
+void TstRtfReader::tables()
+{
+    QTextDocument doc;
+    rtf::read("{\\rtf1 before\\par"
+              "\\trowd\\cellx1500\\cellx4500\\pard\\intbl a\\cell b\\par b2\\cell\\row"
+              "\\trowd\\cellx1500\\cellx4500\\pard\\intbl c\\cell\\cell\\row"
+              "\\pard after\\par}",
+              &doc);
+    QTextCursor c(&doc);
+    c.setPosition(doc.find(QStringLiteral("a")).selectionStart());
+    QTextTable *table = c.currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 2);
+    QCOMPARE(table->columns(), 2);
+    auto cellText = [&](int r, int col) {
+        QTextCursor cc = table->cellAt(r, col).firstCursorPosition();
+        cc.setPosition(table->cellAt(r, col).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        return cc.selectedText();
+    };
+    QCOMPARE(cellText(0, 0), QStringLiteral("a"));
+    QCOMPARE(cellText(0, 1), QStringLiteral("b\u2029b2"));
+    QCOMPARE(cellText(1, 0), QStringLiteral("c"));
+    QCOMPARE(cellText(1, 1), QString());
+    const auto widths = table->format().columnWidthConstraints();
+    QCOMPARE(widths.size(), 2);
+    QCOMPARE(widths[0].rawValue(), 100.0);
+    QCOMPARE(widths[1].rawValue(), 200.0);
+    QCOMPARE(doc.firstBlock().text(), QStringLiteral("before"));
+    QCOMPARE(doc.lastBlock().text(), QStringLiteral("after"));
+    QVERIFY(!QTextCursor(doc.lastBlock()).currentTable());
+}
+
+void TstRtfReader::nestedTable()
+{
+    QTextDocument doc;
+    rtf::read("{\\rtf1\\trowd\\cellx3000\\cellx6000\\pard\\intbl outer\\par"
+              "\\pard\\intbl\\itap2 in1\\nestcell in2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
+              "{\\nonesttables\\par}"
+              "\\pard\\intbl\\itap1 tail\\cell o2\\cell\\row}",
+              &doc);
+    QCOMPARE(normalized(doc.toPlainText()), QStringLiteral("outerin1in2tailo2"));
+    QTextCursor c(&doc);
+    c.setPosition(doc.find(QStringLiteral("in1")).selectionStart());
+    QTextTable *inner = c.currentTable();
+    QVERIFY(inner);
+    QCOMPARE(inner->columns(), 2);
+    c.setPosition(doc.find(QStringLiteral("o2")).selectionStart());
+    QTextTable *outer = c.currentTable();
+    QVERIFY(outer && outer != inner);
+    QCOMPARE(outer->columns(), 2);
+    QCOMPARE(outer->rows(), 1);
+    QVERIFY(inner->parentFrame() != doc.rootFrame());
+}
+
+void TstRtfReader::pictures()
+{
+    QImage red(4, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    QTextDocument doc;
+    rtf::read("{\\rtf1 a{\\*\\shppict{\\pict\\pngblip\\picw4\\pich2\\picwgoal600\\pichgoal300 " + png.toHex()
+                  + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}b"
+                    "{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 01020304}"
+                    "{\\pict\\pngblip\\picscalex50\\picscaley200 "
+                  + png.toHex() + "}}",
+              &doc);
+    QCOMPARE(doc.toPlainText(), QStringLiteral("a\uFFFCb\uFFFC\uFFFC"));
+    QList<QTextImageFormat> images;
+    for (QTextBlock::iterator it = doc.firstBlock().begin(); !it.atEnd(); ++it) {
+        if (it.fragment().charFormat().isImageFormat())
+            images << it.fragment().charFormat().toImageFormat();
+    }
+    QCOMPARE(images.size(), 3);
+    QCOMPARE(images[0].width(), 40.0);
+    QCOMPARE(images[0].height(), 20.0);
+    QCOMPARE(doc.resource(QTextDocument::ImageResource, QUrl(images[0].name())).value<QImage>().pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(images[0].property(rtf::PictureDataProperty).toByteArray(), png);
+    // A metafile keeps its bytes and shows a placeholder of its goal size.
+    QCOMPARE(images[1].width(), 96.0);
+    QCOMPARE(images[1].height(), 48.0);
+    QCOMPARE(images[1].property(rtf::PictureKindProperty).toInt(), int(rtf::PictureKind::Wmf));
+    QCOMPARE(images[1].property(rtf::PictureDataProperty).toByteArray(), QByteArray::fromHex("01020304"));
+    QVERIFY(!doc.resource(QTextDocument::ImageResource, QUrl(images[1].name())).value<QImage>().isNull());
+    // Scaling of the native size.
+    QCOMPARE(images[2].width(), 2.0);
+    QCOMPARE(images[2].height(), 4.0);
+}
+
+void TstRtfReader::hostile_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("text");
+    const int million = 1000000;
+    QTest::newRow("a million nested groups")
+        << "{\\rtf1 a" + QByteArray(million, '{') + "b" + QByteArray(million, '}') + "c}" << "abc";
+    QTest::newRow("a million unclosed groups") << "{\\rtf1 a" + QByteArray(million, '{') + "b" << "ab";
+    QTest::newRow("a million closing braces") << "{\\rtf1 a" + QByteArray(million, '}') + "b" << "ab";
+    QTest::newRow("huge bin count") << QByteArray("{\\rtf1 a\\bin2147483647 xyz") << "a";
+    QTest::newRow("negative bin count") << QByteArray("{\\rtf1 a\\bin-5 b}") << "ab";
+    QTest::newRow("huge parameters")
+        << QByteArray("{\\rtf1\\uc99999999999\\fs99999999999\\li-99999999999\\u99999999999 a\\cellx9999999999\\ls999999999 b}")
+        << "";
+    QTest::newRow("endless hex in a picture") << "{\\rtf1{\\pict\\pngblip " + QByteArray(4 * million, 'a') << "";
+    QTest::newRow("endless hex escapes") << "{\\rtf1 " + QByteArray("\\'41").repeated(million) << QString(million, QLatin1Char('A'));
+    QTest::newRow("huge picture size")
+        << QByteArray("{\\rtf1{\\pict\\wmetafile8\\picwgoal2147483647\\pichgoal2147483647\\picscalex2147483647 00}x}") << "\uFFFCx";
+    QTest::newRow("truncated in a word") << QByteArray("{\\rtf1 ab\\par cd\\b") << "ab\ncd";
+    QTest::newRow("truncated in a hex escape") << QByteArray("{\\rtf1 ab\\'4") << "ab";
+    QTest::newRow("truncated double byte") << QByteArray("{\\rtf1\\ansicpg932 ab\\'82") << "ab";
+    QTest::newRow("rows without cells") << "{\\rtf1 " + QByteArray("\\row\\nestrow\\cell").repeated(1000) + "x}" << QString();
+    QTest::newRow("deep itap") << QByteArray("{\\rtf1\\intbl\\itap2147483647 x\\nestcell\\nestrow}") << QString();
+    QTest::newRow("many columns") << "{\\rtf1\\intbl " + QByteArray("x\\cell").repeated(2000) + "\\row}" << QString();
+    QTest::newRow("list override loops") << QByteArray("{\\rtf1{\\*\\listoverridetable{\\listoverride\\ls1}}\\ls1 a\\par}") << "a";
+}
+
+void TstRtfReader::hostile()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, text);
+    QTextDocument doc;
+    rtf::read(input, &doc);
+    if (!text.isEmpty() || QByteArray(QTest::currentDataTag()).startsWith("huge param"))
+        QCOMPARE(doc.toPlainText().remove(QChar::ParagraphSeparator), text.isEmpty() ? doc.toPlainText() : text);
+}
+
+void TstRtfReader::corpus()
+{
+    const QDir dir(QStringLiteral(QUILLORA_CORPUS "/rtf"));
+    QFile manifest(dir.filePath(QStringLiteral("MANIFEST.tsv")));
+    if (!manifest.open(QIODevice::ReadOnly))
+        QSKIP("The shared RTF corpus is not here; its checks are skipped.");
+    int files = 0, compared = 0;
+    manifest.readLine(); // header
+    while (!manifest.atEnd()) {
+        const QList<QByteArray> fields = manifest.readLine().trimmed().split('\t');
+        if (fields.size() < 6 || !fields[0].endsWith(".rtf"))
+            continue;
+        const QString name = QString::fromUtf8(fields[0]);
+        QFile file(dir.filePath(name));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+        const QByteArray bytes = file.readAll();
+        ++files;
+        QTextDocument doc;
+        const bool notRtf = fields[5].contains("no-rtf-header");
+        try {
+            rtf::read(bytes, &doc);
+            QVERIFY2(!notRtf, qPrintable(name + QStringLiteral(": read although it is not RTF")));
+        } catch (const AppError &e) {
+            QVERIFY2(notRtf && e.number() == 321, qPrintable(name + QStringLiteral(": ") + e.description()));
+            continue;
+        }
+        // Expected outputs made from something the RTF no longer holds: this mail's RTF carries U+FFFD
+        // where its expected text has the characters of the original message.
+        if (name == QLatin1String("rtfde__multiple-encodings.rtf"))
+            continue;
+        const QString txtName = name.left(name.size() - 4) + QStringLiteral(".txt");
+        QFile expectedFile(dir.filePath(txtName));
+        if (!expectedFile.open(QIODevice::ReadOnly))
+            continue;
+        QString expected = QString::fromUtf8(expectedFile.readAll());
+        // Mail bodies encapsulated in RTF are expected as their HTML; compare the text between the tags.
+        if (bytes.contains("\\fromhtml"))
+            expected.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        ++compared;
+        const QString got = normalized(doc.toPlainText());
+        const QString want = normalized(expected);
+        if (got != want) {
+            int at = 0;
+            while (at < got.size() && at < want.size() && got.at(at) == want.at(at))
+                ++at;
+            QFAIL(qPrintable(QStringLiteral("%1: text differs at %2: got \"%3\", expected \"%4\"")
+                                 .arg(name).arg(at).arg(got.mid(at, 40), want.mid(at, 40))));
+        }
+    }
+    QVERIFY(files > 100);
+    QVERIFY(compared >= 15);
+}
+
+QUILLORA_TEST_MAIN_WITH(QGuiApplication, TstRtfReader)
+#include "tst_rtfreader.moc"
