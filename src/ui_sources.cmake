@@ -19,6 +19,8 @@ set(QUILLORA_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmMsgBox.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/RichTextBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/documents/RichTextBox.h
+  ${CMAKE_CURRENT_LIST_DIR}/documents/RichTextLines.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/documents/RichTextLines.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/frmDocument.cpp
   ${CMAKE_CURRENT_LIST_DIR}/documents/frmDocument.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/modDocument.cpp

@@ -1,4 +1,5 @@
 #include "RichTextBox.h"
+#include "RichTextLines.h"
 
 #include "AppError.h"
 #include "FileIO.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-// Document units are 1/96 inch, so one unit is 15 twips whatever the screen.
-constexpr double TwipsPerUnit = 15.0;
+// Document units are 1/96 inch whatever the screen, as the RTF codec reads them.
+constexpr double TwipsPerUnit = rtf::kTwipsPerPixel;
 
 // The document's own text with '\n' between paragraphs turned into the given separator. Per block,
 // because toPlainText would turn soft line breaks and no-break spaces into other characters.
@@ -54,14 +55,17 @@ QString normalizedBreaks(const QString &text)
 class RichTextBox::Private
 {
 public:
+    explicit Private(QTextEdit *edit) : lines(new RichTextLines(edit)) {}
+
     TextFormat format;
+    RichTextLines *lines; // owned by the edit
     int lastAnchor = -1;
     int lastPosition = -1;
     bool loading = false;
 };
 
 RichTextBox::RichTextBox(QWidget *parent)
-    : QTextEdit(parent), d(new Private)
+    : QTextEdit(parent), d(new Private(this))
 {
     setFont(QFont(QStringLiteral("Tahoma"), 9));
     document()->setDefaultFont(font());
@@ -682,52 +686,21 @@ void RichTextBox::Clear()
 
 int RichTextBox::LineCount() const
 {
-    const QTextDocument *doc = document();
-    if (lineWrapMode() == NoWrap)
-        return doc->blockCount();
-    int lines = 0;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-        lines += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
-    return std::max(1, lines);
+    return d->lines->lineCount();
 }
 
 int RichTextBox::LineFromChar(int charIndex) const
 {
-    const QTextDocument *doc = document();
     const int pos = charIndex < 0 ? textCursor().selectionStart() : toDocumentPosition(charIndex);
-    const QTextBlock block = doc->findBlock(pos);
-    if (lineWrapMode() == NoWrap)
-        return block.blockNumber();
-    int line = 0;
-    for (QTextBlock b = doc->begin(); b.isValid() && b != block; b = b.next())
-        line += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
-    if (QTextLayout *layout = block.layout(); layout && layout->lineCount() > 0)
-        line += std::max(0, layout->lineForTextPosition(pos - block.position()).lineNumber());
-    return line;
+    return d->lines->lineFromPosition(pos);
 }
 
 int RichTextBox::LineIndex(int line) const
 {
-    const QTextDocument *doc = document();
     if (line < 0)
         line = LineFromChar(-1);
-    if (lineWrapMode() == NoWrap) {
-        const QTextBlock b = doc->findBlockByNumber(line);
-        return b.isValid() ? fromDocumentPosition(b.position()) : -1;
-    }
-    int first = 0;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        const int n = std::max(1, b.layout() ? b.layout()->lineCount() : 1);
-        if (line < first + n) {
-            const int inBlock = line - first;
-            const int offset = (b.layout() && b.layout()->lineCount() > inBlock)
-                                   ? b.layout()->lineAt(inBlock).textStart()
-                                   : 0;
-            return fromDocumentPosition(b.position() + offset);
-        }
-        first += n;
-    }
-    return -1;
+    const int pos = d->lines->lineStart(line);
+    return pos < 0 ? -1 : fromDocumentPosition(pos);
 }
 
 // ---- target device and range formatting ----

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "TextCodec.h"
+#include "rtf/RtfProperties.h"
 
 #include <QTextEdit>
-#include <QTextFormat>
 #include <optional>
 
 class QPainter;
@@ -22,10 +22,10 @@ public:
     enum FindOption { WholeWord = 2, MatchCase = 4, NoHighlight = 8 };
     enum Alignment { AlignLeft = 0, AlignRight = 1, AlignCenter = 2 };
 
-    // A run's baseline offset in twips is kept in this character format property next to its
-    // vertical alignment (superscript above 0, subscript below); a run with only the alignment set
+    // A run's baseline offset in twips is kept in the RTF codec's character format property next to
+    // its vertical alignment (superscript above 0, subscript below); a run with only the alignment set
     // reads as DefaultCharOffset.
-    static constexpr int CharOffsetProperty = QTextFormat::UserProperty + 1;
+    static constexpr int CharOffsetProperty = rtf::CharOffsetProperty;
     static constexpr int DefaultCharOffset = 55;
 
     explicit RichTextBox(QWidget *parent = nullptr);

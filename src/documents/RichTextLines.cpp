@@ -1,0 +1,270 @@
+#include "RichTextLines.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Below this many characters left to read, the counts are read through at once (a few milliseconds).
+constexpr int SynchronousChars = 32 * 1024;
+// One background step: characters laid out and read per slice, and time spent per timer call.
+constexpr int SliceChars = 16 * 1024;
+constexpr qint64 SliceBudgetNs = 4'000'000;
+
+int laidOutLines(const QTextBlock &b)
+{
+    const QTextLayout *layout = b.layout();
+    return std::max(1, layout ? layout->lineCount() : 0);
+}
+
+} // namespace
+
+RichTextLines::RichTextLines(QTextEdit *edit)
+    : QObject(edit), m_edit(edit)
+{
+    m_timer.setInterval(0);
+    connect(&m_timer, &QTimer::timeout, this, &RichTextLines::tick);
+}
+
+void RichTextLines::attach(QTextDocument *document)
+{
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
+    m_document = document;
+    m_counts.clear();
+    m_wrapMode = -1; // forces a fresh start on the next question
+    if (document)
+        connect(document, &QTextDocument::contentsChange, this, &RichTextLines::contentsChange);
+}
+
+bool RichTextLines::wraps() const
+{
+    return m_edit->lineWrapMode() != QTextEdit::NoWrap;
+}
+
+bool RichTextLines::layoutChanged()
+{
+    const int mode = int(m_edit->lineWrapMode());
+    const qreal width = m_document->pageSize().width();
+    const QString fontKey = m_document->defaultFont().key();
+    if (mode == m_wrapMode && width == m_width && fontKey == m_fontKey)
+        return false;
+    m_wrapMode = mode;
+    m_width = width;
+    m_fontKey = fontKey;
+    return true;
+}
+
+void RichTextLines::contentsChange(int from, int /*removed*/, int added)
+{
+    if (!m_document || m_counts.empty())
+        return;
+    const int blocks = m_document->blockCount();
+    const int lastPosition = m_document->characterCount() - 1;
+    const int first = m_document->findBlock(std::clamp(from, 0, lastPosition)).blockNumber();
+    const int last = m_document->findBlock(std::clamp(from + added, 0, lastPosition)).blockNumber();
+    const int delta = blocks - int(m_counts.size());
+    if (delta > 0) {
+        m_counts.insert(m_counts.begin() + first + 1, size_t(delta), 1);
+    } else if (delta < 0) {
+        const int end = std::min(int(m_counts.size()), first + 1 - delta);
+        m_counts.erase(m_counts.begin() + first + 1, m_counts.begin() + end);
+    }
+    if (delta != 0) {
+        m_treeDirty = true;
+        if (m_verifiedUpTo > first + 1)
+            m_verifiedUpTo = std::max(first + 1, m_verifiedUpTo + delta);
+        if (m_dirtyLast > first)
+            m_dirtyLast = std::max(first, m_dirtyLast + delta);
+    }
+    m_dirtyFirst = m_dirtyFirst < 0 ? first : std::min(m_dirtyFirst, first);
+    m_dirtyLast = std::min(blocks - 1, std::max(m_dirtyLast, last));
+}
+
+void RichTextLines::refresh()
+{
+    if (m_edit->document() != m_document)
+        attach(m_edit->document());
+    if (!m_document)
+        return;
+    const int blocks = m_document->blockCount();
+    if (layoutChanged() || int(m_counts.size()) != blocks) {
+        m_counts.assign(size_t(blocks), 1);
+        m_treeDirty = true;
+        m_verifiedUpTo = 0;
+        m_dirtyFirst = m_dirtyLast = -1;
+    }
+    if (!wraps()) {
+        m_timer.stop();
+        return;
+    }
+    if (m_dirtyFirst >= 0) {
+        // The layout has just laid out the paragraphs the edit touched.
+        readRange(m_dirtyFirst, m_dirtyLast);
+        m_dirtyFirst = m_dirtyLast = -1;
+    }
+    if (!complete()) {
+        const int from = m_document->findBlockByNumber(m_verifiedUpTo).position();
+        if (m_document->characterCount() - from <= SynchronousChars)
+            verifySlice(SynchronousChars);
+        else if (!m_timer.isActive())
+            m_timer.start();
+    }
+    if (m_treeDirty)
+        rebuildTree();
+}
+
+void RichTextLines::readRange(int first, int last)
+{
+    QTextBlock b = m_document->findBlockByNumber(first);
+    for (int i = first; i <= last && b.isValid(); ++i, b = b.next()) {
+        const int n = laidOutLines(b);
+        if (n == m_counts[size_t(i)])
+            continue;
+        if (!m_treeDirty)
+            add(i, n - m_counts[size_t(i)]);
+        m_counts[size_t(i)] = n;
+    }
+}
+
+void RichTextLines::verifySlice(int maxChars)
+{
+    const int blocks = int(m_counts.size());
+    if (m_verifiedUpTo >= blocks)
+        return;
+    QTextBlock b = m_document->findBlockByNumber(m_verifiedUpTo);
+    const int end = int(std::min<qint64>(qint64(b.position()) + maxChars, m_document->characterCount() - 1));
+    const QTextBlock lastBlock = m_document->findBlock(end);
+    // Asking for the last paragraph's place lays the lazy layout out up to it.
+    m_document->documentLayout()->blockBoundingRect(lastBlock);
+    const int last = lastBlock.blockNumber();
+    readRange(m_verifiedUpTo, last);
+    m_verifiedUpTo = last + 1;
+}
+
+void RichTextLines::tick()
+{
+    if (!m_document || !wraps()) {
+        m_timer.stop();
+        return;
+    }
+    if (layoutChanged() || int(m_counts.size()) != m_document->blockCount()) {
+        refresh();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!complete() && clock.nsecsElapsed() < SliceBudgetNs)
+        verifySlice(SliceChars);
+    if (complete())
+        m_timer.stop();
+}
+
+bool RichTextLines::complete() const
+{
+    return !wraps() || m_verifiedUpTo >= int(m_counts.size());
+}
+
+int RichTextLines::lineCount()
+{
+    refresh();
+    if (!m_document)
+        return 1;
+    if (!wraps())
+        return m_document->blockCount();
+    return std::max(1, m_total);
+}
+
+int RichTextLines::lineFromPosition(int documentPosition)
+{
+    refresh();
+    if (!m_document)
+        return 0;
+    const QTextBlock b = m_document->findBlock(documentPosition);
+    if (!b.isValid())
+        return 0;
+    const int index = b.blockNumber();
+    if (!wraps())
+        return index;
+    int inBlock = 0;
+    if (const QTextLayout *layout = b.layout(); layout && layout->lineCount() > 0) {
+        const QTextLine line = layout->lineForTextPosition(documentPosition - b.position());
+        inBlock = std::clamp(line.isValid() ? line.lineNumber() : 0, 0, m_counts[size_t(index)] - 1);
+    }
+    return prefix(index) + inBlock;
+}
+
+int RichTextLines::lineStart(int line)
+{
+    refresh();
+    if (!m_document || line < 0)
+        return -1;
+    if (!wraps()) {
+        const QTextBlock b = m_document->findBlockByNumber(line);
+        return b.isValid() ? b.position() : -1;
+    }
+    if (line >= m_total)
+        return -1;
+    const int index = findLine(line);
+    const int inBlock = line - prefix(index);
+    const QTextBlock b = m_document->findBlockByNumber(index);
+    const QTextLayout *layout = b.layout();
+    if (layout && inBlock < layout->lineCount())
+        return b.position() + layout->lineAt(inBlock).textStart();
+    return b.position();
+}
+
+// ---- Fenwick tree ----
+
+void RichTextLines::rebuildTree()
+{
+    const size_t n = m_counts.size();
+    m_tree.assign(n + 1, 0);
+    m_total = 0;
+    for (size_t i = 1; i <= n; ++i) {
+        m_tree[i] += m_counts[i - 1];
+        m_total += m_counts[i - 1];
+        const size_t parent = i + (i & (~i + 1));
+        if (parent <= n)
+            m_tree[parent] += m_tree[i];
+    }
+    m_treeDirty = false;
+}
+
+void RichTextLines::add(int index, int delta)
+{
+    m_total += delta;
+    for (size_t i = size_t(index) + 1; i < m_tree.size(); i += i & (~i + 1))
+        m_tree[i] += delta;
+}
+
+int RichTextLines::prefix(int count) const
+{
+    int sum = 0;
+    for (size_t i = size_t(count); i > 0; i -= i & (~i + 1))
+        sum += m_tree[i];
+    return sum;
+}
+
+int RichTextLines::findLine(int line) const
+{
+    const size_t n = m_tree.size() - 1;
+    size_t step = 1;
+    while (step * 2 <= n)
+        step *= 2;
+    size_t pos = 0;
+    int rest = line;
+    for (; step > 0; step /= 2) {
+        if (pos + step <= n && m_tree[pos + step] <= rest) {
+            pos += step;
+            rest -= m_tree[pos];
+        }
+    }
+    return int(pos);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <vector>
+
+class QTextDocument;
+class QTextEdit;
+
+// The displayed line count of every paragraph of a wrapping QTextEdit, kept as the layout changes, so
+// that the status bar's questions (line count, line of a position, first position of a line) cost a
+// logarithmic lookup, not a walk over the paragraphs.
+//
+// Counts come from the paragraphs' layouts. An edit re-reads only the paragraphs it touched (the layout
+// lays them out at once); a paragraph the lazy layout has not reached yet counts one line. A slice timer
+// drives the layout through the rest in short steps and reads it as it goes, so that the count of a large
+// document becomes exact in the background; a small document is read through at once. A change of width,
+// wrap mode or default font starts the reading over.
+class RichTextLines : public QObject
+{
+public:
+    explicit RichTextLines(QTextEdit *edit);
+
+    // After the edit got a new document.
+    void attach(QTextDocument *document);
+
+    int lineCount();
+    // The line holding the document position.
+    int lineFromPosition(int documentPosition);
+    // The document position where the line starts, or -1.
+    int lineStart(int line);
+
+    // Whether every paragraph's count has been read from a finished layout.
+    bool complete() const;
+
+private:
+    void contentsChange(int from, int removed, int added);
+    void refresh();
+    bool layoutChanged();
+    void readRange(int first, int last);
+    void verifySlice(int maxChars);
+    void tick();
+    bool wraps() const;
+
+    // Fenwick tree over counts.
+    void rebuildTree();
+    void add(int index, int delta);
+    int prefix(int count) const; // sum of the first count paragraphs
+    int findLine(int line) const; // paragraph holding the line
+
+    QTextEdit *m_edit;
+    QPointer<QTextDocument> m_document;
+    std::vector<int> m_counts;
+    std::vector<int> m_tree;
+    int m_total = 0;
+    bool m_treeDirty = true;
+    int m_verifiedUpTo = 0; // paragraphs before this index were read from a finished layout
+    int m_dirtyFirst = -1;  // paragraphs an edit touched, to read again
+    int m_dirtyLast = -1;
+    // What the counts were read for.
+    int m_wrapMode = -1;
+    qreal m_width = -2;
+    QString m_fontKey;
+    QTimer m_timer;
+};
