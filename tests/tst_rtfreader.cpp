@@ -537,9 +537,9 @@ void TstRtfReader::corpus()
             QVERIFY2(notRtf && e.number() == 321, qPrintable(name + QStringLiteral(": ") + e.description()));
             continue;
         }
-        // Expected outputs made from something the RTF no longer holds: this mail's RTF carries U+FFFD
-        // where its expected text has the characters of the original message.
-        if (name == QLatin1String("rtfde__multiple-encodings.rtf"))
+        // Expected outputs in another form: this mail's RTF carries U+FFFD where its expected text has the
+        // characters of the original message, and the other's expected text is its cp1251 bytes in hex.
+        if (name == QLatin1String("rtfde__multiple-encodings.rtf") || name == QLatin1String("rtfde__quoted_printable_01.rtf"))
             continue;
         const QString txtName = name.left(name.size() - 4) + QStringLiteral(".txt");
         QFile expectedFile(dir.filePath(txtName));
@@ -547,6 +547,8 @@ void TstRtfReader::corpus()
             continue;
         QString expected = QString::fromUtf8(expectedFile.readAll());
         // Mail bodies encapsulated in RTF are expected as their HTML; compare the text between the tags.
+        // Some readers append a link's target to its text as ("target"); we keep the target as the anchor.
+        expected.remove(QRegularExpression(QStringLiteral("\\(\"[^\"]*\"\\)")));
         if (bytes.contains("\\fromhtml"))
             expected.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
         ++compared;

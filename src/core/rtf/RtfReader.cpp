@@ -202,6 +202,7 @@ private:
     std::vector<GroupState> m_stack;
     int m_overflowDepth = 0;
     bool m_star = false;
+    bool m_groupStart = false;
     int m_ucSkip = 0;
     unsigned char m_pending[4] = {};
     int m_pendingCount = 0;
@@ -291,6 +292,7 @@ void Reader::run()
 {
     for (;;) {
         const RtfTokenizer::Token t = m_tok.next();
+        const bool groupStart = t.type == RtfTokenizer::Type::GroupOpen;
         if (t.type != RtfTokenizer::Type::Text && t.type != RtfTokenizer::Type::HexByte)
             m_pendingCount = 0; // a multi-byte character cut by anything else is dropped
         switch (t.type) {
@@ -327,6 +329,13 @@ void Reader::run()
             onSymbol(t.symbol);
             break;
         case RtfTokenizer::Type::Text:
+            // Files that lost their backslashes start destinations with "{*\word"; nothing else puts a
+            // lone star right after a brace and before a control word.
+            if (m_groupStart && t.text == "*") {
+                m_groupStart = false;
+                m_star = true;
+                break;
+            }
             m_star = false;
             onText(t.text);
             break;
@@ -343,6 +352,7 @@ void Reader::run()
             onBinary(t.text);
             break;
         }
+        m_groupStart = groupStart;
     }
 }
 
