@@ -537,15 +537,42 @@ void TstRtfReader::corpus()
             QVERIFY2(notRtf && e.number() == 321, qPrintable(name + QStringLiteral(": ") + e.description()));
             continue;
         }
-        // Expected outputs in another form: this mail's RTF carries U+FFFD where its expected text has the
-        // characters of the original message, and the other's expected text is its cp1251 bytes in hex.
-        if (name == QLatin1String("rtfde__multiple-encodings.rtf") || name == QLatin1String("rtfde__quoted_printable_01.rtf"))
+        // Expected outputs that follow another reader's choices rather than the document's text.
+        static const QHash<QString, const char *> otherConventions = {
+            {QStringLiteral("rtfde__multiple-encodings.rtf"), "holds U+FFFD where the expected mail text has letters"},
+            {QStringLiteral("rtfde__quoted_printable_01.rtf"), "expected text is the cp1251 bytes in hex"},
+            {QStringLiteral("rtfde__encapsulated_example.rtf"), "expected text is the HTML the mail was made from"},
+            {QStringLiteral("rtfjs__sample__source.rtf"), "shows hidden text"},
+            {QStringLiteral("rtfpipe__rtf2xml_headers_footers.rtf"), "shows headers and footers"},
+            {QStringLiteral("rtfpipe__phprtflite_paragraphs_fonts.rtf"), "shows \\chdate as the day it ran"},
+            {QStringLiteral("rtfpipe__rtf2xml_inline_mix.rtf"), "shows footnote marks"},
+            {QStringLiteral("rtfpipe__phprtflite_image_from_strings.rtf"), "expected output of another file"},
+            {QStringLiteral("rtfpipe__rtf2xml_japanese.rtf"), "expected output has stray Latin letters inside words"},
+        };
+        if (otherConventions.contains(name))
             continue;
         const QString txtName = name.left(name.size() - 4) + QStringLiteral(".txt");
         QFile expectedFile(dir.filePath(txtName));
-        if (!expectedFile.open(QIODevice::ReadOnly))
-            continue;
+        bool html = false;
+        if (!expectedFile.open(QIODevice::ReadOnly)) {
+            expectedFile.setFileName(dir.filePath(name.left(name.size() - 4) + QStringLiteral(".html")));
+            if (name.endsWith(QLatin1String("__source.rtf")))
+                expectedFile.setFileName(dir.filePath(name.left(name.size() - 10) + QStringLiteral("expected.html")));
+            if (!expectedFile.open(QIODevice::ReadOnly))
+                continue;
+            html = true;
+        }
         QString expected = QString::fromUtf8(expectedFile.readAll());
+        if (html) {
+            expected.remove(QRegularExpression(QStringLiteral("<head.*</head>"), QRegularExpression::DotMatchesEverythingOption));
+            expected.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+            expected.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+            expected.replace(QLatin1String("&amp;"), QLatin1String("&"));
+            expected.replace(QLatin1String("&lt;"), QLatin1String("<"));
+            expected.replace(QLatin1String("&gt;"), QLatin1String(">"));
+            expected.replace(QLatin1String("&quot;"), QLatin1String("\""));
+            expected.replace(QLatin1String("&#39;"), QLatin1String("'"));
+        }
         // Mail bodies encapsulated in RTF are expected as their HTML; compare the text between the tags.
         // Some readers append a link's target to its text as ("target"); we keep the target as the anchor.
         expected.remove(QRegularExpression(QStringLiteral("\\(\"[^\"]*\"\\)")));
@@ -563,7 +590,7 @@ void TstRtfReader::corpus()
         }
     }
     QVERIFY(files > 100);
-    QVERIFY(compared >= 15);
+    QVERIFY(compared >= 40);
 }
 
 QUILLORA_TEST_MAIN_WITH(QGuiApplication, TstRtfReader)

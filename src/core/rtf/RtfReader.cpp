@@ -50,7 +50,6 @@ enum class Dest : std::uint8_t {
     Pn,
     LevelText,
     Upr,
-    NoText,
 };
 
 struct GroupState
@@ -575,7 +574,9 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         if (s.dest == Dest::Upr)
             s.dest = s.uprOuter;
         break;
-    case Kw::NestTableProps: setDest(Dest::NoText); break;
+    case Kw::NestTableProps:
+        // Only row properties belong here, but some writers put the nested cells' text in it too.
+        break;
 
     case Kw::Ansi: m_docCodePage = 1252; break;
     case Kw::Mac: m_docCodePage = 10000; break;
@@ -789,7 +790,7 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
             endCell(1);
         break;
     case Kw::NestCell:
-        if (body || s.dest == Dest::NoText)
+        if (body)
             endCell(std::max(tableDepth(), 2));
         break;
     case Kw::Row:
@@ -797,7 +798,7 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
             endRow(1);
         break;
     case Kw::NestRow:
-        if (body || s.dest == Dest::NoText)
+        if (body)
             endRow(std::max(tableDepth(), 2));
         break;
 
