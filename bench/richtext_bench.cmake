@@ -1,0 +1,1 @@
+quillora_add_bench(bench_richtextbox LIBS quillora_ui SOURCES bench_richtextbox.cpp)

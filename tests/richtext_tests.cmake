@@ -1,0 +1,1 @@
+quillora_add_test(tst_richtextbox LIBS quillora_ui SOURCES tst_richtextbox.cpp)

@@ -1,0 +1,696 @@
+// RichTextBox: the CR LF position model, text and selection, format reads, line queries, Find, plain
+// text files through the widget, failed loads, range formatting and the events.
+#include "RichTextBox.h"
+
+#include "AppError.h"
+#include "TestEnv.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextList>
+#include <QtTest>
+
+namespace {
+
+QString dataFile(const char *name)
+{
+    return QStringLiteral(QUILLORA_TEST_DATA "/richtext/") + QString::fromLatin1(name);
+}
+
+// The document position of every CR LF position, worked out from Text alone: a line feed belongs to
+// the break it ends.
+int referenceDocumentPosition(const QString &text, int position)
+{
+    int docPos = 0;
+    for (int i = 0; i < position; ++i) {
+        if (text.at(i) == u'\n')
+            continue;
+        ++docPos;
+    }
+    if (position < text.size() && text.at(position) == u'\n')
+        --docPos;
+    return docPos;
+}
+
+// Displayed lines, counted straight from the layouts.
+int layoutLineCount(const QTextDocument *doc)
+{
+    int n = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        n += std::max(1, b.layout()->lineCount());
+    return n;
+}
+
+QString paragraphs(int count, int wordsPerParagraph)
+{
+    QStringList ps;
+    for (int i = 0; i < count; ++i) {
+        QStringList words;
+        for (int w = 0; w < wordsPerParagraph + (i % 3) * 7; ++w)
+            words << QStringLiteral("word%1").arg((i + w) % 10);
+        ps << words.join(u' ');
+    }
+    return ps.join(QStringLiteral("\r\n"));
+}
+
+bool hasInk(const QImage &image, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixelColor(x, y) != Qt::white)
+                return true;
+    return false;
+}
+
+template<typename T>
+void expectOptional(const std::optional<T> &value, const QVariant &expected)
+{
+    if (!expected.isValid())
+        QVERIFY2(!value.has_value(), "expected a mixed selection");
+    else {
+        QVERIFY(value.has_value());
+        QCOMPARE(QVariant::fromValue(*value), expected);
+    }
+}
+
+} // namespace
+
+class TstRichTextBox : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaultFont();
+    void positionModel_data();
+    void positionModel();
+    void mappingManyParagraphs();
+    void selectedText();
+    void setTextSeparators_data();
+    void setTextSeparators();
+    void characterFormatReads();
+    void paragraphFormatReads();
+    void linesWithoutWrap();
+    void linesWithWrap();
+    void linesFollowEdits();
+    void lineCountOfLargeDocumentBecomesExact();
+    void targetDevice();
+    void find_data();
+    void find();
+    void findSelects();
+    void undoAndClear();
+    void plainTextRoundTrip_data();
+    void plainTextRoundTrip();
+    void formattedDocumentSavesPlainText();
+    void failedLoadKeepsContent_data();
+    void failedLoadKeepsContent();
+    void formatRangePages();
+    void events();
+};
+
+void TstRichTextBox::defaultFont()
+{
+    RichTextBox box;
+    QCOMPARE(box.FontName(), QStringLiteral("Tahoma"));
+    QCOMPARE(box.FontSize(), 9.0);
+    box.setFontName(QStringLiteral("Courier New"));
+    box.setFontSize(12);
+    box.setText(QStringLiteral("x"));
+    QCOMPARE(box.SelFontName(), std::optional<QString>(QStringLiteral("Courier New")));
+    QCOMPARE(box.SelFontSize(), std::optional<double>(12));
+}
+
+void TstRichTextBox::positionModel_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("text");
+    // Pairs of (CR LF position, document position).
+    QTest::addColumn<QList<QPoint>>("map");
+
+    QTest::newRow("empty") << QString() << QString() << QList<QPoint>{{0, 0}};
+    QTest::newRow("one line") << QStringLiteral("abc") << QStringLiteral("abc")
+                              << QList<QPoint>{{0, 0}, {2, 2}, {3, 3}};
+    QTest::newRow("CR LF") << QStringLiteral("ab\r\ncd") << QStringLiteral("ab\r\ncd")
+                           << QList<QPoint>{{2, 2}, {3, 2}, {4, 3}, {6, 5}};
+    QTest::newRow("LF only") << QStringLiteral("ab\ncd") << QStringLiteral("ab\r\ncd")
+                             << QList<QPoint>{{2, 2}, {4, 3}, {5, 4}};
+    QTest::newRow("CR only") << QStringLiteral("ab\rcd") << QStringLiteral("ab\r\ncd")
+                             << QList<QPoint>{{4, 3}};
+    QTest::newRow("empty paragraphs") << QStringLiteral("\r\n\r\n") << QStringLiteral("\r\n\r\n")
+                                      << QList<QPoint>{{0, 0}, {2, 1}, {4, 2}};
+    QTest::newRow("trailing break") << QStringLiteral("a\n") << QStringLiteral("a\r\n")
+                                    << QList<QPoint>{{1, 1}, {3, 2}};
+    QTest::newRow("soft break is one character")
+        << QStringLiteral("a\u2028b\nc") << QStringLiteral("a\u2028b\r\nc") << QList<QPoint>{{2, 2}, {5, 4}};
+    QTest::newRow("no-break space and NUL kept")
+        << QStringLiteral("a\u00a0b") + QChar(0) << QStringLiteral("a\u00a0b") + QChar(0)
+        << QList<QPoint>{{3, 3}};
+}
+
+void TstRichTextBox::positionModel()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, text);
+    QFETCH(QList<QPoint>, map);
+    RichTextBox box;
+    box.setText(input);
+    QCOMPARE(box.Text(), text);
+    QCOMPARE(box.TextLength(), text.size());
+    for (const QPoint &p : map) {
+        QCOMPARE(box.toDocumentPosition(p.x()), p.y());
+        if (p.x() == text.size() || text.at(p.x()) != u'\n')
+            QCOMPARE(box.fromDocumentPosition(p.y()), p.x());
+    }
+    // Out of range positions are held to the text.
+    QCOMPARE(box.toDocumentPosition(text.size() + 10), box.document()->characterCount() - 1);
+    QCOMPARE(box.toDocumentPosition(-3), 0);
+}
+
+void TstRichTextBox::mappingManyParagraphs()
+{
+    RichTextBox box;
+    QString input;
+    for (int i = 0; i < 500; ++i)
+        input += QString(i % 7, u'x') + (i % 2 ? QStringLiteral("\n") : QStringLiteral("\r\n"));
+    box.setText(input);
+    const QString text = box.Text();
+    QCOMPARE(text.count(QStringLiteral("\r\n")), 500);
+    QCOMPARE(box.TextLength(), text.size());
+    for (int p = 0; p <= text.size(); ++p) {
+        const int docPos = box.toDocumentPosition(p);
+        QCOMPARE(docPos, referenceDocumentPosition(text, p));
+        if (p == text.size() || text.at(p) != u'\n')
+            QCOMPARE(box.fromDocumentPosition(docPos), p);
+    }
+}
+
+void TstRichTextBox::selectedText()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("one\r\ntwo\r\nthree"));
+    box.setSelStart(2);
+    box.setSelLength(6);
+    QCOMPARE(box.SelStart(), 2);
+    QCOMPARE(box.SelLength(), 6);
+    QCOMPARE(box.SelText(), QStringLiteral("e\r\ntwo"));
+
+    box.setSelText(QStringLiteral("X\r\nY"));
+    QCOMPARE(box.Text(), QStringLiteral("onX\r\nY\r\nthree"));
+    QCOMPARE(box.SelStart(), 6);
+    QCOMPARE(box.SelLength(), 0);
+
+    // Inserting at the caret.
+    box.setSelStart(box.TextLength());
+    box.setSelText(QStringLiteral("!"));
+    QCOMPARE(box.Text(), QStringLiteral("onX\r\nY\r\nthree!"));
+
+    // A selection running to the end is held there.
+    box.setSelStart(9);
+    box.setSelLength(1000);
+    QCOMPARE(box.SelText(), QStringLiteral("hree!"));
+    QVERIFY_THROWS_EXCEPTION(AppError, box.setSelLength(-1));
+
+    box.setText(QString());
+    QCOMPARE(box.Text(), QString());
+    QCOMPARE(box.TextLength(), 0);
+    QCOMPARE(box.LineCount(), 1);
+}
+
+void TstRichTextBox::setTextSeparators_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("CR LF") << QStringLiteral("a\r\nb\r\n\r\nc");
+    QTest::newRow("LF") << QStringLiteral("a\nb\n\nc");
+    QTest::newRow("CR") << QStringLiteral("a\rb\r\rc");
+    QTest::newRow("mixed") << QStringLiteral("a\r\nb\n\rc");
+}
+
+void TstRichTextBox::setTextSeparators()
+{
+    QFETCH(QString, input);
+    RichTextBox box;
+    box.setText(input);
+    QCOMPARE(box.document()->blockCount(), 4);
+    QCOMPARE(box.Text(), QStringLiteral("a\r\nb\r\n\r\nc"));
+}
+
+void TstRichTextBox::characterFormatReads()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("bold plain"));
+    box.setSelStart(0);
+    box.setSelLength(4);
+    box.setSelBold(true);
+    box.setSelFontSize(14);
+    box.setSelCharOffset(55);
+    box.setSelColor(Qt::red);
+
+    struct Case
+    {
+        int start, length;
+        QVariant bold, size, offset;
+    };
+    const Case cases[] = {
+        {0, 4, true, 14.0, 55},                  // the formatted word
+        {5, 5, false, 9.0, 0},                   // the plain word
+        {0, 10, QVariant(), QVariant(), QVariant()}, // both: mixed
+        {3, 2, QVariant(), QVariant(), QVariant()},  // a selection that just crosses the border
+        {7, 0, false, 9.0, 0},                   // a caret reads the format at the caret
+    };
+    for (const Case &c : cases) {
+        box.setSelStart(c.start);
+        box.setSelLength(c.length);
+        expectOptional(box.SelBold(), c.bold);
+        expectOptional(box.SelFontSize(), c.size);
+        expectOptional(box.SelCharOffset(), c.offset);
+    }
+    box.setSelStart(0);
+    box.setSelLength(4);
+    QCOMPARE(box.SelColor(), std::optional<QColor>(QColor(Qt::red)));
+    QCOMPARE(box.SelItalic(), std::optional<bool>(false));
+    box.setSelCharOffset(-55);
+    QCOMPARE(box.SelCharOffset(), std::optional<int>(-55));
+    QCOMPARE(box.document()->findBlock(0).begin().fragment().charFormat().verticalAlignment(),
+             QTextCharFormat::AlignSubScript);
+    box.setSelCharOffset(0);
+    QCOMPARE(box.SelCharOffset(), std::optional<int>(0));
+
+    box.setSelLength(10);
+    box.setSelUnderline(true);
+    box.setSelStrikeThru(true);
+    box.setSelFontName(QStringLiteral("Arial"));
+    QCOMPARE(box.SelUnderline(), std::optional<bool>(true));
+    QCOMPARE(box.SelStrikeThru(), std::optional<bool>(true));
+    QCOMPARE(box.SelFontName(), std::optional<QString>(QStringLiteral("Arial")));
+    QVERIFY(!box.SelColor().has_value());
+}
+
+void TstRichTextBox::paragraphFormatReads()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("first\r\nsecond\r\nthird"));
+    box.setSelStart(0);
+    box.setSelIndent(720);
+    box.setSelHangingIndent(360);
+    box.setSelAlignment(RichTextBox::AlignCenter);
+    QCOMPARE(box.SelIndent(), std::optional<int>(720));
+    QCOMPARE(box.SelHangingIndent(), std::optional<int>(360));
+    QCOMPARE(box.SelAlignment(), std::optional<int>(RichTextBox::AlignCenter));
+    // The first line starts at the indent, the others hang further in.
+    const QTextBlockFormat f = box.document()->firstBlock().blockFormat();
+    QCOMPARE(f.leftMargin() * 15, 1080.0);
+    QCOMPARE(f.textIndent() * 15, -360.0);
+
+    box.setSelLength(box.TextLength()); // all three paragraphs
+    QVERIFY(!box.SelIndent().has_value());
+    QVERIFY(!box.SelHangingIndent().has_value());
+    QVERIFY(!box.SelAlignment().has_value());
+    box.setSelAlignment(RichTextBox::AlignRight);
+    QCOMPARE(box.SelAlignment(), std::optional<int>(RichTextBox::AlignRight));
+    QVERIFY_THROWS_EXCEPTION(AppError, box.setSelAlignment(7));
+
+    QCOMPARE(box.SelBullet(), std::optional<bool>(false));
+    box.setSelStart(8); // second paragraph
+    box.setSelBullet(true);
+    QCOMPARE(box.SelBullet(), std::optional<bool>(true));
+    box.setSelStart(0);
+    box.setSelLength(box.TextLength());
+    QVERIFY(!box.SelBullet().has_value());
+    box.setSelBullet(true);
+    QCOMPARE(box.SelBullet(), std::optional<bool>(true));
+    QCOMPARE(box.document()->firstBlock().textList()->count(), 3);
+    box.setSelBullet(false);
+    QCOMPARE(box.SelBullet(), std::optional<bool>(false));
+    QCOMPARE(box.Text(), QStringLiteral("first\r\nsecond\r\nthird"));
+}
+
+void TstRichTextBox::linesWithoutWrap()
+{
+    RichTextBox box;
+    box.resize(200, 200);
+    box.SetTargetDevice(nullptr, 1);
+    box.setText(QStringLiteral("short\r\n") + QString(400, u'x') + QStringLiteral("\r\n\r\nlast"));
+    QCOMPARE(box.LineCount(), 4);
+    QCOMPARE(box.LineFromChar(0), 0);
+    QCOMPARE(box.LineFromChar(7 + 399), 1);
+    QCOMPARE(box.LineFromChar(box.TextLength()), 3);
+    QCOMPARE(box.LineIndex(1), 7);
+    QCOMPARE(box.LineIndex(2), 409);
+    QCOMPARE(box.LineIndex(3), 411);
+    QCOMPARE(box.LineIndex(4), -1);
+    box.setSelStart(409);
+    QCOMPARE(box.LineFromChar(-1), 2);
+    QCOMPARE(box.LineIndex(-1), 409);
+}
+
+void TstRichTextBox::linesWithWrap()
+{
+    RichTextBox box;
+    box.resize(300, 200);
+    box.show();
+    box.SetTargetDevice(nullptr, 0);
+    const QString text = paragraphs(20, 40);
+    box.setText(text);
+    QCoreApplication::processEvents();
+    const int expected = layoutLineCount(box.document());
+    QVERIFY(expected > 40); // the paragraphs do wrap
+    QCOMPARE(box.LineCount(), expected);
+    // Every line's first character lies on that line, and the lines start in order.
+    int previous = -1;
+    for (int line = 0; line < expected; ++line) {
+        const int start = box.LineIndex(line);
+        QVERIFY(start > previous);
+        QCOMPARE(box.LineFromChar(start), line);
+        if (line > 0)
+            QCOMPARE(box.LineFromChar(start - 1), line - 1);
+        previous = start;
+    }
+    QCOMPARE(box.LineIndex(expected), -1);
+    QCOMPARE(box.LineFromChar(box.TextLength()), expected - 1);
+}
+
+void TstRichTextBox::linesFollowEdits()
+{
+    RichTextBox box;
+    box.resize(300, 200);
+    box.show();
+    box.setText(paragraphs(30, 30));
+    QCoreApplication::processEvents();
+    QCOMPARE(box.LineCount(), layoutLineCount(box.document()));
+
+    struct Edit
+    {
+        const char *name;
+        int start, length;
+        QString text;
+    };
+    const QList<Edit> edits = {
+        {"paragraph added in the middle", 500, 0, QStringLiteral("new\r\nparagraph\r\n")},
+        {"long text typed", 100, 0, QString(300, u'y')},
+        {"paragraphs joined", 200, 900, QString()},
+        {"everything replaced", 0, 100000, QStringLiteral("a\r\nb")},
+    };
+    for (const Edit &e : edits) {
+        box.setSelStart(e.start);
+        box.setSelLength(e.length);
+        box.setSelText(e.text);
+        QVERIFY2(box.LineCount() == layoutLineCount(box.document()), e.name);
+        const int caretLine = box.LineFromChar(-1);
+        QVERIFY2(box.LineIndex(caretLine) <= box.SelStart(), e.name);
+    }
+    QCOMPARE(box.LineCount(), 2);
+
+    // A narrower window wraps more.
+    box.setText(paragraphs(10, 30));
+    const int wide = box.LineCount();
+    box.resize(150, 200);
+    QCoreApplication::processEvents();
+    QVERIFY(box.LineCount() > wide);
+    QCOMPARE(box.LineCount(), layoutLineCount(box.document()));
+    // Undo takes the count back.
+    box.setSelStart(0);
+    box.setSelText(QStringLiteral("x\r\ny\r\n"));
+    const int before = box.LineCount();
+    box.Undo();
+    QCOMPARE(box.LineCount(), before - 2);
+}
+
+void TstRichTextBox::lineCountOfLargeDocumentBecomesExact()
+{
+    RichTextBox box;
+    box.resize(300, 200);
+    box.show();
+    box.setText(paragraphs(1500, 30));
+    // Read in the background; the questions meanwhile answer at once.
+    QVERIFY(box.LineCount() >= box.document()->blockCount());
+    box.document()->documentLayout()->documentSize(); // finishes the layout behind the count's back
+    const int expected = layoutLineCount(box.document());
+    QVERIFY(expected > box.document()->blockCount());
+    QTRY_COMPARE_WITH_TIMEOUT(box.LineCount(), expected, 20000);
+    QCOMPARE(box.LineFromChar(box.TextLength()), expected - 1);
+}
+
+void TstRichTextBox::targetDevice()
+{
+    RichTextBox box;
+    box.resize(600, 200);
+    box.show();
+    box.setText(paragraphs(5, 60));
+    box.SetTargetDevice(nullptr, 1);
+    QCOMPARE(box.lineWrapMode(), QTextEdit::NoWrap);
+    QCOMPARE(box.LineCount(), 5);
+    box.SetTargetDevice(nullptr, 0);
+    QCOMPARE(box.lineWrapMode(), QTextEdit::WidgetWidth);
+    const int atWindow = box.LineCount();
+    QVERIFY(atWindow > 5);
+    // A page two inches wide wraps at 192 pixels, whatever the window's width.
+    QImage page(100, 100, QImage::Format_RGB32);
+    box.SetTargetDevice(&page, 2 * 1440);
+    QCOMPARE(box.lineWrapMode(), QTextEdit::FixedPixelWidth);
+    QCOMPARE(box.lineWrapColumnOrWidth(), 192);
+    QVERIFY(box.LineCount() > atWindow);
+    QCOMPARE(box.LineCount(), layoutLineCount(box.document()));
+}
+
+void TstRichTextBox::find_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<int>("expected");
+
+    const QString text = QStringLiteral("Cat category\r\ncat, CAT\r\nconcat cat_x");
+    QTest::newRow("any case") << text << QStringLiteral("cat") << 0 << -1 << 0 << 0;
+    QTest::newRow("from a start") << text << QStringLiteral("cat") << 1 << -1 << 0 << 4;
+    QTest::newRow("match case inside a word") << text << QStringLiteral("cat") << 0 << -1 << 4 << 4;
+    QTest::newRow("match case after a break") << text << QStringLiteral("cat") << 5 << -1 << 4 << 14;
+    QTest::newRow("match case upper") << text << QStringLiteral("CAT") << 0 << -1 << 4 << 19;
+    QTest::newRow("whole word skips category") << text << QStringLiteral("cat") << 1 << -1 << 2 << 14;
+    QTest::newRow("whole word skips concat and cat_x") << text << QStringLiteral("cat") << 20 << -1 << 2 << -1;
+    QTest::newRow("whole word and case") << text << QStringLiteral("CAT") << 0 << -1 << 6 << 19;
+    QTest::newRow("end limits the search") << text << QStringLiteral("CAT") << 0 << 21 << 4 << -1;
+    QTest::newRow("end just holds the match") << text << QStringLiteral("CAT") << 0 << 22 << 4 << 19;
+    QTest::newRow("not found") << text << QStringLiteral("dog") << 0 << -1 << 0 << -1;
+    QTest::newRow("start past the end") << text << QStringLiteral("cat") << 100 << -1 << 0 << -1;
+    QTest::newRow("across a paragraph break") << text << QStringLiteral("category\r\ncat") << 0 << -1 << 0 << 4;
+    QTest::newRow("no highlight still finds") << text << QStringLiteral("concat") << 0 << -1 << 8 << 24;
+}
+
+void TstRichTextBox::find()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, what);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(int, options);
+    QFETCH(int, expected);
+    RichTextBox box;
+    box.setText(text);
+    QCOMPARE(box.Find(what, start, end, options), expected);
+}
+
+void TstRichTextBox::findSelects()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("one\r\ntwo two"));
+    QSignalSpy sel(&box, &RichTextBox::SelChange);
+    QCOMPARE(box.Find(QStringLiteral("two"), 6), 9);
+    QCOMPARE(box.SelStart(), 9);
+    QCOMPARE(box.SelLength(), 3);
+    QCOMPARE(box.SelText(), QStringLiteral("two"));
+    QVERIFY(sel.count() >= 1);
+    box.setSelStart(1);
+    QCOMPARE(box.Find(QStringLiteral("two"), 0, -1, RichTextBox::NoHighlight), 5);
+    QCOMPARE(box.SelStart(), 1);
+    QCOMPARE(box.SelLength(), 0);
+}
+
+void TstRichTextBox::undoAndClear()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("hello world"));
+    QVERIFY(!box.CanUndo());
+    box.setSelStart(5);
+    box.setSelLength(6);
+    box.Clear();
+    QCOMPARE(box.Text(), QStringLiteral("hello"));
+    QVERIFY(box.CanUndo());
+    box.Undo();
+    QCOMPARE(box.Text(), QStringLiteral("hello world"));
+}
+
+void TstRichTextBox::plainTextRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("UTF-8 LF") << QByteArray("caf\xc3\xa9\nline two\n") << QStringLiteral("caf\u00e9\r\nline two\r\n");
+    QTest::newRow("UTF-8 with mark, CR LF")
+        << QByteArray("\xef\xbb\xbf" "a\r\nb") << QStringLiteral("a\r\nb");
+    QTest::newRow("UTF-16 LE, CR") << QByteArray("\xff\xfe" "a\0\r\0b\0", 8) << QStringLiteral("a\r\nb");
+    QTest::newRow("Windows-1252") << QByteArray("na\xefve\r\n\x80") << QStringLiteral("na\u00efve\r\n\u20ac");
+    QTest::newRow("NUL and soft break kept")
+        << QByteArray("a\0b\xe2\x80\xa8" "c\n", 8) << QStringLiteral("a") + QChar(0) + QStringLiteral("b\u2028c\r\n");
+    QTest::newRow("empty file") << QByteArray() << QString();
+}
+
+void TstRichTextBox::plainTextRoundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    TestEnv::writeFile(QStringLiteral("in.txt"), bytes);
+    RichTextBox box;
+    box.setText(QStringLiteral("old content"));
+    QSignalSpy change(&box, &RichTextBox::Change);
+    box.LoadFile(QStringLiteral("in.txt"), RichTextBox::TextFile);
+    QCOMPARE(change.count(), 1);
+    QCOMPARE(box.Text(), text);
+    QVERIFY(!box.CanUndo());
+    box.SaveFile(QStringLiteral("out.txt"), RichTextBox::TextFile);
+    QCOMPARE(TestEnv::readFile(QStringLiteral("out.txt")), bytes);
+    // The widget still edits after a load.
+    box.setSelStart(0);
+    box.setSelText(QStringLiteral("x"));
+    QCOMPARE(box.Text(), QStringLiteral("x") + text);
+    QVERIFY(box.CanUndo());
+}
+
+void TstRichTextBox::formattedDocumentSavesPlainText()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("bold\r\nnext"));
+    box.setSelLength(4);
+    box.setSelBold(true);
+    box.SaveFile(QStringLiteral("plain.txt"), RichTextBox::TextFile);
+    QCOMPARE(TestEnv::readFile(QStringLiteral("plain.txt")), QByteArray("bold\nnext"));
+}
+
+void TstRichTextBox::failedLoadKeepsContent_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("error");
+    QTest::newRow("missing file") << QStringLiteral("no-such-file.txt") << 1 << 53;
+    QTest::newRow("a folder") << QStringLiteral(".") << 1 << 75;
+    QTest::newRow("plain text read as RTF") << dataFile("not-rtf.rtf") << 0 << 321;
+}
+
+void TstRichTextBox::failedLoadKeepsContent()
+{
+    QFETCH(QString, path);
+    QFETCH(int, type);
+    QFETCH(int, error);
+    RichTextBox box;
+    box.setText(QStringLiteral("keep me"));
+    box.setSelStart(2);
+    QSignalSpy change(&box, &RichTextBox::Change);
+    try {
+        box.LoadFile(path, type);
+        QFAIL("the load should fail");
+    } catch (const AppError &e) {
+        QCOMPARE(e.number(), error);
+    }
+    QCOMPARE(box.Text(), QStringLiteral("keep me"));
+    QCOMPARE(box.SelStart(), 2);
+    QCOMPARE(change.count(), 0);
+}
+
+void TstRichTextBox::formatRangePages()
+{
+    RichTextBox box;
+    box.setText(paragraphs(60, 40));
+    const int length = box.TextLength();
+    QImage page(400, 300, QImage::Format_RGB32);
+    const QRectF area(20, 20, 360, 260);
+    QList<int> starts;
+    int cpMin = 0;
+    while (true) {
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        const int next = box.FormatRange(&painter, area, cpMin, -1, true);
+        painter.end();
+        QVERIFY2(next > cpMin, "every page makes progress");
+        // Something was drawn inside the area and nothing outside it.
+        QVERIFY(hasInk(page, area.toRect()));
+        QCOMPARE(page.pixelColor(5, 5), QColor(Qt::white));
+        QCOMPARE(page.pixelColor(395, 295), QColor(Qt::white));
+        starts << cpMin;
+        if (next >= length)
+            break;
+        // A page ends at the start of a line: the next page begins where a paragraph or a line does.
+        QVERIFY(next == 0 || box.Text().at(next - 1) == u'\n' || box.Text().at(next - 1) == u' ');
+        cpMin = next;
+        QVERIFY(starts.size() < 200);
+    }
+    QVERIFY(starts.size() > 3);
+    // Measuring gives the same pages as rendering.
+    QImage scratch(10, 10, QImage::Format_RGB32);
+    QPainter measure(&scratch);
+    QCOMPARE(box.FormatRange(&measure, area, starts.at(1), -1, false), starts.at(2));
+    // A range that ends early stops there.
+    QCOMPARE(box.FormatRange(&measure, area, 0, 10, false), 10);
+    measure.end();
+    QCOMPARE(box.FormatRange(nullptr, QRectF(), 0, 0, false), 0);
+
+    RichTextBox empty;
+    QPainter painter(&page);
+    QCOMPARE(empty.FormatRange(&painter, area, 0, -1, true), 0);
+}
+
+void TstRichTextBox::events()
+{
+    RichTextBox box;
+    box.resize(200, 100);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QSignalSpy change(&box, &RichTextBox::Change);
+    QSignalSpy sel(&box, &RichTextBox::SelChange);
+    QSignalSpy keys(&box, &RichTextBox::KeyPress);
+    QSignalSpy mouse(&box, &RichTextBox::MouseDown);
+
+    box.setText(QStringLiteral("abc"));
+    QVERIFY(change.count() >= 1);
+    change.clear();
+    box.setSelLength(2); // a format change is a change too
+    box.setSelBold(true);
+    QVERIFY(change.count() >= 1);
+
+    sel.clear();
+    box.setSelStart(1);
+    QCOMPARE(sel.count(), 1);
+    box.setSelStart(1);
+    QCOMPARE(sel.count(), 1); // no move, no event
+
+    QTest::keyClick(&box, Qt::Key_Z);
+    QCOMPARE(keys.count(), 1);
+    QCOMPARE(keys.at(0).at(0).toInt(), int('z'));
+    QCOMPARE(box.Text(), QStringLiteral("azbc"));
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(keys.at(1).at(0).toInt(), 13);
+
+    QTest::mouseClick(box.viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    QCOMPARE(mouse.count(), 1);
+    QCOMPARE(mouse.at(0).at(0).value<Qt::MouseButton>(), Qt::RightButton);
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(mouse.count(), 2);
+
+    // The control's own context menu never shows.
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 10), box.mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(box.viewport(), &menuEvent);
+    QCoreApplication::processEvents();
+    const auto menus = QApplication::topLevelWidgets();
+    for (QWidget *w : menus)
+        QVERIFY(!(qobject_cast<QMenu *>(w) && w->isVisible()));
+}
+
+QUILLORA_TEST_MAIN_WITH(QApplication, TstRichTextBox)
+#include "tst_richtextbox.moc"
