@@ -271,7 +271,13 @@ void frmMDI::arrangeIcons()
 
 void frmMDI::setAllWindowsState(bool minimized)
 {
-    for (QMdiSubWindow *w : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+    // The client area maximizes the next active window when a maximized one is minimized: restore first.
+    if (minimized)
+        for (QMdiSubWindow *w : windows)
+            if (w->isMaximized())
+                w->showNormal();
+    for (QMdiSubWindow *w : windows) {
         if (minimized)
             w->showMinimized();
         else

@@ -1,0 +1,492 @@
+#include "ErrorLog.h"
+#include "ModalAnswerer.h"
+#include "RichTextBox.h"
+#include "StatusBar.h"
+#include "TestEnv.h"
+#include "frmDocument.h"
+#include "frmMDI.h"
+#include "frmSplash.h"
+#include "modGeneral.h"
+#include "modRegistry.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolBar>
+#include <QtTest>
+
+using modRegistry::Root;
+
+class TstFrame : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<frmMDI> mdi;
+
+    void start(const QString &commandLine = QString())
+    {
+        frmSplash splash;
+        splash.Startup(mdi, commandLine);
+        QVERIFY(mdi);
+    }
+
+    QString tempFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = QDir::current().filePath(name);
+        TestEnv::writeFile(path, bytes);
+        return path;
+    }
+
+    QStringList captions() const
+    {
+        QStringList list;
+        for (frmDocument *doc : mdi->documents())
+            list << doc->caption();
+        return list;
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        if (mdi) {
+            for (frmDocument *doc : mdi->documents())
+                doc->bChanged = false;
+            mdi->close();
+            mdi.reset();
+        }
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QFile::remove(modRegistry::storePath());
+        QFile::remove(ErrorLog::logPath());
+    }
+
+    void startupShowsTheFourStepsInOrder()
+    {
+        QStringList shown;
+        QList<int> documentsAtStep;
+        frmSplash splash;
+        QCOMPARE(splash.lblVersion->text(), QStringLiteral("Version 1.0.30"));
+        QCOMPARE(splash.lblStatus->text(), QStringLiteral("Getting settings from registry..."));
+        connect(&splash, &frmSplash::statusShown, this, [&](const QString &text) {
+            // The label shows the step's name before the step runs.
+            QCOMPARE(splash.lblStatus->text(), text);
+            shown << text;
+            documentsAtStep << (mdi ? int(mdi->documents().size()) : -1);
+        });
+        splash.Startup(mdi, QString());
+        QCOMPARE(shown, (QStringList{QStringLiteral("Loading Fonts..."), QStringLiteral("Loading Recent Files..."),
+                                     QStringLiteral("Setting all menus and buttons..."),
+                                     QStringLiteral("Getting settings from registry...")}));
+        // The main window is created during the first step, after its name is shown.
+        QCOMPARE(documentsAtStep, (QList<int>{-1, 1, 1, 1}));
+        QVERIFY(!splash.isVisible());
+        QVERIFY(mdi->isVisible());
+        QCOMPARE(captions(), QStringList{QStringLiteral("Document 1")});
+        QCOMPARE(mdi->documentCounter, 1);
+        QCOMPARE(mdi->activeDocument()->caption(), QStringLiteral("Document 1"));
+        // Document 1's activation enabled the document commands after the load sequence disabled them.
+        QVERIFY(mdi->action("mnuFileSave")->isEnabled());
+        QVERIFY(mdi->button("tbrFormat", "Bold")->isEnabled());
+        QVERIFY(!mdi->action("mnuSearchFindNext")->isEnabled());
+        QVERIFY(!mdi->action("mnuEditRedo")->isEnabled());
+        QCOMPARE(mdi->cboFontName->currentText(), QStringLiteral("Tahoma"));
+        QCOMPARE(mdi->cboFontSize->currentText(), QStringLiteral("9"));
+        // The load sequence created the three keys.
+        for (const char *key : {"MRUList", "View", "Settings"}) {
+            const QString path = QStringLiteral("Software\\Quillora\\") + QLatin1String(key);
+            modRegistry::SetStringValue(Root::HKEY_LOCAL_MACHINE, path, QStringLiteral("probe"), QStringLiteral("x"));
+            QCOMPARE(modRegistry::GetStringValue(Root::HKEY_LOCAL_MACHINE, path, QStringLiteral("probe"), QString()),
+                     QStringLiteral("x"));
+        }
+    }
+
+    void menuItems_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shortcut");
+        const char *rows[][3] = {
+            {"mnuFileNew", "&New", "Ctrl+N"}, {"mnuFileOpen", "&Open...", "Ctrl+O"},
+            {"mnuFileClose", "&Close", ""}, {"mnuFileCloseAll", "Clos&e All", ""},
+            {"mnuFileSave", "&Save", "Ctrl+S"}, {"mnuFileSaveAs", "Save &As...", "F12"},
+            {"mnuFileSaveAll", "Save A&ll", "Ctrl+Shift+F12"},
+            {"mnuFileSaveSelectionAs", "Sa&ve Selection As...", ""}, {"mnuFileRevert", "Revert to Save&d", ""},
+            {"mnuFileManageFiles", "Mana&ge Files...", "F4"}, {"mnuFilePrintConfig", "Print Configura&tion", ""},
+            {"mnuFilePageSetup", "Page Set&up...", ""}, {"mnuFilePrintSetup", "Print Se&tup...", ""},
+            {"mnuFilePrint", "&Print", "Ctrl+P"}, {"mnuFileRecent", "Recent F&iles", ""},
+            {"mnuFileMRUTemp", "--Recent Files--", ""}, {"mnuFileExit", "E&xit", ""},
+            {"mnuEditUndo", "&Undo", "Ctrl+Z"}, {"mnuEditRedo", "&Redo", "Ctrl+Y"}, {"mnuEditCut", "Cu&t", "Ctrl+X"},
+            {"mnuEditCopy", "&Copy", "Ctrl+C"}, {"mnuEditPaste", "&Paste", "Ctrl+V"},
+            {"mnuEditDelete", "&Delete", "Del"}, {"mnuEditSelectAll", "&Select All", "Ctrl+A"},
+            {"mnuEditMarkClean", "Mar&k Clean", ""}, {"mnuSearchFind", "&Find...", "Ctrl+F"},
+            {"mnuSearchFindNext", "Find &Next", "F3"}, {"mnuSearchReplace", "&Replace...", "Ctrl+R"},
+            {"mnuSearchGoTo", "&Go To...", "Ctrl+G"}, {"mnuViewStatusBar", "&Status Bar", ""},
+            {"mnuViewRuler", "&Ruler", ""}, {"mnuViewFileTree", "Fi&le Tree View", ""},
+            {"mnuViewFullScreen", "&Full Screen", "F11"}, {"mnuViewToolbars", "T&oolbars", ""},
+            {"mnuViewToolbarStandard", "&Standard", ""}, {"mnuViewToolbarFile", "&File", ""},
+            {"mnuViewToolbarEdit", "&Edit", ""}, {"mnuViewToolbarFormat", "Fo&rmat", ""},
+            {"mnuViewToolbarFont", "F&ont", ""}, {"mnuViewToolbarWindow", "&Window", ""},
+            {"mnuViewStayonTop", "Stay on &Top", ""}, {"mnuViewMode0", "&No Wrap", ""},
+            {"mnuViewMode1", "&Word Wrap", ""}, {"mnuViewMode2", "WY&SIWYG", ""},
+            {"mnuViewDocumentProperties", "Document P&roperties", "Shift+F3"},
+            {"mnuInsertTimeDate", "Time and &Date...", "Ctrl+D"}, {"mnuInsertPicture", "&Picture...", "Shift+Ins"},
+            {"mnuInsertTextFile", "&Text File...", ""}, {"mnuInsertPathandFile", "Path and &File", ""},
+            {"mnuInsertSymbols", "&Symbols...", "Ctrl+U"}, {"mnuFormatFont", "&Font...", "Ctrl+T"},
+            {"mnuFormatBullet", "&Bullet", "Ctrl+B"}, {"mnuFormatUpper", "To &Upper Case", "Ctrl+F5"},
+            {"mnuFormatLower", "To &Lower Case", "Shift+F5"}, {"mnuFormatScript", "&Script", ""},
+            {"mnuFormatScriptNoScript", "&No Scripting", ""}, {"mnuFormatScriptSuperScript", "&SuperScript", ""},
+            {"mnuFormatScriptSubScript", "S&ubScript", ""}, {"mnuFormatIndent", "Increase &Indent", "Ctrl+F1"},
+            {"mnuFormatOutdent", "&Reduce Indent", "Shift+F1"}, {"mnuToolsOptions", "&Options...", ""},
+            {"mnuWindowNewWindow", "&New Window", ""}, {"mnuWindowCascade", "&Cascade", ""},
+            {"mnuWindowTileHorizontal", "Tile &Horizontal", ""}, {"mnuWindowTileVertical", "Tile &Vertical", ""},
+            {"mnuWindowArrangeIcons", "&Arrange Icons", ""}, {"mnuWindowMinimizeAll", "&Minimize All", ""},
+            {"mnuWindowRestoreAll", "&Restore All", ""}, {"mnuHelpContents", "&Contents", "F1"},
+            {"mnuHelpIndex", "&Index", ""}, {"mnuHelpSearch", "&Search", ""},
+            {"mnuHelpTipoftheDay", "Tip of the &Day", ""}, {"mnuHelpAbout", "&About Quillora...", ""},
+            {"mnuPopUndo", "&Undo", ""}, {"mnuPopCut", "Cu&t", ""}, {"mnuPopCopy", "&Copy", ""},
+            {"mnuPopPaste", "&Paste", ""}, {"mnuPopDelete", "&Delete", ""}, {"mnuPopSelectAll", "&Select All", ""},
+            {"mnuPopCase", "C&hange Case", ""}, {"mnuPopCaseUpper", "&Upper Case", ""},
+            {"mnuPopCaseLower", "&Lower Case", ""},
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromLatin1(row[1])
+                                  << QString::fromLatin1(row[2]);
+    }
+
+    void menuItems()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, shortcut);
+        if (!mdi)
+            start();
+        QAction *a = mdi->action(name.toLatin1().constData());
+        QVERIFY2(a, qPrintable(name));
+        QCOMPARE(a->text(), caption);
+        QCOMPARE(a->shortcut(), QKeySequence(shortcut, QKeySequence::PortableText));
+    }
+
+    void menuBarOrderAndMenus()
+    {
+        start();
+        QStringList titles;
+        for (QAction *a : mdi->menuBar()->actions())
+            titles << a->text();
+        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Search", "&View", "&Insert", "F&ormat", "&Tools",
+                                      "&Window", "&Help"}));
+        QCOMPARE(mdi->mnuPop->title(), QStringLiteral("Popup"));
+        // The recent files placeholder is always disabled; the eight items are hidden until filled.
+        QVERIFY(!mdi->action("mnuFileMRUTemp")->isEnabled());
+        for (int i = 1; i <= 8; ++i)
+            QVERIFY(!mdi->action(QStringLiteral("mnuFileMRUItem%1").arg(i).toLatin1().constData())->isVisible());
+    }
+
+    void toolbars_data()
+    {
+        QTest::addColumn<QString>("toolbar");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("standard") << "tbrStandard"
+                                  << QStringList{"New", "Open", "Save", "Print", "FullScreen", "WordWrap", "Cut",
+                                                 "Copy", "Paste", "Undo", "Redo", "Outdent", "Indent", "Help"}
+                                  << true;
+        QTest::newRow("format") << "tbrFormat"
+                                << QStringList{"Find", "Bold", "Italic", "Underline", "StrikeThru", "Left", "Center",
+                                               "Right", "Bullet"}
+                                << true;
+        QTest::newRow("file") << "tbrFile"
+                              << QStringList{"New", "Open", "Close", "Save", "SaveAll", "MenageFiles", "Print"} << false;
+        QTest::newRow("edit") << "tbrEdit"
+                              << QStringList{"Cut", "Copy", "Paste", "Undo", "Redo", "Outdent", "Indent"} << false;
+        QTest::newRow("window") << "tbrWindow"
+                                << QStringList{"THorizontally", "TVertically", "Cascade", "Minimize", "Restore", "Close"}
+                                << false;
+    }
+
+    void toolbars()
+    {
+        QFETCH(QString, toolbar);
+        QFETCH(QStringList, keys);
+        QFETCH(bool, visible);
+        start();
+        auto *bar = mdi->findChild<QToolBar *>(toolbar);
+        QVERIFY(bar);
+        QCOMPARE(bar->isVisible(), visible);
+        QStringList found;
+        for (QAction *a : bar->actions())
+            if (!a->isSeparator())
+                found << a->data().toString();
+        QCOMPARE(found, keys);
+        for (QAction *a : bar->actions())
+            QVERIFY2(!a->toolTip().isEmpty() && !a->icon().isNull(), qPrintable(a->data().toString()));
+        QCOMPARE(mdi->button("tbrStandard", "Paste")->toolTip(), QStringLiteral("Insert Clipboard contents"));
+        QCOMPARE(mdi->button("tbrFile", "MenageFiles")->toolTip(), QStringLiteral("Copy, delete or rename files"));
+        QVERIFY(mdi->band(2)->isVisible());
+        QVERIFY(mdi->cbrRuler->isVisible());
+        QVERIFY(mdi->picFileBar->isVisible());
+    }
+
+    void statusBarPanelsFollowTheCaret()
+    {
+        start();
+        StatusBar *sb = mdi->SB;
+        QCOMPARE(sb->panelText(1), QStringLiteral("For Help, press F1"));
+        QCOMPARE(sb->panelText(2), QStringLiteral("Line #:"));
+        QCOMPARE(sb->panelText(4), QStringLiteral("Total lines:"));
+        QCOMPARE(sb->panelText(6), QStringLiteral("NUM"));
+        QCOMPARE(sb->panelText(7), QStringLiteral("CAPS"));
+        QCOMPARE(sb->panelText(8), QStringLiteral("INS"));
+        QCOMPARE(sb->panelText(3), QStringLiteral("1"));
+        QCOMPARE(sb->panelText(5), QStringLiteral("1"));
+        QVERIFY(!sb->panelText(9).isEmpty());
+        for (int i = 2; i <= 9; ++i)
+            QVERIFY(sb->panel(1)->width() > sb->panel(i)->width());
+
+        RichTextBox *rtf = mdi->activeDocument()->rtfText;
+        rtf->SetTargetDevice(nullptr, 1);
+        QString text;
+        for (int i = 0; i < 1234; ++i)
+            text += QStringLiteral("line\r\n");
+        rtf->setText(text + QStringLiteral("last"));
+        rtf->setFocus();
+        rtf->setSelStart(rtf->LineIndex(1000));
+        QCOMPARE(sb->panelText(3), QLocale::system().toString(1001));
+        QCOMPARE(sb->panelText(5), QLocale::system().toString(1235));
+        QVERIFY(sb->panelText(5).size() > 4 || QLocale::system().groupSeparator().isEmpty());
+
+        // The Insert key switches the document to overwrite, and the INS panel follows.
+        QVERIFY(sb->indicatorOn(8));
+        QTest::keyClick(rtf, Qt::Key_Insert);
+        QVERIFY(rtf->overwriteMode());
+        QVERIFY(!sb->indicatorOn(8));
+        QTest::keyClick(rtf, Qt::Key_Insert);
+        QVERIFY(sb->indicatorOn(8));
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<bool>("quoted");
+        QTest::newRow("plain") << "plain name.txt" << false;
+        QTest::newRow("quoted") << "quoted name.txt" << true;
+    }
+
+    void commandLine()
+    {
+        QFETCH(QString, argument);
+        QFETCH(bool, quoted);
+        const QString path = tempFile(argument, "first\nsecond\n");
+        const QString line = quoted ? QLatin1Char('"') + path + QLatin1Char('"') : path;
+        // Whole argument text as one name: a path with a blank arrives as two arguments.
+        QCOMPARE(modGeneral::commandLineText(QStringList{"quillora"} + line.split(QLatin1Char(' '))), line);
+        start(line);
+        QCOMPARE(captions(), QStringList{path});
+        frmDocument *doc = mdi->activeDocument();
+        QCOMPARE(doc->rtfText->Text(), QStringLiteral("first\r\nsecond\r\n"));
+        QVERIFY(!doc->bChanged);
+        QCOMPARE(mdi->documentCounter, 1);
+    }
+
+    void commandLineThatCannotBeReadIsReported()
+    {
+        const QString a = tempFile(QStringLiteral("a.txt"), "A");
+        const QString b = tempFile(QStringLiteral("b.txt"), "B");
+        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        start(a + QLatin1Char(' ') + b);
+        QTRY_VERIFY(answers.done());
+        QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora - ERROR"));
+        QVERIFY(answers.seen().first().text.startsWith(QStringLiteral("There was a error in : frmMDI\\CommLineFile\nError # : 53\n")));
+        QCOMPARE(captions(), QStringList{QStringLiteral("Document 1")});
+        QCOMPARE(mdi->activeDocument()->rtfText->Text(), QString());
+        const QByteArray log = TestEnv::readFile(ErrorLog::logPath());
+        QVERIFY(log.contains("     Number = 53\r\n"));
+        QVERIFY(log.contains("     Source = frmMDI\\CommLineFile\r\n"));
+    }
+
+    void droppedFilesOpenInOrder()
+    {
+        start();
+        const QString a = tempFile(QStringLiteral("one.txt"), "1");
+        const QString b = QDir::current().filePath(QStringLiteral("missing.txt"));
+        const QString c = tempFile(QStringLiteral("three.txt"), "3");
+        auto *data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b), QUrl::fromLocalFile(c)});
+        const QPoint at = mdi->mdiArea()->geometry().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(mdi.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(mdi.get(), &drop);
+        QTRY_VERIFY(answers.done());
+        // The failing file's window stays open and untitled; the file after it still opens.
+        QCOMPARE(captions(), (QStringList{"Document 1", a, "Document 3", c}));
+        QCOMPARE(mdi->documents().at(3)->rtfText->Text(), QStringLiteral("3"));
+        QVERIFY(!mdi->documents().at(3)->bChanged);
+        delete data;
+
+        // Text is not a file: refused during the drag.
+        QMimeData textOnly;
+        textOnly.setText(QStringLiteral("hello"));
+        QDragEnterEvent refused(at, Qt::CopyAction, &textOnly, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(mdi.get(), &refused);
+        QVERIFY(!refused.isAccepted());
+    }
+
+    void closePrompt()
+    {
+        start();
+        frmDocument *doc = mdi->activeDocument();
+        QTest::keyClicks(doc->rtfText, QStringLiteral("abc"));
+        QVERIFY(doc->bChanged);
+        {
+            ModalAnswerer answers({QStringLiteral("cmdCancel")});
+            QVERIFY(!doc->close());
+            QCOMPARE(answers.seen().first().text,
+                     QStringLiteral("The File Document 1 is changed !\nDo you want to save changes ?"));
+            QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora"));
+            QVERIFY(mdi->bCancel && !mdi->bYes && !mdi->bNo);
+        }
+        QCOMPARE(mdi->documents().size(), 1);
+        QVERIFY(doc->bChanged);
+        QCOMPARE(doc->rtfText->Text(), QStringLiteral("abc"));
+        QVERIFY(mdi->action("mnuFileSave")->isEnabled());
+        {
+            ModalAnswerer answers({QStringLiteral("cmdNo")});
+            QVERIFY(doc->close());
+            QVERIFY(mdi->bNo && !mdi->bYes && !mdi->bCancel);
+        }
+        QTRY_COMPARE(mdi->documents().size(), 0);
+        // Closing the only document disables the document commands; New and Exit stay.
+        QVERIFY(!mdi->action("mnuFileSave")->isEnabled());
+        QVERIFY(!mdi->button("tbrFormat", "Bold")->isEnabled());
+        QVERIFY(mdi->action("mnuFileNew")->isEnabled());
+        QVERIFY(mdi->action("mnuFileExit")->isEnabled());
+    }
+
+    void closePromptYesSavesATitledDocument()
+    {
+        const QString path = tempFile(QStringLiteral("saved.txt"), "old\r\n");
+        start(path);
+        frmDocument *doc = mdi->activeDocument();
+        doc->rtfText->setSelStart(doc->rtfText->TextLength());
+        QTest::keyClicks(doc->rtfText, QStringLiteral("new"));
+        ModalAnswerer answers({QStringLiteral("cmdYes")});
+        QVERIFY(doc->close());
+        QCOMPARE(TestEnv::readFile(path), QByteArray("old\r\nnew"));
+    }
+
+    void shutdownStopsAtTheFirstCancel()
+    {
+        start();
+        QTest::keyClicks(mdi->activeDocument()->rtfText, QStringLiteral("one"));
+        mdi->runCommand(Cmd::FileNew);
+        QTest::keyClicks(mdi->activeDocument()->rtfText, QStringLiteral("two"));
+        ModalAnswerer answers({QStringLiteral("cmdCancel")});
+        QVERIFY(!mdi->close());
+        QVERIFY(mdi->isVisible());
+        QCOMPARE(mdi->documents().size(), 2);
+        QCOMPARE(answers.seen().size(), 1);
+    }
+
+    void documentStateIsStoredOnClose()
+    {
+        start();
+        frmDocument *doc = mdi->activeDocument();
+        doc->showMaximized();
+        QVERIFY(doc->close());
+        QCOMPARE(modRegistry::GetStringValue(Root::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quillora\\Settings"),
+                                             QStringLiteral("Document State"), QString()),
+                 QStringLiteral("2"));
+        mdi->runCommand(Cmd::FileNew);
+        doc = mdi->activeDocument();
+        QCOMPARE(doc->caption(), QStringLiteral("Document 2"));
+        QVERIFY(doc->isMaximized());
+        // A minimized window's state is never stored.
+        doc->showMinimized();
+        QVERIFY(doc->close());
+        QCOMPARE(modRegistry::GetStringValue(Root::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quillora\\Settings"),
+                                             QStringLiteral("Document State"), QString()),
+                 QStringLiteral("2"));
+    }
+
+    void windowLayouts()
+    {
+        start();
+        mdi->runCommand(Cmd::WindowNewWindow);
+        mdi->runCommand(Cmd::WindowNewWindow);
+        QCOMPARE(captions(), (QStringList{"Document 1", "Document 2", "Document 3"}));
+        const QList<frmDocument *> docs = mdi->documents();
+
+        mdi->runCommand(Cmd::WindowTileHorizontal);
+        for (frmDocument *d : docs) {
+            QCOMPARE(d->x(), docs[0]->x());
+            QCOMPARE(d->width(), docs[0]->width());
+        }
+        QVERIFY(docs[0]->y() < docs[1]->y() && docs[1]->y() < docs[2]->y());
+
+        mdi->runCommand(Cmd::WindowTileVertical);
+        for (frmDocument *d : docs) {
+            QCOMPARE(d->y(), docs[0]->y());
+            QCOMPARE(d->height(), docs[0]->height());
+        }
+        QVERIFY(docs[0]->x() < docs[1]->x() && docs[1]->x() < docs[2]->x());
+
+        mdi->runCommand(Cmd::WindowCascade);
+        QVERIFY(docs[0]->pos() != docs[1]->pos());
+        QVERIFY(docs[0]->x() != docs[1]->x() && docs[0]->y() != docs[1]->y());
+
+        docs[1]->showMaximized();
+        mdi->runCommand(Cmd::WindowMinimizeAll);
+        for (frmDocument *d : docs)
+            QVERIFY(d->isMinimized());
+        mdi->runCommand(Cmd::WindowArrangeIcons);
+        QCOMPARE(docs[0]->y(), docs[1]->y());
+        QVERIFY(docs[0]->x() < docs[1]->x());
+        mdi->runCommand(Cmd::WindowRestoreAll);
+        for (frmDocument *d : docs)
+            QVERIFY(!d->isMinimized() && !d->isMaximized());
+    }
+
+    void windowCommandsWithoutDocuments_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("minimize all") << int(Cmd::WindowMinimizeAll);
+        QTest::newRow("restore all") << int(Cmd::WindowRestoreAll);
+    }
+
+    void windowCommandsWithoutDocuments()
+    {
+        QFETCH(int, command);
+        start();
+        QVERIFY(mdi->activeDocument()->close());
+        QTRY_COMPARE(mdi->documents().size(), 0);
+        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        mdi->runCommand(Cmd(command));
+        QTRY_VERIFY(answers.done());
+        QCOMPARE(answers.seen().first().text, QStringLiteral("No open documents !"));
+        QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora"));
+    }
+
+    void windowListNamesEveryDocument()
+    {
+        start();
+        mdi->runCommand(Cmd::WindowNewWindow);
+        QMenu *windowMenu = mdi->menu("mnuWindow");
+        Q_EMIT windowMenu->aboutToShow();
+        QStringList entries;
+        for (QAction *a : windowMenu->actions())
+            if (a->text().contains(QStringLiteral("Document")))
+                entries << a->text();
+        QCOMPARE(entries, (QStringList{"&1 Document 1", "&2 Document 2"}));
+    }
+};
+
+QUILLORA_TEST_MAIN_WITH(QApplication, TstFrame)
+#include "tst_frame.moc"

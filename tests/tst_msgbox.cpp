@@ -1,0 +1,133 @@
+#include "ErrorLog.h"
+#include "ModalAnswerer.h"
+#include "ReportError.h"
+#include "TestEnv.h"
+#include "frmMDI.h"
+#include "frmMsgBox.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QtTest>
+
+class TstMsgBox : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<frmMDI> mdi;
+
+private Q_SLOTS:
+    void init()
+    {
+        mdi = std::make_unique<frmMDI>();
+        mdi->show();
+        QFile::remove(ErrorLog::logPath());
+    }
+
+    void cleanup()
+    {
+        mdi.reset();
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void answers_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("okOnly");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("no");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("yes") << "cmdYes" << 0 << true << false << false;
+        QTest::newRow("no") << "cmdNo" << 0 << false << true << false;
+        QTest::newRow("cancel") << "cmdCancel" << 0 << false << false << true;
+        QTest::newRow("ok") << "cmdOk" << -1 << false << false << false;
+    }
+
+    void answers()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, okOnly);
+        QFETCH(bool, yes);
+        QFETCH(bool, no);
+        QFETCH(bool, cancel);
+        // The previous answer never leaks into the next one.
+        mdi->bYes = mdi->bNo = mdi->bCancel = true;
+        ModalAnswerer answerer({button});
+        ShowMessageBox(*mdi, QStringLiteral("Question"), QStringLiteral("Title"), 1, okOnly);
+        QVERIFY(answerer.done());
+        QCOMPARE(mdi->bYes, yes);
+        QCOMPARE(mdi->bNo, no);
+        QCOMPARE(mdi->bCancel, cancel);
+    }
+
+    void layoutOfTheBox_data()
+    {
+        QTest::addColumn<int>("helpIcon");
+        QTest::addColumn<int>("okOnly");
+        QTest::addColumn<QStringList>("visible");
+        QTest::newRow("notice") << 1 << -1 << QStringList{"imgHelp", "cmdOk"};
+        QTest::newRow("error") << 0 << -1 << QStringList{"imgCri", "cmdOk"};
+        QTest::newRow("question") << 1 << 0 << QStringList{"imgHelp", "cmdYes", "cmdNo", "cmdCancel"};
+    }
+
+    void layoutOfTheBox()
+    {
+        QFETCH(int, helpIcon);
+        QFETCH(int, okOnly);
+        QFETCH(QStringList, visible);
+        QStringList shown;
+        bool closeRefused = false;
+        bool escapeIgnored = false;
+        QString title = QStringLiteral("unset");
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<frmMsgBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            for (const char *name : {"imgHelp", "imgCri", "cmdYes", "cmdNo", "cmdCancel", "cmdOk"})
+                if (box->findChild<QWidget *>(QLatin1String(name))->isVisible())
+                    shown << QLatin1String(name);
+            QVERIFY(!(box->windowFlags() & Qt::WindowCloseButtonHint));
+            QVERIFY(box->cmdOk->isDefault());
+            // Buttons stand in one column.
+            if (box->cmdYes->isVisible())
+                QVERIFY(box->cmdYes->x() == box->cmdNo->x() && box->cmdNo->y() > box->cmdYes->y());
+            QCloseEvent close;
+            QApplication::sendEvent(box, &close);
+            closeRefused = !close.isAccepted() && box->isVisible();
+            QTest::keyClick(box, Qt::Key_Escape);
+            escapeIgnored = box->isVisible();
+            (box->cmdOk->isVisible() ? box->cmdOk : box->cmdCancel)->click();
+        });
+        ShowMessageBox(*mdi, QStringLiteral("Text"), QString(), helpIcon, okOnly);
+        QCOMPARE(shown, visible);
+        QVERIFY(closeRefused);
+        QVERIFY(escapeIgnored);
+        QCOMPARE(title, QString());
+    }
+
+    void reportErrorWithNoErrorDoesNothing()
+    {
+        ReportError(*mdi, QString(), AppError(0, QString()));
+        QVERIFY(!QFile::exists(ErrorLog::logPath()));
+    }
+
+    void reportErrorLogsThenShows()
+    {
+        ModalAnswerer answerer({QStringLiteral("cmdOk"), QStringLiteral("cmdOk")});
+        ReportError(*mdi, QStringLiteral("modDocument/OpenDocument"), AppError(53));
+        ReportError(*mdi, QStringLiteral("modGeneral\\GetSettings"), AppError(-5, QStringLiteral("Odd\r\nfailure")));
+        QVERIFY(answerer.done());
+        QCOMPARE(answerer.seen().at(0).title, QStringLiteral("Quillora - ERROR"));
+        QCOMPARE(answerer.seen().at(0).text,
+                 QStringLiteral("There was a error in : modDocument/OpenDocument\nError # : 53\nDescription : File not found"));
+        QCOMPARE(answerer.seen().at(1).text.section(QLatin1Char('\n'), 1, 1), QStringLiteral("Error # : -5"));
+        const QByteArray log = TestEnv::readFile(ErrorLog::logPath());
+        // Two complete records, the second starting right after the first one's hyphen line.
+        QVERIFY(log.startsWith(" \r\nDescription = File not found\r\n     Number = 53\r\n"));
+        QVERIFY(log.contains("----------------------------\r\n \r\nDescription = Odd\r\nfailure\r\n     Number = -5\r\n"));
+        QVERIFY(log.endsWith("----------------------------\r\n"));
+    }
+};
+
+QUILLORA_TEST_MAIN_WITH(QApplication, TstMsgBox)
+#include "tst_msgbox.moc"
