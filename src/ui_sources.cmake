@@ -15,6 +15,10 @@ set(QUILLORA_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/app/frmSplash.h
   ${CMAKE_CURRENT_LIST_DIR}/app/modGeneral.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/modGeneral.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/modMenuStatus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/modMenuStatus.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/modView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/modView.h
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmMsgBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmMsgBox.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/RichTextBox.cpp
@@ -25,6 +29,8 @@ set(QUILLORA_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/documents/frmDocument.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/modDocument.cpp
   ${CMAKE_CURRENT_LIST_DIR}/documents/modDocument.h
+  ${CMAKE_CURRENT_LIST_DIR}/documents/modEditing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/documents/modEditing.h
   ${CMAKE_CURRENT_LIST_DIR}/panels/FontLists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panels/FontLists.h
   ${CMAKE_CURRENT_LIST_DIR}/services/ReportError.cpp

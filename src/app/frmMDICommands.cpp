@@ -7,6 +7,9 @@
 #include "frmDocument.h"
 #include "frmMsgBox.h"
 #include "modDocument.h"
+#include "modEditing.h"
+#include "modMenuStatus.h"
+#include "modView.h"
 #include "modFileOperations.h"
 #include "modRegistry.h"
 
@@ -41,6 +44,7 @@ void frmMDI::Load(const QString &commandLine)
     modGeneral::DisableAll(*this);
     if (!commandLine.isEmpty())
         CommLineFile(commandLine);
+    modMenuStatus::HookMenuHelp(*this);
 }
 
 void frmMDI::loadInto(frmDocument *doc, const QString &path)
@@ -118,6 +122,7 @@ void frmMDI::closeEvent(QCloseEvent *event)
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible() && w->objectName() != QLatin1String("frmMDI"))
             w->close();
+    modMenuStatus::UnhookMenuHelp(*this);
     event->accept();
 }
 
@@ -149,22 +154,65 @@ void frmMDI::toolbarButtonClick(const QString &toolbar, const QString &key)
 
 void frmMDI::runCommand(Cmd cmd, QAction *source)
 {
-    Q_UNUSED(source);
     switch (cmd) {
     case Cmd::FileNew:
     case Cmd::WindowNewWindow:
         modDocument::CreateNewDocument(*this);
         break;
+    case Cmd::FileOpen:
     case Cmd::FileClose:
-        if (requireDocument())
-            activeDocument()->close();
-        break;
     case Cmd::FileCloseAll:
-        if (requireDocument()) {
-            for (frmDocument *doc : documents())
-                if (!doc->close())
-                    break;
-        }
+    case Cmd::FileSave:
+    case Cmd::FileSaveAs:
+    case Cmd::FileSaveAll:
+    case Cmd::FileSaveSelectionAs:
+    case Cmd::FileRevert:
+    case Cmd::FileMRUItem:
+        modDocument::RunFileCommand(*this, cmd, source);
+        break;
+    case Cmd::EditUndo:
+    case Cmd::EditRedo:
+    case Cmd::EditCut:
+    case Cmd::EditCopy:
+    case Cmd::EditPaste:
+    case Cmd::EditDelete:
+    case Cmd::EditSelectAll:
+    case Cmd::EditMarkClean:
+    case Cmd::FormatFont:
+    case Cmd::FormatBullet:
+    case Cmd::FormatUpper:
+    case Cmd::FormatLower:
+    case Cmd::FormatNoScript:
+    case Cmd::FormatSuperScript:
+    case Cmd::FormatSubScript:
+    case Cmd::FormatIndent:
+    case Cmd::FormatOutdent:
+    case Cmd::PopCaseUpper:
+    case Cmd::PopCaseLower:
+    case Cmd::ToggleBold:
+    case Cmd::ToggleItalic:
+    case Cmd::ToggleUnderline:
+    case Cmd::ToggleStrikeThru:
+    case Cmd::AlignLeft:
+    case Cmd::AlignCenter:
+    case Cmd::AlignRight:
+        modEditing::RunEditCommand(*this, cmd);
+        break;
+    case Cmd::ViewStatusBar:
+    case Cmd::ViewRuler:
+    case Cmd::ViewFileTree:
+    case Cmd::ViewToolbarStandard:
+    case Cmd::ViewToolbarFile:
+    case Cmd::ViewToolbarEdit:
+    case Cmd::ViewToolbarFormat:
+    case Cmd::ViewToolbarFont:
+    case Cmd::ViewToolbarWindow:
+    case Cmd::ViewStayOnTop:
+    case Cmd::ViewModeNoWrap:
+    case Cmd::ViewModeWordWrap:
+    case Cmd::ViewModeWysiwyg:
+    case Cmd::ToggleWordWrap:
+        modView::RunViewCommand(*this, cmd, source);
         break;
     case Cmd::FileExit:
         close();

@@ -4,6 +4,7 @@
 #include "ReportError.h"
 #include "frmDocument.h"
 #include "frmMDI.h"
+#include "frmMsgBox.h"
 #include "modFileOperations.h"
 
 #include <QMdiArea>
@@ -57,6 +58,43 @@ bool SaveDocument(frmMDI &mdi, frmDocument *doc)
         doc->rtfText->SaveFile(path, modFileOperations::GetFileType(path));
         doc->bChanged = false;
     });
+}
+
+} // namespace modDocument
+
+namespace modDocument {
+
+namespace {
+
+bool requireDocument(frmMDI &mdi)
+{
+    if (mdi.activeDocument())
+        return true;
+    ShowMessageBox(mdi, QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
+    return false;
+}
+
+} // namespace
+
+void RunFileCommand(frmMDI &mdi, Cmd cmd, QAction *source)
+{
+    Q_UNUSED(source);
+    switch (cmd) {
+    case Cmd::FileClose:
+        if (requireDocument(mdi))
+            mdi.activeDocument()->close();
+        break;
+    case Cmd::FileCloseAll:
+        // Close All ends at the first Cancel.
+        if (requireDocument(mdi)) {
+            for (frmDocument *doc : mdi.documents())
+                if (!doc->close())
+                    break;
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace modDocument

@@ -1,0 +1,7 @@
+#include "modView.h"
+
+namespace modView {
+
+void RunViewCommand(frmMDI &, Cmd, QAction *) {}
+
+} // namespace modView

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Commands.h"
+
+class QAction;
+class frmMDI;
+
+// The View menu's visibility toggles, Stay on Top, the view modes and the WordWrap button.
+namespace modView {
+
+void RunViewCommand(frmMDI &mdi, Cmd cmd, QAction *source);
+
+} // namespace modView

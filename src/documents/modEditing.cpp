@@ -1,0 +1,7 @@
+#include "modEditing.h"
+
+namespace modEditing {
+
+void RunEditCommand(frmMDI &, Cmd) {}
+
+} // namespace modEditing
