@@ -1,1 +1,2 @@
 quillora_add_test(tst_rtfreader LIBS quillora_core SOURCES tst_rtfreader.cpp)
+quillora_add_test(tst_rtfroundtrip LIBS quillora_core SOURCES tst_rtfroundtrip.cpp)

@@ -185,6 +185,8 @@ private:
     void pageBreak();
     void finishPicture();
     void finishFont();
+    void decodeFontName();
+    int fontCodePage() const;
     void finishStyle(const GroupState &popped);
     void finishField(int index);
     void finish();
@@ -232,7 +234,8 @@ private:
     int m_fontNumber = -1;
     int m_fontCharset = -1;
     int m_fontCpg = 0;
-    QByteArray m_fontName;
+    QByteArray m_fontName; // bytes not yet decoded
+    QString m_fontNameText;
 
     // Picture being read.
     RtfPicture m_pict;
@@ -252,8 +255,12 @@ private:
     bool m_breakBeforeNext = false;
     bool m_breakBeforeCurrent = false;
     std::vector<TableState> m_tables;
-    std::vector<int> m_rowCellx;
-    int m_rowLeft = 0;
+    struct RowDef
+    {
+        std::vector<int> cellx;
+        int left = 0;
+    };
+    std::array<RowDef, kMaxTableDepth + 1> m_rows;
     std::map<std::pair<int, int>, QTextList *> m_lsLists;
     QTextList *m_pnList = nullptr;
     std::array<int, 3> m_pnKey = {0, 0, 0};
@@ -683,15 +690,7 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::SCaps: c.caps = on ? 2 : 0; break;
     case Kw::V: c.hidden = on; break;
 
-    case Kw::Pard: {
-        const int itap = p.itap;
-        const int style = 0;
-        p = ParaProps();
-        // \pard inside a nested table keeps its depth until \itap says otherwise.
-        p.itap = itap > 1 ? itap : 1;
-        p.style = style;
-        break;
-    }
+    case Kw::Pard: p = ParaProps(); break;
     case Kw::Ql: p.align = 0; break;
     case Kw::Qr: p.align = 1; break;
     case Kw::Qc: p.align = 2; break;
@@ -776,15 +775,20 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     }
     case Kw::Uc: s.uc = std::clamp(param, 0, 16); break;
 
-    case Kw::TRowD:
-        m_rowCellx.clear();
-        m_rowLeft = 0;
+    case Kw::TRowD: {
+        // Row definitions of nested tables come inside the outer row; each depth keeps its own.
+        RowDef &row = m_rows[std::size_t(std::max(tableDepth(), 1))];
+        row.cellx.clear();
+        row.left = 0;
         break;
-    case Kw::TrLeft: m_rowLeft = param; break;
-    case Kw::CellX:
-        if (m_rowCellx.size() < 64)
-            m_rowCellx.push_back(param);
+    }
+    case Kw::TrLeft: m_rows[std::size_t(std::max(tableDepth(), 1))].left = param; break;
+    case Kw::CellX: {
+        RowDef &row = m_rows[std::size_t(std::max(tableDepth(), 1))];
+        if (row.cellx.size() < 64)
+            row.cellx.push_back(param);
         break;
+    }
     case Kw::Cell:
         if (body)
             endCell(1);
@@ -871,6 +875,9 @@ QString *Reader::textTarget()
     case Dest::FieldInst:
         return s.field >= 0 ? &m_fields[std::size_t(s.field)].inst : nullptr;
     case Dest::LevelText: return &m_levelText;
+    case Dest::FontTable:
+        decodeFontName();
+        return &m_fontNameText;
     default: return nullptr;
     }
 }
@@ -942,7 +949,7 @@ void Reader::onText(std::string_view text)
         for (std::size_t i = 0; i < n; ++i) {
             if (p[i] == ';')
                 finishFont();
-            else if (m_fontNumber >= 0 || !m_fontName.isEmpty() || p[i] != ' ')
+            else
                 m_fontName.append(char(p[i]));
         }
         return;
@@ -1002,20 +1009,34 @@ void Reader::onBinary(std::string_view data)
         m_pict.data.append(data.data(), qsizetype(data.size()));
 }
 
+int Reader::fontCodePage() const
+{
+    if (m_fontCpg > 0)
+        return m_fontCpg;
+    if (m_fontCharset == 1 || m_fontCharset < 0)
+        return 0;
+    return RtfCodePage::codePageForCharset(m_fontCharset);
+}
+
+void Reader::decodeFontName()
+{
+    if (m_fontName.isEmpty())
+        return;
+    const int cp = fontCodePage();
+    m_pendingCount = 0;
+    decodeInto(reinterpret_cast<const unsigned char *>(m_fontName.constData()), std::size_t(m_fontName.size()),
+               m_fontNameText, codePage(cp ? cp : m_docCodePage));
+    m_pendingCount = 0;
+    m_fontName.clear();
+}
+
 void Reader::finishFont()
 {
+    decodeFontName();
     if (m_fontNumber >= 0 && m_fonts.size() < kMaxTableEntries) {
         FontEntry f;
-        int cp = m_fontCpg > 0 ? m_fontCpg : RtfCodePage::codePageForCharset(m_fontCharset < 0 ? 0 : m_fontCharset);
-        if (m_fontCharset == 1 || m_fontCharset < 0)
-            cp = m_fontCpg > 0 ? m_fontCpg : 0;
-        f.codePage = cp;
-        QString name;
-        RtfCodePage *page = codePage(cp ? cp : m_docCodePage);
-        m_pendingCount = 0;
-        decodeInto(reinterpret_cast<const unsigned char *>(m_fontName.constData()), std::size_t(m_fontName.size()), name, page);
-        m_pendingCount = 0;
-        f.name = name.trimmed();
+        f.codePage = fontCodePage();
+        f.name = m_fontNameText.trimmed();
         m_fonts.insert(m_fontNumber, f);
         m_cpCache = nullptr;
     }
@@ -1023,6 +1044,7 @@ void Reader::finishFont()
     m_fontCharset = -1;
     m_fontCpg = 0;
     m_fontName.clear();
+    m_fontNameText.clear();
 }
 
 void Reader::finishStyle(const GroupState &popped)
@@ -1075,9 +1097,15 @@ void Reader::finishField(int index)
         }
         QString word;
         if (ch == QLatin1Char('"')) {
-            const int end = rest.indexOf(QLatin1Char('"'), i + 1);
-            word = rest.mid(i + 1, end < 0 ? -1 : end - i - 1);
-            i = end < 0 ? int(rest.size()) : end + 1;
+            // A quoted argument; \" and \\ stand for a quote and a backslash inside it.
+            ++i;
+            while (i < rest.size() && rest.at(i) != QLatin1Char('"')) {
+                if (rest.at(i) == QLatin1Char('\\') && i + 1 < rest.size())
+                    ++i;
+                word.append(rest.at(i));
+                ++i;
+            }
+            ++i;
         } else {
             int end = i;
             while (end < rest.size() && !rest.at(end).isSpace())
@@ -1271,8 +1299,10 @@ void Reader::openTable()
 void Reader::closeTable()
 {
     TableState &t = m_tables.back();
-    if (t.cellx.empty())
-        t.cellx = m_rowCellx;
+    if (t.cellx.empty()) {
+        t.cellx = m_rows[m_tables.size()].cellx;
+        t.left = m_rows[m_tables.size()].left;
+    }
     if (!t.cellx.empty() && int(t.cellx.size()) == t.table->columns()) {
         QList<QTextLength> widths;
         int left = t.left;
@@ -1403,8 +1433,8 @@ void Reader::endRow(int level)
         closeTable();
     TableState &t = m_tables.back();
     if (t.cellx.empty()) {
-        t.cellx = m_rowCellx;
-        t.left = m_rowLeft;
+        t.cellx = m_rows[std::size_t(level)].cellx;
+        t.left = m_rows[std::size_t(level)].left;
     }
     t.rowEnded = true;
     t.cellEnded = false;
