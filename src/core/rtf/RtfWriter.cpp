@@ -104,6 +104,7 @@ private:
     int fontIndex(const QString &family);
     int colorIndex(const QColor &color);
     RunProps props(const QTextCharFormat &f);
+    const RunProps &propsFor(const QTextFragment &fragment);
 
     void writeFrame(QTextFrame *frame, int level);
     void writeFrameItems(QTextFrame::iterator it, int level, bool cellContent, bool rootFrame);
@@ -134,6 +135,7 @@ private:
     QHash<QRgb, int> m_colorIndex;
     std::vector<QTextList *> m_lists;
     QHash<QTextList *, int> m_listIndex;
+    QHash<int, RunProps> m_propsByFormat; // by the document's format index
     RunProps m_current;
     bool m_currentValid = false;
 };
@@ -184,6 +186,15 @@ RunProps Writer::props(const QTextCharFormat &f)
     return p;
 }
 
+const RunProps &Writer::propsFor(const QTextFragment &fragment)
+{
+    const int index = fragment.charFormatIndex();
+    auto it = m_propsByFormat.find(index);
+    if (it == m_propsByFormat.end())
+        it = m_propsByFormat.insert(index, props(fragment.charFormat()));
+    return *it;
+}
+
 // Fonts, colours and lists in the order the text first uses them, so the output is deterministic.
 void Writer::collect()
 {
@@ -197,7 +208,7 @@ void Writer::collect()
             m_lists.push_back(list);
         }
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
-            props(it.fragment().charFormat());
+            propsFor(it.fragment());
     }
 }
 
@@ -528,7 +539,7 @@ void Writer::writeRuns(const QTextBlock &block)
             writeImage(f.toImageFormat());
             continue;
         }
-        writeRunProps(props(f));
+        writeRunProps(propsFor(fragment));
         writeText(fragment.text());
     }
     if (!openLink.isEmpty()) {
@@ -540,11 +551,28 @@ void Writer::writeRuns(const QTextBlock &block)
 void Writer::writeText(QStringView text)
 {
     static const char hex[] = "0123456789abcdef";
-    for (const QChar qc : text) {
-        const char16_t c = qc.unicode();
+    const QChar *p = text.data();
+    const QChar *end = p + text.size();
+    while (p < end) {
+        // Plain ASCII goes in whole stretches.
+        const QChar *start = p;
+        while (p < end && p->unicode() >= 0x20 && p->unicode() < 0x80 && p->unicode() != '\\' && p->unicode() != '{'
+               && p->unicode() != '}')
+            ++p;
+        if (p > start) {
+            const qsizetype n = p - start;
+            const qsizetype at = m_out.size();
+            m_out.resize(at + n);
+            char *out = m_out.data() + at;
+            for (qsizetype i = 0; i < n; ++i)
+                out[i] = char(start[i].unicode());
+        }
+        if (p == end)
+            break;
+        const char16_t c = p->unicode();
+        ++p;
         if (c >= 0x20 && c < 0x80) {
-            if (c == '\\' || c == '{' || c == '}')
-                m_out.append('\\');
+            m_out.append('\\');
             m_out.append(char(c));
             continue;
         }
