@@ -2,8 +2,10 @@
 
 #include "CommandState.h"
 #include "FontLists.h"
+#include "GetSettings.h"
 #include "frmDocument.h"
 #include "frmMDI.h"
+#include "modMRU.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -115,9 +117,11 @@ void frmSplash::Loading(std::unique_ptr<frmMDI> &mdi, const QString &commandLine
     LoadFontList(*mdi);
 
     CStatus(QStringLiteral("Loading Recent Files..."));
+    modMRU::GetMRUList(*mdi);
 
     CStatus(QStringLiteral("Setting all menus and buttons..."));
     modGeneral::RefreshCommandState(*mdi);
 
     CStatus(QStringLiteral("Getting settings from registry..."));
+    modGeneral::GetSettings(*mdi);
 }

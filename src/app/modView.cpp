@@ -1,7 +1,128 @@
 #include "modView.h"
 
+#include "StatusBar.h"
+#include "frmMDI.h"
+#include "frmMsgBox.h"
+#include "modApi.h"
+#include "modRegistry.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QToolBar>
+
 namespace modView {
 
-void RunViewCommand(frmMDI &, Cmd, QAction *) {}
+namespace {
+
+const QString kViewKey = QStringLiteral("Software\\Quillora\\View");
+
+void store(const QString &name, const QString &value)
+{
+    modRegistry::SetStringValue(modRegistry::Root::HKEY_LOCAL_MACHINE, kViewKey, name, value);
+}
+
+// The check mark flips first: a menu item that ran the command has flipped its own already.
+bool flip(QAction *item, QAction *source)
+{
+    if (source != item)
+        item->setChecked(!item->isChecked());
+    return item->isChecked();
+}
+
+struct Toggle
+{
+    Cmd cmd;
+    const char *item;
+    const char *setting;
+    int band; // 0: not a band of cbrBar
+};
+
+constexpr Toggle kToggles[] = {
+    {Cmd::ViewStatusBar, "mnuViewStatusBar", "Status Bar", 0},
+    {Cmd::ViewRuler, "mnuViewRuler", "Ruler", 0},
+    {Cmd::ViewFileTree, "mnuViewFileTree", "File Tree", 0},
+    {Cmd::ViewToolbarStandard, "mnuViewToolbarStandard", "Standard Toolbar", 1},
+    {Cmd::ViewToolbarFont, "mnuViewToolbarFont", "Font Toolbar", 2},
+    {Cmd::ViewToolbarFormat, "mnuViewToolbarFormat", "Format Toolbar", 3},
+    {Cmd::ViewToolbarFile, "mnuViewToolbarFile", "File Toolbar", 4},
+    {Cmd::ViewToolbarEdit, "mnuViewToolbarEdit", "Edit Toolbar", 5},
+    {Cmd::ViewToolbarWindow, "mnuViewToolbarWindow", "Window Toolbar", 6},
+};
+
+void setViewMode(frmMDI &mdi, int mode, QAction *source)
+{
+    QAction *item = mdi.action(QStringLiteral("mnuViewMode%1").arg(mode).toLatin1().constData());
+    if (!mdi.activeDocument()) {
+        // The click flipped the item's mark; without a document nothing changes.
+        if (source == item)
+            item->setChecked(!item->isChecked());
+        ShowMessageBox(mdi, QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
+        return;
+    }
+    modApi::SetViewMode(mdi, mode);
+    for (const char *name : {"mnuViewMode0", "mnuViewMode1", "mnuViewMode2"})
+        mdi.action(name)->setChecked(false);
+    item->setChecked(true);
+    store(QStringLiteral("ViewMode"), QLatin1Char(' ') + QString::number(mode));
+}
+
+} // namespace
+
+void showPart(frmMDI &mdi, Cmd cmd, bool visible)
+{
+    switch (cmd) {
+    case Cmd::ViewStatusBar:
+        mdi.SB->setVisible(visible);
+        return;
+    case Cmd::ViewRuler:
+        mdi.cbrRuler->setVisible(visible);
+        return;
+    case Cmd::ViewFileTree:
+        mdi.picFileBar->setVisible(visible);
+        return;
+    default:
+        for (const Toggle &t : kToggles)
+            if (t.cmd == cmd && t.band)
+                mdi.band(t.band)->setVisible(visible);
+    }
+}
+
+void RunViewCommand(frmMDI &mdi, Cmd cmd, QAction *source)
+{
+    for (const Toggle &t : kToggles) {
+        if (t.cmd != cmd)
+            continue;
+        const bool on = flip(mdi.action(t.item), source);
+        showPart(mdi, cmd, on);
+        store(QLatin1String(t.setting), on ? QStringLiteral("True") : QStringLiteral("False"));
+        return;
+    }
+    switch (cmd) {
+    case Cmd::ViewStayOnTop:
+        if (flip(mdi.action("mnuViewStayonTop"), source)) {
+            modApi::SetTopMost(&mdi);
+            store(QStringLiteral("Stay On Top"), QStringLiteral("1"));
+        } else {
+            modApi::SetNotTopMost(&mdi);
+            store(QStringLiteral("Stay On Top"), QStringLiteral("0"));
+        }
+        break;
+    case Cmd::ViewModeNoWrap:
+        setViewMode(mdi, 0, source);
+        break;
+    case Cmd::ViewModeWordWrap:
+        setViewMode(mdi, 1, source);
+        break;
+    case Cmd::ViewModeWysiwyg:
+        setViewMode(mdi, 2, source);
+        break;
+    case Cmd::ToggleWordWrap:
+        // A two-state button: it changes its pressed state itself; neither the menu nor the setting follow.
+        modApi::SetViewMode(mdi, flip(mdi.button("tbrStandard", "WordWrap"), source) ? 1 : 0);
+        break;
+    default:
+        break;
+    }
+}
 
 } // namespace modView

@@ -10,4 +10,7 @@ namespace modView {
 
 void RunViewCommand(frmMDI &mdi, Cmd cmd, QAction *source);
 
+// Shows or hides the part of the main window that a visibility toggle governs.
+void showPart(frmMDI &mdi, Cmd cmd, bool visible);
+
 } // namespace modView
