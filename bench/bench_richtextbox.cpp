@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -97,6 +98,35 @@ void BM_LoadPlainText(benchmark::State &state)
 }
 BENCHMARK(BM_LoadPlainText)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 
+// From the load until the word-wrapped line count is exact, while the event loop runs as it would with
+// the user typing: the count is read in the background in short slices.
+void BM_LineCountKnown(benchmark::State &state)
+{
+    const QString path = sampleFile(int(state.range(0)));
+    for (auto _ : state) {
+        auto box = shownBox();
+        QElapsedTimer t;
+        t.start();
+        box->LoadFile(path, RichTextBox::TextFile);
+        showLoaded(*box);
+        qint64 longestStall = 0;
+        while (!box->lineCountExact()) {
+            QElapsedTimer step;
+            step.start();
+            QCoreApplication::processEvents();
+            longestStall = std::max(longestStall, step.nsecsElapsed());
+        }
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        state.counters["lines"] = box->LineCount();
+        state.counters["longest_event_ms"] = longestStall / 1e6;
+        state.PauseTiming();
+        box.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LineCountKnown)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+
+// Resident memory added by a loaded document: once shown, and once the whole text has been laid out.
 void BM_MemoryAfterLoad(benchmark::State &state)
 {
     const QString path = sampleFile(int(state.range(0)));
@@ -105,8 +135,12 @@ void BM_MemoryAfterLoad(benchmark::State &state)
         auto box = shownBox();
         box->LoadFile(path, RichTextBox::TextFile);
         showLoaded(*box);
-        const long after = rssKiB();
-        state.counters["MiB_per_MB"] = (after - before) / 1024.0 / double(state.range(0));
+        const long shown = rssKiB();
+        while (!box->lineCountExact())
+            QCoreApplication::processEvents();
+        const long laidOut = rssKiB();
+        state.counters["MiB_per_MB_shown"] = (shown - before) / 1024.0 / double(state.range(0));
+        state.counters["MiB_per_MB_laid_out"] = (laidOut - before) / 1024.0 / double(state.range(0));
     }
 }
 BENCHMARK(BM_MemoryAfterLoad)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);

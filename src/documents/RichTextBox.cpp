@@ -19,6 +19,7 @@
 #include <QTextList>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -59,6 +60,14 @@ public:
 
     TextFormat format;
     RichTextLines *lines; // owned by the edit
+    // Text as last built, for Find and Text on an unchanged document.
+    QString text;
+    quint64 textRevision = 0;
+    bool textValid = false;
+    // A copy of the document laid out for the last page size of FormatRange.
+    std::unique_ptr<QTextDocument> pages;
+    quint64 pagesRevision = 0;
+    qreal pagesWidth = 0;
     int lastAnchor = -1;
     int lastPosition = -1;
     bool loading = false;
@@ -122,7 +131,13 @@ int RichTextBox::fromDocumentPosition(int documentPosition) const
 
 QString RichTextBox::Text() const
 {
-    return joinedText(document(), u"\r\n");
+    const quint64 revision = d->lines->revision();
+    if (!d->textValid || d->textRevision != revision) {
+        d->text = joinedText(document(), u"\r\n");
+        d->textRevision = revision;
+        d->textValid = true;
+    }
+    return d->text;
 }
 
 void RichTextBox::setText(const QString &text)
@@ -578,6 +593,9 @@ void RichTextBox::LoadFile(const QString &path, int type)
         throw;
     }
     doc->setUndoRedoEnabled(true);
+    d->textValid = false;
+    d->text.clear();
+    d->pages.reset();
     // The control deletes a document it created itself; one we created is ours to delete.
     QPointer<QTextDocument> old = document();
     d->loading = true;
@@ -617,6 +635,7 @@ bool isWordChar(QChar c)
 
 } // namespace
 
+// Searches the text itself, which runs at memory speed, rather than asking the document hit by hit.
 int RichTextBox::Find(const QString &text, int start, int end, int options)
 {
     if (text.isEmpty())
@@ -717,24 +736,41 @@ void RichTextBox::SetTargetDevice(QPaintDevice *device, int lineWidthTwips)
     }
 }
 
+bool RichTextBox::lineCountExact() const
+{
+    d->lines->lineCount();
+    return d->lines->complete();
+}
+
 int RichTextBox::FormatRange(QPainter *painter, const QRectF &pageRect, int cpMin, int cpMax, bool render)
 {
-    if (!painter)
+    if (!painter) {
+        d->pages.reset();
         return 0;
+    }
     const int length = TextLength();
     const int end = cpMax < 0 ? length : std::min(cpMax, length);
     if (cpMin >= end)
         return end;
-    QTextDocument *doc = document()->clone();
+    // Laid out at screen resolution and scaled to the device, as the screen shows it, so that a page
+    // holds what the same width holds on screen. The copy is kept for the next page of the same run.
     const double scale = painter->device()->logicalDpiY() / double(logicalDpiY());
-    doc->setDocumentMargin(0);
-    doc->setTextWidth(pageRect.width() / scale);
-    doc->documentLayout(); // lays out on first size query
+    const qreal width = pageRect.width() / scale;
+    const quint64 revision = d->lines->revision();
+    if (!d->pages || d->pagesRevision != revision || d->pagesWidth != width) {
+        d->pages.reset(document()->clone());
+        d->pages->setDocumentMargin(0);
+        d->pages->setTextWidth(width);
+        d->pagesRevision = revision;
+        d->pagesWidth = width;
+    }
+    QTextDocument *doc = d->pages.get();
     const int startPos = toDocumentPosition(cpMin);
     const QTextBlock startBlock = doc->findBlock(startPos);
     QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    const qreal startBlockTop = layout->blockBoundingRect(startBlock).top(); // lays the block out
     const QTextLine startLine = startBlock.layout()->lineForTextPosition(startPos - startBlock.position());
-    const qreal top = layout->blockBoundingRect(startBlock).top() + (startLine.isValid() ? startLine.y() : 0);
+    const qreal top = startBlockTop + (startLine.isValid() ? startLine.y() : 0);
     const qreal limit = top + pageRect.height() / scale;
     int next = end;
     qreal bottom = top;
@@ -769,7 +805,8 @@ int RichTextBox::FormatRange(QPainter *painter, const QRectF &pageRect, int cpMi
         painter->translate(pageRect.topLeft());
         painter->scale(scale, scale);
         painter->translate(0, -top);
-        const QRectF clip(0, top, pageRect.width() / scale, bottom - top);
+        // A line taller than the page (a large picture) is cut at the page's foot.
+        const QRectF clip(0, top, pageRect.width() / scale, std::min(bottom, limit) - top);
         painter->setClipRect(clip);
         QAbstractTextDocumentLayout::PaintContext ctx;
         ctx.clip = clip;
@@ -777,7 +814,6 @@ int RichTextBox::FormatRange(QPainter *painter, const QRectF &pageRect, int cpMi
         layout->draw(painter, ctx);
         painter->restore();
     }
-    delete doc;
     return next;
 }
 

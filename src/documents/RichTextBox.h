@@ -95,6 +95,9 @@ public:
     int LineCount() const;                   // EM_GETLINECOUNT, at least 1
     int LineFromChar(int charIndex) const;   // EM_LINEFROMCHAR; -1 means the selection start
     int LineIndex(int line) const;           // EM_LINEINDEX; -1 means the caret's line; -1 when out of range
+    // With word wrap the count is read from the layout in the background after a load or a change of
+    // width; until then a paragraph not yet laid out counts one line. True once the count is exact.
+    bool lineCountExact() const;
 
     // EM_SETTARGETDEVICE: (nullptr, 1) no wrap; (nullptr, 0) wrap at the control's width;
     // (device, width in twips) wrap where the device's page of that width would, with its font metrics.

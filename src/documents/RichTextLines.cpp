@@ -34,13 +34,34 @@ RichTextLines::RichTextLines(QTextEdit *edit)
 
 void RichTextLines::attach(QTextDocument *document)
 {
-    if (m_document)
+    if (m_document) {
         disconnect(m_document, nullptr, this, nullptr);
+        m_document->documentLayout()->removeEventFilter(this);
+    }
     m_document = document;
     m_counts.clear();
     m_wrapMode = -1; // forces a fresh start on the next question
-    if (document)
+    ++m_revision;
+    if (document) {
         connect(document, &QTextDocument::contentsChange, this, &RichTextLines::contentsChange);
+        document->documentLayout()->installEventFilter(this);
+    }
+}
+
+bool RichTextLines::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Timer && m_document && watched == m_document->documentLayout()
+        && !m_counts.empty() && !layoutDone()) {
+        if (!m_timer.isActive())
+            m_timer.start();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool RichTextLines::layoutDone() const
+{
+    return m_verifiedUpTo >= int(m_counts.size());
 }
 
 bool RichTextLines::wraps() const
@@ -61,8 +82,21 @@ bool RichTextLines::layoutChanged()
     return true;
 }
 
+void RichTextLines::followDocument()
+{
+    if (m_edit->document() != m_document)
+        attach(m_edit->document());
+}
+
+quint64 RichTextLines::revision()
+{
+    followDocument();
+    return m_revision;
+}
+
 void RichTextLines::contentsChange(int from, int /*removed*/, int added)
 {
+    ++m_revision;
     if (!m_document || m_counts.empty())
         return;
     const int blocks = m_document->blockCount();
@@ -89,8 +123,7 @@ void RichTextLines::contentsChange(int from, int /*removed*/, int added)
 
 void RichTextLines::refresh()
 {
-    if (m_edit->document() != m_document)
-        attach(m_edit->document());
+    followDocument();
     if (!m_document)
         return;
     const int blocks = m_document->blockCount();
@@ -100,16 +133,12 @@ void RichTextLines::refresh()
         m_verifiedUpTo = 0;
         m_dirtyFirst = m_dirtyLast = -1;
     }
-    if (!wraps()) {
-        m_timer.stop();
-        return;
-    }
     if (m_dirtyFirst >= 0) {
         // The layout has just laid out the paragraphs the edit touched.
         readRange(m_dirtyFirst, m_dirtyLast);
         m_dirtyFirst = m_dirtyLast = -1;
     }
-    if (!complete()) {
+    if (!layoutDone()) {
         const int from = m_document->findBlockByNumber(m_verifiedUpTo).position();
         if (m_document->characterCount() - from <= SynchronousChars)
             verifySlice(SynchronousChars);
@@ -142,7 +171,7 @@ void RichTextLines::verifySlice(int maxChars)
     const int end = int(std::min<qint64>(qint64(b.position()) + maxChars, m_document->characterCount() - 1));
     const QTextBlock lastBlock = m_document->findBlock(end);
     // Asking for the last paragraph's place lays the lazy layout out up to it.
-    m_document->documentLayout()->blockBoundingRect(lastBlock);
+    m_laidOutHeight = m_document->documentLayout()->blockBoundingRect(lastBlock).bottom();
     const int last = lastBlock.blockNumber();
     readRange(m_verifiedUpTo, last);
     m_verifiedUpTo = last + 1;
@@ -150,25 +179,29 @@ void RichTextLines::verifySlice(int maxChars)
 
 void RichTextLines::tick()
 {
-    if (!m_document || !wraps()) {
+    followDocument();
+    if (!m_document) {
         m_timer.stop();
         return;
     }
-    if (layoutChanged() || int(m_counts.size()) != m_document->blockCount()) {
+    if (m_counts.empty() || layoutChanged() || int(m_counts.size()) != m_document->blockCount()) {
         refresh();
         return;
     }
     QElapsedTimer clock;
     clock.start();
-    while (!complete() && clock.nsecsElapsed() < SliceBudgetNs)
+    while (!layoutDone() && clock.nsecsElapsed() < SliceBudgetNs)
         verifySlice(SliceChars);
-    if (complete())
+    if (layoutDone())
         m_timer.stop();
+    else // the view's scroll range follows the growing layout (the finished layout says so itself)
+        Q_EMIT m_document->documentLayout()->documentSizeChanged(QSizeF(m_document->textWidth(), m_laidOutHeight));
 }
 
-bool RichTextLines::complete() const
+bool RichTextLines::complete()
 {
-    return !wraps() || m_verifiedUpTo >= int(m_counts.size());
+    followDocument();
+    return !wraps() || (!m_counts.empty() && layoutDone());
 }
 
 int RichTextLines::lineCount()

@@ -18,6 +18,10 @@ class QTextEdit;
 // drives the layout through the rest in short steps and reads it as it goes, so that the count of a large
 // document becomes exact in the background; a small document is read through at once. A change of width,
 // wrap mode or default font starts the reading over.
+//
+// While it reads, it holds back the layout's own lazy-layout timer, whose steps grow to 200,000
+// characters (a tenth of a second and more on a large text) and would stall typing; the slices here
+// stay within a few milliseconds and tell the view the document's size as it grows.
 class RichTextLines : public QObject
 {
 public:
@@ -33,9 +37,16 @@ public:
     int lineStart(int line);
 
     // Whether every paragraph's count has been read from a finished layout.
-    bool complete() const;
+    bool complete();
+
+    // Goes up with every change of the edit's document, and when the edit gets another document.
+    quint64 revision();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool layoutDone() const;
     void contentsChange(int from, int removed, int added);
     void refresh();
     bool layoutChanged();
@@ -43,6 +54,7 @@ private:
     void verifySlice(int maxChars);
     void tick();
     bool wraps() const;
+    void followDocument();
 
     // Fenwick tree over counts.
     void rebuildTree();
@@ -64,4 +76,6 @@ private:
     qreal m_width = -2;
     QString m_fontKey;
     QTimer m_timer;
+    quint64 m_revision = 0;
+    qreal m_laidOutHeight = 0;
 };
