@@ -5,3 +5,5 @@ foreach(target rtf_read_fuzz rtf_roundtrip_fuzz)
   target_compile_options(${target} PRIVATE -fsanitize=fuzzer ${QUILLORA_WARNINGS})
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
 endforeach()
+# Coverage feedback needs the codec itself instrumented, not only the entry points.
+target_compile_options(quillora_core PRIVATE -fsanitize=fuzzer-no-link)
