@@ -110,6 +110,7 @@ private Q_SLOTS:
     void plainTextRoundTrip_data();
     void plainTextRoundTrip();
     void formattedDocumentSavesPlainText();
+    void richTextRoundTrip();
     void failedLoadKeepsContent_data();
     void failedLoadKeepsContent();
     void formatRangePages();
@@ -513,6 +514,10 @@ void TstRichTextBox::findSelects()
     QCOMPARE(box.Find(QStringLiteral("two"), 0, -1, RichTextBox::NoHighlight), 5);
     QCOMPARE(box.SelStart(), 1);
     QCOMPARE(box.SelLength(), 0);
+    // Typed text is found at once.
+    QCOMPARE(box.Find(QStringLiteral("new")), -1);
+    box.setSelText(QStringLiteral("new"));
+    QCOMPARE(box.Find(QStringLiteral("new")), 1);
 }
 
 void TstRichTextBox::undoAndClear()
@@ -572,6 +577,34 @@ void TstRichTextBox::formattedDocumentSavesPlainText()
     box.setSelBold(true);
     box.SaveFile(QStringLiteral("plain.txt"), RichTextBox::TextFile);
     QCOMPARE(TestEnv::readFile(QStringLiteral("plain.txt")), QByteArray("bold\nnext"));
+}
+
+void TstRichTextBox::richTextRoundTrip()
+{
+    TestEnv::writeFile(QStringLiteral("in.rtf"),
+                       "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 plain \\b bold\\b0\\par second line}");
+    RichTextBox box;
+    QSignalSpy change(&box, &RichTextBox::Change);
+    box.LoadFile(QStringLiteral("in.rtf"), RichTextBox::RtfFile);
+    QCOMPARE(change.count(), 1);
+    QVERIFY(box.Text().startsWith(QStringLiteral("plain bold\r\nsecond line")));
+    box.setSelStart(6);
+    box.setSelLength(4);
+    QCOMPARE(box.SelBold(), std::optional<bool>(true));
+    QCOMPARE(box.SelFontName(), std::optional<QString>(QStringLiteral("Arial")));
+    box.setSelCharOffset(60); // RTF holds offsets in half points
+    box.SaveFile(QStringLiteral("out.rtf"), RichTextBox::RtfFile);
+
+    RichTextBox again;
+    again.LoadFile(QStringLiteral("out.rtf"), RichTextBox::RtfFile);
+    QCOMPARE(again.Text(), box.Text());
+    again.setSelStart(6);
+    again.setSelLength(4);
+    QCOMPARE(again.SelBold(), std::optional<bool>(true));
+    QCOMPARE(again.SelCharOffset(), std::optional<int>(60));
+    again.setSelStart(0);
+    again.setSelLength(5);
+    QCOMPARE(again.SelBold(), std::optional<bool>(false));
 }
 
 void TstRichTextBox::failedLoadKeepsContent_data()
@@ -640,6 +673,12 @@ void TstRichTextBox::formatRangePages()
     QCOMPARE(box.FormatRange(&measure, area, 0, 10, false), 10);
     measure.end();
     QCOMPARE(box.FormatRange(nullptr, QRectF(), 0, 0, false), 0);
+
+    // The kept page layout follows an edit.
+    box.setText(QStringLiteral("short"));
+    QPainter again(&page);
+    QCOMPARE(box.FormatRange(&again, area, 0, -1, true), 5);
+    again.end();
 
     RichTextBox empty;
     QPainter painter(&page);
