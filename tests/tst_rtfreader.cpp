@@ -95,6 +95,8 @@ private Q_SLOTS:
     void pictures();
     void hostile_data();
     void hostile();
+    void wordPadFixture();
+    void wordFixture();
     void corpus();
 };
 
@@ -509,6 +511,60 @@ void TstRtfReader::hostile()
     rtf::read(input, &doc);
     if (!text.isEmpty() || QByteArray(QTest::currentDataTag()).startsWith("huge param"))
         QCOMPARE(doc.toPlainText().remove(QChar::ParagraphSeparator), text.isEmpty() ? doc.toPlainText() : text);
+}
+
+QByteArray fixture(const char *name)
+{
+    QFile f(QStringLiteral(QUILLORA_TEST_DATA "/rtf/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+void TstRtfReader::wordPadFixture()
+{
+    QTextDocument doc;
+    rtf::read(fixture("wordpad.rtf"), &doc);
+    QCOMPARE(doc.toPlainText(), QString::fromUtf8("Title\nPlain red and under café €.\none\ntwo\nup down"));
+    const QTextCharFormat title = formatOf(doc, QStringLiteral("Title"));
+    QCOMPARE(title.fontWeight(), int(QFont::Bold));
+    QCOMPARE(title.fontPointSize(), 14.0);
+    QCOMPARE(title.fontFamilies().toStringList(), QStringList{QStringLiteral("Calibri")});
+    QCOMPARE(blockWith(doc, QStringLiteral("Title")).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(formatOf(doc, QStringLiteral("red")).foreground().color(), QColor(255, 0, 0));
+    QVERIFY(!formatOf(doc, QStringLiteral(" and")).hasProperty(QTextFormat::ForegroundBrush));
+    QVERIFY(formatOf(doc, QStringLiteral("under")).fontUnderline());
+    QTextList *list = blockWith(doc, QStringLiteral("one")).textList();
+    QVERIFY(list);
+    QCOMPARE(list->format().style(), QTextListFormat::ListDisc);
+    QCOMPARE(list->count(), 2);
+    QVERIFY(!blockWith(doc, QStringLiteral("up")).textList());
+    QCOMPARE(formatOf(doc, QStringLiteral("up")).intProperty(rtf::CharOffsetProperty), 60);
+    QCOMPARE(formatOf(doc, QStringLiteral("down")).intProperty(rtf::CharOffsetProperty), -60);
+}
+
+void TstRtfReader::wordFixture()
+{
+    QTextDocument doc;
+    rtf::read(fixture("word.rtf"), &doc);
+    QCOMPARE(doc.metaInformation(QTextDocument::DocumentTitle), QStringLiteral("Fixture"));
+    QCOMPARE(normalized(doc.toPlainText()), QString::fromUtf8("HeadingПриветlinkfirstsecondA1B1A2B2end"));
+    const QTextCharFormat heading = formatOf(doc, QStringLiteral("Heading"));
+    QCOMPARE(heading.fontWeight(), int(QFont::Bold));
+    QCOMPARE(heading.fontPointSize(), 16.0);
+    QCOMPARE(blockWith(doc, QStringLiteral("Heading")).blockFormat().topMargin(), 16.0);
+    QCOMPARE(formatOf(doc, QStringLiteral("link")).anchorHref(), QStringLiteral("http://example.org"));
+    QTextList *list = blockWith(doc, QStringLiteral("first")).textList();
+    QVERIFY(list);
+    QCOMPARE(list->format().style(), QTextListFormat::ListDecimal);
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->itemText(blockWith(doc, QStringLiteral("second"))), QStringLiteral("2."));
+    QTextCursor c(&doc);
+    c.setPosition(doc.find(QStringLiteral("B2")).selectionStart());
+    QVERIFY(c.currentTable());
+    QCOMPARE(c.currentTable()->rows(), 2);
+    QCOMPARE(c.currentTable()->columns(), 2);
+    QCOMPARE(doc.lastBlock().text(), QStringLiteral("end"));
 }
 
 void TstRtfReader::corpus()
