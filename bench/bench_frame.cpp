@@ -1,0 +1,85 @@
+// What a user feels of the frame: start-up until the main window is shown, and the work done on every
+// key press (command state and the two line panels) on a large document.
+#include "CommandState.h"
+#include "RichTextBox.h"
+#include "frmDocument.h"
+#include "frmMDI.h"
+#include "frmSplash.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+void BM_StartupUntilShown(benchmark::State &state)
+{
+    for (auto _ : state) {
+        std::unique_ptr<frmMDI> mdi;
+        {
+            frmSplash splash;
+            splash.Startup(mdi, QString());
+        }
+        benchmark::DoNotOptimize(mdi->isVisible());
+        state.PauseTiming();
+        mdi->close();
+        mdi.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartupUntilShown)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The per-key work of a document window on a 10 MB document with word wrap.
+void BM_KeyRefresh10MB(benchmark::State &state)
+{
+    std::unique_ptr<frmMDI> mdi;
+    {
+        frmSplash splash;
+        splash.Startup(mdi, QString());
+    }
+    std::string line = "the quick brown fox jumps over the lazy dog and keeps running along the long road\n";
+    std::string text;
+    while (text.size() < 10u * 1024 * 1024)
+        text += line;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.txt"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text.data(), qint64(text.size()));
+    f.close();
+    frmDocument *doc = mdi->activeDocument();
+    doc->rtfText->LoadFile(path, 1);
+    doc->rtfText->SetTargetDevice(nullptr, 0);
+    doc->rtfText->setSelStart(doc->rtfText->TextLength() / 2);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        modGeneral::RefreshCommandState(*mdi);
+        frmDocument::ShowLineNumber(*mdi, doc->rtfText);
+        frmDocument::ShowLineCount(*mdi, doc->rtfText);
+    }
+    doc->bChanged = false;
+    mdi->close();
+}
+BENCHMARK(BM_KeyRefresh10MB)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", QDir(home.path()).filePath(QStringLiteral("data")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
