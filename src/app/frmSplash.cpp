@@ -5,7 +5,6 @@
 #include "GetSettings.h"
 #include "frmDocument.h"
 #include "frmMDI.h"
-#include "modMRU.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -117,7 +116,6 @@ void frmSplash::Loading(std::unique_ptr<frmMDI> &mdi, const QString &commandLine
     LoadFontList(*mdi);
 
     CStatus(QStringLiteral("Loading Recent Files..."));
-    modMRU::GetMRUList(*mdi);
 
     CStatus(QStringLiteral("Setting all menus and buttons..."));
     modGeneral::RefreshCommandState(*mdi);
