@@ -133,6 +133,7 @@ private Q_SLOTS:
     void writerOutput();
     void charOffsets();
     void corpus();
+    void fuzzFindings();
 };
 
 void TstRtfRoundTrip::roundTrip_data()
@@ -401,6 +402,26 @@ void TstRtfRoundTrip::corpus()
             }
             QFAIL(qPrintable(name + QStringLiteral(": %1 blocks, then %2").arg(la.size()).arg(lb.size())));
         }
+        QVERIFY2(rtf::write(&second) == bytes, qPrintable(name));
+    }
+}
+
+void TstRtfRoundTrip::fuzzFindings()
+{
+    // Inputs the fuzzers found to break the reader or the round trip, kept as they were found.
+    const QDir dir(QStringLiteral(QUILLORA_TEST_DATA "/rtf/fuzz"));
+    const QStringList files = dir.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
+    QVERIFY(!files.isEmpty());
+    for (const QString &name : files) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QTextDocument first;
+        rtf::read(file.readAll(), &first);
+        const QByteArray bytes = rtf::write(&first);
+        QTextDocument second;
+        rtf::read(bytes, &second);
+        QVERIFY2(summary(second) == summary(first), qPrintable(name));
+        QVERIFY2(second.property("author") == first.property("author"), qPrintable(name));
         QVERIFY2(rtf::write(&second) == bytes, qPrintable(name));
     }
 }

@@ -1466,6 +1466,9 @@ void Reader::finish()
         applyBlockFormat();
     while (!m_tables.empty())
         closeTable();
+    // A truncated file may end inside \title or \author.
+    m_title = m_title.trimmed();
+    m_author = m_author.trimmed();
     if (!m_title.isEmpty())
         m_doc->setMetaInformation(QTextDocument::DocumentTitle, m_title);
     if (!m_author.isEmpty())
