@@ -3,6 +3,8 @@ set(QUILLORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AppPaths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ErrorLog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileIO.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuHelp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuHelp.h
   ${CMAKE_CURRENT_LIST_DIR}/modFileOperations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/modRegistry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextCodec.cpp

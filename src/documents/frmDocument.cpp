@@ -6,6 +6,7 @@
 #include "frmMDI.h"
 #include "frmMsgBox.h"
 #include "modDocument.h"
+#include "modEditing.h"
 #include "modRegistry.h"
 
 #include <QCloseEvent>
@@ -60,6 +61,7 @@ frmDocument::frmDocument(frmMDI &mdi) : QMdiSubWindow(nullptr), m_mdi(mdi)
     });
     rtfText->installEventFilter(this);
     rtfText->viewport()->installEventFilter(this);
+    modEditing::AttachDocument(m_mdi, *this);
 
     // Load: the window state that the last closed document window had.
     bChanged = false;

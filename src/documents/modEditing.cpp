@@ -1,7 +1,335 @@
 #include "modEditing.h"
 
+#include "RichTextBox.h"
+#include "frmDocument.h"
+#include "frmMDI.h"
+#include "frmMsgBox.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace modEditing {
 
-void RunEditCommand(frmMDI &, Cmd) {}
+namespace {
+
+// The no-document guard of the menu commands.
+frmDocument *requireDocument(frmMDI &mdi)
+{
+    if (frmDocument *doc = mdi.activeDocument())
+        return doc;
+    ShowMessageBox(mdi, QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
+    return nullptr;
+}
+
+RichTextBox *activeText(frmMDI &mdi)
+{
+    frmDocument *doc = mdi.activeDocument();
+    return doc ? doc->rtfText : nullptr;
+}
+
+void setPressed(frmMDI &mdi, const char *key, bool pressed)
+{
+    if (QAction *button = mdi.button("tbrFormat", key))
+        button->setChecked(pressed);
+}
+
+// True becomes false; false or mixed becomes true. Returns the new state.
+template<typename Get, typename Set>
+bool toggle(RichTextBox *text, Get get, Set set)
+{
+    const std::optional<bool> current = (text->*get)();
+    const bool now = !(current && *current);
+    (text->*set)(now);
+    return now;
+}
+
+void toggleButton(frmMDI &mdi, const char *key, std::optional<bool> (RichTextBox::*get)() const,
+                  void (RichTextBox::*set)(bool))
+{
+    if (RichTextBox *text = activeText(mdi))
+        setPressed(mdi, key, toggle(text, get, set));
+}
+
+void align(frmMDI &mdi, int alignment)
+{
+    RichTextBox *text = activeText(mdi);
+    if (!text)
+        return;
+    text->setSelAlignment(alignment);
+    setPressed(mdi, "Left", alignment == RichTextBox::AlignLeft);
+    setPressed(mdi, "Center", alignment == RichTextBox::AlignCenter);
+    setPressed(mdi, "Right", alignment == RichTextBox::AlignRight);
+    if (QToolBar *bar = mdi.findChild<QToolBar *>(QStringLiteral("tbrFormat")))
+        bar->update();
+    text->setFocus();
+}
+
+void changeCase(frmMDI &mdi, bool upper)
+{
+    frmDocument *doc = requireDocument(mdi);
+    if (!doc || doc->rtfText->SelLength() == 0)
+        return;
+    const QString selected = doc->rtfText->SelText();
+    const QLocale locale;
+    doc->rtfText->setSelText(upper ? locale.toUpper(selected) : locale.toLower(selected));
+}
+
+void setCharOffset(frmMDI &mdi, int twips)
+{
+    if (frmDocument *doc = requireDocument(mdi))
+        doc->rtfText->setSelCharOffset(twips);
+}
+
+int steppedIndent(int twips, int direction)
+{
+    return std::max(0, int(std::lround(twips + direction * IndentStepTwips)));
+}
+
+// One step in or out, never below zero. Paragraphs with different indents each move by a step of their
+// own, so a mixed selection keeps its shape.
+void indent(frmMDI &mdi, int direction)
+{
+    frmDocument *doc = requireDocument(mdi);
+    if (!doc)
+        return;
+    RichTextBox *text = doc->rtfText;
+    if (const std::optional<int> common = text->SelIndent()) {
+        text->setSelIndent(steppedIndent(*common, direction));
+        return;
+    }
+    const QTextCursor selection = text->textCursor();
+    QTextCursor all(text->document());
+    all.beginEditBlock(); // one undo step for the whole selection
+    QTextBlock block = text->document()->findBlock(selection.selectionStart());
+    const QTextBlock last = text->document()->findBlock(selection.selectionEnd());
+    for (;;) {
+        {
+            // Moving the caret paragraph by paragraph is not a selection change the user made.
+            const QSignalBlocker quiet(text);
+            text->setTextCursor(QTextCursor(block));
+        }
+        text->setSelIndent(steppedIndent(text->SelIndent().value_or(0), direction));
+        if (block == last || !block.next().isValid())
+            break;
+        block = block.next();
+    }
+    all.endEditBlock();
+    const QSignalBlocker quiet(text);
+    text->setTextCursor(selection);
+}
+
+void selectAll(frmMDI &mdi)
+{
+    if (frmDocument *doc = requireDocument(mdi)) {
+        doc->rtfText->setSelStart(0);
+        doc->rtfText->setSelLength(doc->rtfText->TextLength());
+    }
+}
+
+void markClean(frmMDI &mdi)
+{
+    if (frmDocument *doc = requireDocument(mdi)) {
+        doc->bChanged = false;
+        if (QAction *item = mdi.action("mnuEditMarkClean"))
+            item->setEnabled(false);
+    }
+}
+
+// The menu items of the menu bar with a shortcut, searched on every key the document is offered.
+QAction *enabledMenuShortcut(const QMenu *menu, const QKeySequence &key)
+{
+    for (QAction *item : menu->actions()) {
+        if (QMenu *sub = item->menu()) {
+            if (QAction *hit = enabledMenuShortcut(sub, key))
+                return hit;
+            continue;
+        }
+        if (item->isEnabled() && item->isVisible() && item->shortcuts().contains(key))
+            return item;
+    }
+    return nullptr;
+}
+
+class ShortcutPrecedence : public QObject
+{
+public:
+    ShortcutPrecedence(frmMDI &mdi, QObject *parent) : QObject(parent), m_mdi(mdi) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return QObject::eventFilter(watched, event);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const QKeySequence sequence(QKeyCombination(modifiers, Qt::Key(key->key())));
+        for (QAction *top : m_mdi.menuBar()->actions()) {
+            const QMenu *menu = top->menu();
+            if (menu && enabledMenuShortcut(menu, sequence)) {
+                // Not wanted by the document: the shortcut map gives the key to the menu item.
+                event->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    frmMDI &m_mdi;
+};
+
+} // namespace
+
+void ToggleBold(frmMDI &mdi)
+{
+    toggleButton(mdi, "Bold", &RichTextBox::SelBold, &RichTextBox::setSelBold);
+}
+
+void ToggleItalic(frmMDI &mdi)
+{
+    toggleButton(mdi, "Italic", &RichTextBox::SelItalic, &RichTextBox::setSelItalic);
+}
+
+void ToggleUnderline(frmMDI &mdi)
+{
+    toggleButton(mdi, "Underline", &RichTextBox::SelUnderline, &RichTextBox::setSelUnderline);
+}
+
+void ToggleStrikeThru(frmMDI &mdi)
+{
+    toggleButton(mdi, "StrikeThru", &RichTextBox::SelStrikeThru, &RichTextBox::setSelStrikeThru);
+}
+
+void ToggleBullet(frmMDI &mdi)
+{
+    RichTextBox *text = activeText(mdi);
+    if (!text)
+        return;
+    const std::optional<bool> bullet = text->SelBullet();
+    if (!bullet || !*bullet) {
+        text->setSelBullet(true);
+        setPressed(mdi, "Bullet", true);
+    } else {
+        text->setSelBullet(false);
+        text->setSelHangingIndent(0);
+        setPressed(mdi, "Bullet", false);
+    }
+}
+
+void AlignLeft(frmMDI &mdi)
+{
+    align(mdi, RichTextBox::AlignLeft);
+}
+
+void AlignCenter(frmMDI &mdi)
+{
+    align(mdi, RichTextBox::AlignCenter);
+}
+
+void AlignRight(frmMDI &mdi)
+{
+    align(mdi, RichTextBox::AlignRight);
+}
+
+void AttachDocument(frmMDI &mdi, frmDocument &doc)
+{
+    doc.rtfText->installEventFilter(new ShortcutPrecedence(mdi, doc.rtfText));
+}
+
+void RunEditCommand(frmMDI &mdi, Cmd cmd)
+{
+    switch (cmd) {
+    case Cmd::EditUndo:
+        if (frmDocument *doc = requireDocument(mdi))
+            doc->rtfText->Undo();
+        break;
+    case Cmd::EditRedo:
+        ShowMessageBox(mdi, QStringLiteral("This function has not been implanted yet!"), QStringLiteral("Quillora"),
+                       1, -1);
+        break;
+    case Cmd::EditCut:
+        if (frmDocument *doc = requireDocument(mdi))
+            doc->rtfText->Cut();
+        break;
+    case Cmd::EditCopy:
+        if (frmDocument *doc = requireDocument(mdi))
+            doc->rtfText->Copy();
+        break;
+    case Cmd::EditPaste:
+        if (frmDocument *doc = requireDocument(mdi))
+            doc->rtfText->Paste();
+        break;
+    case Cmd::EditDelete:
+        if (frmDocument *doc = requireDocument(mdi))
+            doc->rtfText->Clear();
+        break;
+    case Cmd::EditSelectAll:
+        selectAll(mdi);
+        break;
+    case Cmd::EditMarkClean:
+        markClean(mdi);
+        break;
+    case Cmd::FormatBullet:
+        ToggleBullet(mdi);
+        break;
+    case Cmd::FormatUpper:
+    case Cmd::PopCaseUpper:
+        changeCase(mdi, true);
+        break;
+    case Cmd::FormatLower:
+    case Cmd::PopCaseLower:
+        changeCase(mdi, false);
+        break;
+    case Cmd::FormatNoScript:
+        setCharOffset(mdi, 0);
+        break;
+    case Cmd::FormatSuperScript:
+        setCharOffset(mdi, RichTextBox::DefaultCharOffset);
+        break;
+    case Cmd::FormatSubScript:
+        setCharOffset(mdi, -RichTextBox::DefaultCharOffset);
+        break;
+    case Cmd::FormatIndent:
+        indent(mdi, +1);
+        break;
+    case Cmd::FormatOutdent:
+        indent(mdi, -1);
+        break;
+    case Cmd::ToggleBold:
+        ToggleBold(mdi);
+        break;
+    case Cmd::ToggleItalic:
+        ToggleItalic(mdi);
+        break;
+    case Cmd::ToggleUnderline:
+        ToggleUnderline(mdi);
+        break;
+    case Cmd::ToggleStrikeThru:
+        ToggleStrikeThru(mdi);
+        break;
+    case Cmd::AlignLeft:
+        AlignLeft(mdi);
+        break;
+    case Cmd::AlignCenter:
+        AlignCenter(mdi);
+        break;
+    case Cmd::AlignRight:
+        AlignRight(mdi);
+        break;
+    default:
+        break;
+    }
+}
 
 } // namespace modEditing
