@@ -204,6 +204,13 @@ private Q_SLOTS:
         QCOMPARE(panel(), QString());
         QVERIFY(modMenuStatus::MenuHasHilite(scriptMenu));
         QVERIFY(!modMenuStatus::MenuHasHilite(mdi->menu("mnuEdit")));
+        // A closed submenu's last item no longer counts: its parent's item is the deepest again.
+        scriptMenu->hide();
+        highlight(format, mdi->action("mnuFormatIndent"));
+        highlight(format, script);
+        QCOMPARE(panel(), QString());
+        highlight(format, mdi->action("mnuFormatUpper"));
+        QCOMPARE(panel(), QStringLiteral("Change the selection to upper case"));
     }
 
     void windowListEntryHasNoLine()

@@ -101,17 +101,18 @@ void UnhookMenuHelp(frmMDI &mdi)
     delete hook;
 }
 
+// Only an open menu has a highlighted item; a closed one may still remember its last.
 bool MenuHasHilite(const QMenu *menu)
 {
-    return menu && menu->activeAction();
+    return menu && menu->isVisible() && menu->activeAction();
 }
 
 bool ShowHilitedItemHelp(frmMDI &mdi, QMenu *menu)
 {
-    QAction *item = menu ? menu->activeAction() : nullptr;
-    if (!item)
+    if (!MenuHasHilite(menu))
         return false;
-    if (QMenu *sub = item->menu(); sub && MenuHasHilite(sub) && ShowHilitedItemHelp(mdi, sub))
+    QAction *item = menu->activeAction();
+    if (QMenu *sub = item->menu(); sub && ShowHilitedItemHelp(mdi, sub))
         return true;
     mdi.SB->setPanelText(1, GetMenuHelp(menuCaption(item)));
     return true;
@@ -124,11 +125,8 @@ void UpdateMenuHelp(frmMDI &mdi)
     if (!bar)
         return;
     for (QAction *top : bar->actions()) {
-        QMenu *menu = top->menu();
-        if (!menu)
-            continue;
-        // A top-level menu counts as highlighted while the bar highlights it or it is open.
-        if (bar->activeAction() == top || menu->isVisible())
+        // The loop does not stop at a hit: every open menu of the bar is searched.
+        if (QMenu *menu = top->menu())
             ShowHilitedItemHelp(mdi, menu);
     }
 }
