@@ -31,12 +31,16 @@ set(QUILLORA_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/documents/modDocument.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/modEditing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/documents/modEditing.h
+  ${CMAKE_CURRENT_LIST_DIR}/documents/modMRU.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/documents/modMRU.h
   ${CMAKE_CURRENT_LIST_DIR}/panels/FontLists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panels/FontLists.h
   ${CMAKE_CURRENT_LIST_DIR}/services/ReportError.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/ReportError.h
   ${CMAKE_CURRENT_LIST_DIR}/services/modApi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/modApi.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/qlCmDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/qlCmDlg.h
   ${CMAKE_CURRENT_LIST_DIR}/settings/CommandState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings/CommandState.h
   ${CMAKE_CURRENT_LIST_DIR}/settings/GetSettings.cpp

@@ -5,6 +5,7 @@
 #include "Ruler.h"
 #include "StatusBar.h"
 #include "frmDocument.h"
+#include "qlCmDlg.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -81,6 +82,8 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
 
     SB = new StatusBar(this);
     setStatusBar(SB);
+
+    CmDlg = new qlCmDlg(this);
 
     QClipboard *clipboard = QGuiApplication::clipboard();
     auto readClipboard = [this, clipboard] {
@@ -302,13 +305,7 @@ QList<frmDocument *> frmMDI::documents() const
 
 QPrinter *frmMDI::currentPrinter()
 {
-    if (!m_printerLooked) {
-        m_printerLooked = true;
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (!info.isNull())
-            m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    }
-    return m_printer.get();
+    return CmDlg->printer();
 }
 
 void frmMDI::onSubWindowActivated()

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <QUrl>
 #include <memory>
 
@@ -20,6 +21,7 @@ class QTreeWidget;
 class RichTextBox;
 class StatusBar;
 class frmDocument;
+class qlCmDlg;
 
 // The main window: menu bar, the rebar of toolbars and font boxes, the ruler, the file tree panel, the
 // status bar and the client area that holds the document windows.
@@ -45,6 +47,11 @@ public:
 
     // Every document window takes the next number; numbers are never reused.
     int documentCounter = 0;
+
+    // The one common dialog component; it also owns the current printer.
+    qlCmDlg *CmDlg;
+    // The recent files, most recent first, as read back from the store (modMRU).
+    QStringList MRUList;
 
     QMdiArea *mdiArea() const { return m_mdiArea; }
     frmDocument *activeDocument() const;
@@ -105,8 +112,6 @@ private:
     QHash<QString, QMenu *> m_menus;
     QList<QToolBar *> m_bands;
     QList<QAction *> m_windowListActions;
-    std::unique_ptr<QPrinter> m_printer;
-    bool m_printerLooked = false;
     bool m_clipboardHasText = false;
     QPointer<frmDocument> m_lastActivated;
 };

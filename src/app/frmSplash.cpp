@@ -5,6 +5,7 @@
 #include "GetSettings.h"
 #include "frmDocument.h"
 #include "frmMDI.h"
+#include "modMRU.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -116,6 +117,7 @@ void frmSplash::Loading(std::unique_ptr<frmMDI> &mdi, const QString &commandLine
     LoadFontList(*mdi);
 
     CStatus(QStringLiteral("Loading Recent Files..."));
+    modMRU::GetMRUList(*mdi);
 
     CStatus(QStringLiteral("Setting all menus and buttons..."));
     modGeneral::RefreshCommandState(*mdi);

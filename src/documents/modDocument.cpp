@@ -6,7 +6,11 @@
 #include "frmMDI.h"
 #include "frmMsgBox.h"
 #include "modFileOperations.h"
+#include "modMRU.h"
+#include "qlCmDlg.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 
 namespace modDocument {
@@ -46,26 +50,194 @@ frmDocument *CreateNewDocument(frmMDI &mdi)
     return doc;
 }
 
-bool SaveDocument(frmMDI &mdi, frmDocument *doc)
-{
-    if (!doc)
-        return false;
-    // Saving an untitled document needs the Save As dialog.
-    if (doc->isUntitled())
-        return false;
-    return RunReported(mdi, QStringLiteral("modDocument/SaveDocument"), [&] {
-        const QString path = doc->caption();
-        doc->rtfText->SaveFile(path, modFileOperations::GetFileType(path));
-        doc->bChanged = false;
-    });
-}
-
 } // namespace modDocument
 
 namespace modDocument {
 
 namespace {
 
+const QString kFilter = QStringLiteral("Text Files (*.txt)|*.txt|RichText Files (*.rtf)|*.rtf|Log Files (*.log)|*.log|"
+                                       "Batch Files (*.bat)|*.bat|INI Files (*.ini)|*.ini|All Files (*.*)|*.*|");
+
+bool isCancel(const AppError &error)
+{
+    return error.number() == AppError::CancelSelected;
+}
+
+// Runs a routine as its own error handler does: a failure ends it and is reported under its source name;
+// with cancelEndsSilently, the dialog's cancel error ends it without a word. Returns whether it ran through.
+template<typename F>
+bool runRoutine(frmMDI &mdi, const QString &source, bool cancelEndsSilently, F &&routine)
+{
+    try {
+        routine();
+        return true;
+    } catch (const AppError &error) {
+        if (!(cancelEndsSilently && isCancel(error)))
+            ReportError(mdi, source, error);
+    } catch (...) {
+        ReportError(mdi, source, CurrentFailure());
+    }
+    return false;
+}
+
+void loadDocument(frmDocument *doc, const QString &path, int type)
+{
+    doc->rtfText->LoadFile(path, type);
+    // Loading raises Change: the caption first, then the flag.
+    doc->setCaption(path);
+    doc->bChanged = false;
+}
+
+} // namespace
+
+void OpenDocument(frmMDI &mdi)
+{
+    runRoutine(mdi, QStringLiteral("modDocument/OpenDocument"), true, [&] {
+        qlCmDlg &dlg = *mdi.CmDlg;
+        dlg.setDialogTitle(QStringLiteral("Select file(s) to open"));
+        dlg.setFilter(kFilter);
+        dlg.setFilterIndex(1);
+        dlg.setCancelError(true);
+        dlg.setMultiSelect(true);
+        dlg.ShowOpen();
+        const int count = dlg.FileCount();
+        for (int i = 1; i <= count; ++i) {
+            const int type = modFileOperations::GetFileType(dlg.cFileTitle(i));
+            frmDocument *doc = CreateNewDocument(mdi);
+            // Its own failure is reported already; the files after it are not opened.
+            if (!doc)
+                return;
+            // A file that fails to load leaves its new window open, empty and untitled.
+            loadDocument(doc, dlg.cFileName(i), type);
+            modMRU::SaveMRUFile(mdi, dlg.cFileName(i));
+        }
+    });
+}
+
+bool SaveDocument(frmMDI &mdi, frmDocument *doc)
+{
+    if (!doc)
+        return false;
+    if (doc->isUntitled())
+        return SaveDocumentAs(mdi, doc);
+    return runRoutine(mdi, QStringLiteral("modDocument/SaveDocument"), false, [&] {
+        const QString path = doc->caption();
+        doc->rtfText->SaveFile(path, modFileOperations::GetFileType(path));
+        doc->bChanged = false;
+    });
+}
+
+bool SaveDocumentAs(frmMDI &mdi, frmDocument *doc)
+{
+    if (!doc)
+        return false;
+    return runRoutine(mdi, QStringLiteral("modDocument/SaveDocumentAs"), true, [&] {
+        qlCmDlg &dlg = *mdi.CmDlg;
+        dlg.setDialogTitle(QStringLiteral("Save As"));
+        dlg.setFilter(kFilter);
+        dlg.setFilterIndex(1);
+        dlg.setCancelError(true);
+        dlg.setDefaultFilename(modFileOperations::GetFTitle(doc->caption()));
+        dlg.ShowSave();
+        const QString path = dlg.cFileName(1);
+        doc->rtfText->SaveFile(path, modFileOperations::GetFileType(dlg.cFileTitle(1)));
+        doc->setCaption(path);
+        doc->bChanged = false;
+        modMRU::SaveMRUFile(mdi, path);
+    });
+}
+
+void SaveAllDocuments(frmMDI &mdi)
+{
+    runRoutine(mdi, QStringLiteral("modDocument/SaveAllDocuments"), false, [&] {
+        for (;;) {
+            frmDocument *doc = mdi.activeDocument();
+            if (!doc) {
+                const QList<frmDocument *> docs = mdi.documents();
+                if (docs.isEmpty())
+                    return;
+                doc = docs.first();
+            }
+            if (doc->bChanged) {
+                if (doc->isUntitled()) {
+                    qlCmDlg &dlg = *mdi.CmDlg;
+                    dlg.setDialogTitle(QStringLiteral("Save As"));
+                    dlg.setFilter(kFilter);
+                    dlg.setCancelError(false);
+                    dlg.setDefaultFilename(doc->caption());
+                    dlg.ShowSave();
+                    // A cancelled dialog writes nothing and ends Save All; that document and the rest stay.
+                    if (!dlg.lastAccepted())
+                        return;
+                    const QString path = dlg.cFileName(1);
+                    doc->rtfText->SaveFile(path, modFileOperations::GetFileType(dlg.cFileTitle(1)));
+                    doc->setCaption(path);
+                } else {
+                    const QString path = doc->caption();
+                    doc->rtfText->SaveFile(path, modFileOperations::GetFileType(path));
+                }
+                doc->bChanged = false;
+            }
+            // Unchanged documents close without being written. The close prompt does not ask now.
+            if (!doc->close())
+                return;
+        }
+    });
+}
+
+void SaveSelectionAs(frmMDI &mdi, frmDocument *doc)
+{
+    if (!doc)
+        return;
+    runRoutine(mdi, QStringLiteral("modDocument\\SaveSelectionAs"), true, [&] {
+        mdi.rtfTemp->setText(QString());
+        // Through the clipboard, so that the copy keeps its formatting; the clipboard keeps the selection.
+        // With nothing selected the clipboard's older content must not end up in the file.
+        if (doc->rtfText->SelLength() > 0) {
+            doc->rtfText->Copy();
+            mdi.rtfTemp->Paste();
+        }
+        qlCmDlg &dlg = *mdi.CmDlg;
+        dlg.setDialogTitle(QStringLiteral("Save Selection As"));
+        dlg.setFilter(kFilter);
+        dlg.setFilterIndex(1);
+        dlg.setCancelError(true);
+        dlg.setDefaultFilename(modFileOperations::GetFTitle(doc->caption()));
+        dlg.ShowSave();
+        mdi.rtfTemp->SaveFile(dlg.cFileName(1), modFileOperations::GetFileType(dlg.cFileTitle(1)));
+    });
+}
+
+void RevertDocument(frmMDI &mdi, frmDocument *doc)
+{
+    if (!doc || doc->isUntitled() || !doc->bChanged)
+        return;
+    runRoutine(mdi, QStringLiteral("modDocument\\RevertDocument"), false, [&] {
+        const QString path = doc->caption();
+        ShowMessageBox(mdi, QStringLiteral("Do you want to revert [") + path + QStringLiteral("] to last saved version ?"),
+                       QStringLiteral("Quillora - Revert"), 1, 0);
+        if (!mdi.bYes)
+            return;
+        doc->rtfText->LoadFile(path, modFileOperations::GetFileType(path));
+        doc->bChanged = false;
+    });
+}
+
+bool FileExists(const QString &path)
+{
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    file.close();
+    return true;
+}
+
+namespace {
+
+// The guard of the commands that need a document.
 bool requireDocument(frmMDI &mdi)
 {
     if (mdi.activeDocument())
@@ -78,8 +250,10 @@ bool requireDocument(frmMDI &mdi)
 
 void RunFileCommand(frmMDI &mdi, Cmd cmd, QAction *source)
 {
-    Q_UNUSED(source);
     switch (cmd) {
+    case Cmd::FileOpen:
+        OpenDocument(mdi);
+        break;
     case Cmd::FileClose:
         if (requireDocument(mdi))
             mdi.activeDocument()->close();
@@ -91,6 +265,29 @@ void RunFileCommand(frmMDI &mdi, Cmd cmd, QAction *source)
                 if (!doc->close())
                     break;
         }
+        break;
+    case Cmd::FileSave:
+        if (requireDocument(mdi))
+            SaveDocument(mdi, mdi.activeDocument());
+        break;
+    case Cmd::FileSaveAs:
+        if (requireDocument(mdi))
+            SaveDocumentAs(mdi, mdi.activeDocument());
+        break;
+    case Cmd::FileSaveAll:
+        if (requireDocument(mdi))
+            SaveAllDocuments(mdi);
+        break;
+    case Cmd::FileSaveSelectionAs:
+        if (requireDocument(mdi))
+            SaveSelectionAs(mdi, mdi.activeDocument());
+        break;
+    case Cmd::FileRevert:
+        if (requireDocument(mdi))
+            RevertDocument(mdi, mdi.activeDocument());
+        break;
+    case Cmd::FileMRUItem:
+        modMRU::OpenMRUItem(mdi, source);
         break;
     default:
         break;

@@ -2,6 +2,7 @@
 
 class frmMDI;
 class frmDocument;
+class QString;
 
 #include "Commands.h"
 
@@ -16,8 +17,27 @@ void RunFileCommand(frmMDI &mdi, Cmd cmd, QAction *source);
 // Creates, numbers and shows a new document window; on return it is the active child.
 frmDocument *CreateNewDocument(frmMDI &mdi);
 
+// Asks for one or more files and opens each in a new window, in the dialog's order.
+void OpenDocument(frmMDI &mdi);
+
 // Saves the document to the path in its caption (Save As for an untitled document). Returns whether the
 // document was written.
 bool SaveDocument(frmMDI &mdi, frmDocument *doc);
+
+// Asks for a name and saves the document there; the name becomes its caption and tops the recent files.
+// Returns whether the document was written (a cancelled dialog writes nothing).
+bool SaveDocumentAs(frmMDI &mdi, frmDocument *doc);
+
+// Saves every changed document and closes the windows, until none is left or a save does not happen.
+void SaveAllDocuments(frmMDI &mdi);
+
+// Asks for a name and saves the document's selection there, with its formatting.
+void SaveSelectionAs(frmMDI &mdi, frmDocument *doc);
+
+// Reloads a changed, titled document from its file once the user confirms.
+void RevertDocument(frmMDI &mdi, frmDocument *doc);
+
+// Whether the file can be opened for reading. Never reports anything.
+bool FileExists(const QString &path);
 
 } // namespace modDocument

@@ -1,0 +1,410 @@
+#include "qlCmDlg.h"
+
+#include "AppError.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+namespace {
+
+// The classic buffers: 260 characters for one file, 9,999 for a multiple selection.
+constexpr int kSingleBuffer = 260;
+constexpr int kMultiBuffer = 9999;
+
+std::deque<qlCmDlg::Answer> &answerQueue()
+{
+    static std::deque<qlCmDlg::Answer> queue;
+    return queue;
+}
+
+std::optional<qlCmDlg::Answer> takeAnswer()
+{
+    auto &queue = answerQueue();
+    if (queue.empty())
+        return std::nullopt;
+    qlCmDlg::Answer answer = queue.front();
+    queue.pop_front();
+    return answer;
+}
+
+// Qt's widget dialogs everywhere: the same dialog on every desktop, and one that keeps a multiple
+// selection in the order the user gave it.
+template<typename Dialog>
+void useOwnDialog(Dialog &dlg)
+{
+    dlg.setOption(Dialog::DontUseNativeDialog, true);
+}
+
+} // namespace
+
+qlCmDlg::qlCmDlg(QWidget *host) : QObject(host), m_host(host)
+{
+    setObjectName(QStringLiteral("CmDlg"));
+}
+
+qlCmDlg::~qlCmDlg() = default;
+
+void qlCmDlg::setCancelError(bool value)
+{
+    m_cancelError = value;
+    Q_EMIT PropertyChanged(QStringLiteral("CancelError"));
+}
+
+void qlCmDlg::setMultiSelect(bool value)
+{
+    m_multiSelect = value;
+    Q_EMIT PropertyChanged(QStringLiteral("MultiSelect"));
+}
+
+void qlCmDlg::setDefaultFilename(const QString &value)
+{
+    m_defaultFilename = value;
+    Q_EMIT PropertyChanged(QStringLiteral("DefaultFilename"));
+}
+
+void qlCmDlg::setDialogTitle(const QString &value)
+{
+    m_dialogTitle = value;
+    Q_EMIT PropertyChanged(QStringLiteral("DialogTitle"));
+}
+
+void qlCmDlg::setInitialDir(const QString &value)
+{
+    m_initialDir = value;
+    Q_EMIT PropertyChanged(QStringLiteral("InitialDir"));
+}
+
+void qlCmDlg::setFilter(const QString &value)
+{
+    m_filter = value;
+    Q_EMIT PropertyChanged(QStringLiteral("Filter"));
+}
+
+void qlCmDlg::setFilterIndex(qint16 value)
+{
+    m_filterIndex = value;
+    Q_EMIT PropertyChanged(QStringLiteral("FilterIndex"));
+}
+
+QString qlCmDlg::cFileName(int index) const
+{
+    if (!m_haveFiles)
+        throw AppError(91, QStringLiteral("Object variable or With block variable not set"));
+    if (index < 1 || index > m_fileNames.size())
+        throw AppError(AppError::InvalidArgument);
+    return m_fileNames.at(index - 1);
+}
+
+QString qlCmDlg::cFileTitle(int index) const
+{
+    if (!m_haveFiles)
+        throw AppError(91, QStringLiteral("Object variable or With block variable not set"));
+    if (index < 1 || index > m_fileTitles.size())
+        throw AppError(AppError::InvalidArgument);
+    return m_fileTitles.at(index - 1);
+}
+
+QStringList qlCmDlg::qtNameFilters(const QString &filter)
+{
+    QStringList items = filter.split(QLatin1Char('|'));
+    // Every item ends with "|", so a complete list splits into one empty item more; it may be missing.
+    if (!items.isEmpty() && items.last().isEmpty())
+        items.removeLast();
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < items.size(); i += 2) {
+        QStringList patterns;
+        for (const QString &p : items.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString pattern = p.trimmed();
+            // "*.*" means every file, also one whose name has no dot.
+            patterns << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
+        }
+        if (patterns.isEmpty())
+            patterns << QStringLiteral("*");
+        // The dialog shows the description alone (HideNameFilterDetails) and filters by the last
+        // bracketed group, which is ours.
+        result << items.at(i) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return result;
+}
+
+void qlCmDlg::queueAnswer(const Answer &answer)
+{
+    answerQueue().push_back(answer);
+}
+
+void qlCmDlg::clearAnswers()
+{
+    answerQueue().clear();
+}
+
+int qlCmDlg::queuedAnswers()
+{
+    return int(answerQueue().size());
+}
+
+void qlCmDlg::cancelled()
+{
+    m_lastAccepted = false;
+    if (m_cancelError)
+        throw AppError(AppError::CancelSelected);
+}
+
+void qlCmDlg::checkDefaultFilename(int bufferLength) const
+{
+    if (m_defaultFilename.size() > bufferLength)
+        throw AppError(AppError::InvalidArgument);
+}
+
+void qlCmDlg::setFiles(const QStringList &paths)
+{
+    QStringList names;
+    QStringList titles;
+    for (const QString &path : paths) {
+        if (path.isEmpty())
+            continue;
+        names << path;
+        titles << QFileInfo(path).fileName();
+    }
+    if (names.isEmpty())
+        return;
+    m_fileNames = names;
+    m_fileTitles = titles;
+    m_haveFiles = true;
+}
+
+namespace {
+
+void configureFileDialog(QFileDialog &dlg, const QString &title, const QString &filter, int filterIndex,
+                         const QString &initialDir, const QString &defaultName)
+{
+    useOwnDialog(dlg);
+    dlg.setOption(QFileDialog::HideNameFilterDetails, true);
+    dlg.setWindowTitle(title);
+    const QStringList filters = qlCmDlg::qtNameFilters(filter);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        if (filterIndex >= 1 && filterIndex <= filters.size())
+            dlg.selectNameFilter(filters.at(filterIndex - 1));
+    }
+    if (!initialDir.isEmpty())
+        dlg.setDirectory(initialDir);
+    if (!defaultName.isEmpty())
+        dlg.selectFile(defaultName);
+}
+
+} // namespace
+
+void qlCmDlg::ShowOpen()
+{
+    checkDefaultFilename(m_multiSelect ? kMultiBuffer : kSingleBuffer);
+    if (std::optional<Answer> answer = takeAnswer()) {
+        if (!answer->accepted || answer->files.isEmpty())
+            return cancelled();
+        setFiles(m_multiSelect ? answer->files : answer->files.mid(0, 1));
+        m_lastAccepted = true;
+        return;
+    }
+    QFileDialog dlg(m_host);
+    dlg.setObjectName(QStringLiteral("dlgOpen"));
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(m_multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    configureFileDialog(dlg, m_dialogTitle, m_filter, m_filterIndex, m_initialDir, m_defaultFilename);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return cancelled();
+    setFiles(dlg.selectedFiles());
+    m_lastAccepted = true;
+}
+
+void qlCmDlg::ShowSave()
+{
+    checkDefaultFilename(kSingleBuffer);
+    if (std::optional<Answer> answer = takeAnswer()) {
+        if (!answer->accepted || answer->files.isEmpty())
+            return cancelled();
+        setFiles(answer->files.mid(0, 1));
+        m_lastAccepted = true;
+        return;
+    }
+    QFileDialog dlg(m_host);
+    dlg.setObjectName(QStringLiteral("dlgSave"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    // No default suffix: the name comes back exactly as typed. Overwriting asks first.
+    configureFileDialog(dlg, m_dialogTitle, m_filter, m_filterIndex, m_initialDir, m_defaultFilename);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return cancelled();
+    setFiles(dlg.selectedFiles().mid(0, 1));
+    m_lastAccepted = true;
+}
+
+void qlCmDlg::applyFont(const QFont &font)
+{
+    m_lastAccepted = true;
+    FontName = font.family();
+    // Tenths of a point, then whole points with halves going to the even neighbour (10.5 -> 10).
+    const double tenths = std::round(font.pointSizeF() * 10.0);
+    double points = std::nearbyint(tenths / 10.0);
+    // The dialog offers sizes from 10 to 72 points only.
+    points = std::clamp(points, 10.0, 72.0);
+    FontSize = qint16(points);
+    // The font dialog has no colour choice; its colour is black.
+    FontColor = 0;
+    FontBold = false;
+    FontItalic = false;
+    FontUnderline = false;
+    FontStrikeThru = false;
+    FontBold = font.weight() == QFont::Bold;
+    FontItalic = font.italic();
+    FontUnderline = font.underline();
+    FontStrikeThru = font.strikeOut();
+}
+
+void qlCmDlg::ShowFont()
+{
+    if (std::optional<Answer> answer = takeAnswer()) {
+        if (!answer->accepted || !answer->font)
+            return cancelled();
+        applyFont(*answer->font);
+        return;
+    }
+    // The dialog always opens on Arial, whatever the properties hold.
+    QFont start(QStringLiteral("Arial"));
+    start.setPointSize(10);
+    start.setWeight(QFont::Normal);
+    QFontDialog dlg(start, m_host);
+    dlg.setObjectName(QStringLiteral("dlgFont"));
+    useOwnDialog(dlg);
+    if (dlg.exec() != QDialog::Accepted)
+        return cancelled();
+    applyFont(dlg.selectedFont());
+}
+
+std::optional<quint32> qlCmDlg::ShowColor()
+{
+    auto bgr = [](const QColor &c) { return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16; };
+    if (std::optional<Answer> answer = takeAnswer()) {
+        if (!answer->accepted) {
+            cancelled();
+            return std::nullopt;
+        }
+        m_lastAccepted = true;
+        return answer->color;
+    }
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, Qt::white);
+    QColorDialog dlg(Qt::black, m_host);
+    dlg.setObjectName(QStringLiteral("dlgColor"));
+    useOwnDialog(dlg);
+    if (dlg.exec() != QDialog::Accepted) {
+        cancelled();
+        return std::nullopt;
+    }
+    m_lastAccepted = true;
+    return bgr(dlg.selectedColor());
+}
+
+void qlCmDlg::ShowPageSetup()
+{
+    if (std::optional<Answer> answer = takeAnswer()) {
+        if (!answer->accepted)
+            return cancelled();
+        m_lastAccepted = true;
+        return;
+    }
+    // A scratch printer: nothing chosen here is kept.
+    QPrinter scratch(QPrinter::HighResolution);
+    if (QPrinter *current = printer(); current && !current->printerName().isEmpty())
+        scratch.setPrinterName(current->printerName());
+    QPageSetupDialog dlg(&scratch, m_host);
+    dlg.setObjectName(QStringLiteral("dlgPageSetup"));
+    if (dlg.exec() != QDialog::Accepted)
+        return cancelled();
+    m_lastAccepted = true;
+}
+
+QPrinter *qlCmDlg::printer()
+{
+    if (!m_printerLooked) {
+        m_printerLooked = true;
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (!info.isNull())
+            m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    }
+    return m_printer.get();
+}
+
+void qlCmDlg::applyPrinterChoice(QPrinter &chosen)
+{
+    m_lastAccepted = true;
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrinter &current = *m_printer;
+    // The chosen device becomes current: a system printer by name, or a PDF file.
+    if (chosen.outputFormat() == QPrinter::PdfFormat || chosen.printerName().isEmpty()) {
+        current.setPrinterName(QString());
+        current.setOutputFormat(QPrinter::PdfFormat);
+        current.setOutputFileName(chosen.outputFileName());
+    } else if (chosen.printerName() != current.printerName() || current.outputFormat() != QPrinter::NativeFormat) {
+        current.setOutputFileName(QString());
+        current.setOutputFormat(QPrinter::NativeFormat);
+        current.setPrinterName(chosen.printerName());
+    }
+    // Then its settings, each one skipped when the printer refuses it.
+    if (current.supportsMultipleCopies() || chosen.copyCount() == 1)
+        current.setCopyCount(chosen.copyCount());
+    current.setDuplex(chosen.duplex());
+    current.setPageOrientation(chosen.pageLayout().orientation());
+    current.setPageSize(chosen.pageLayout().pageSize());
+    if (chosen.resolution() > 0)
+        current.setResolution(chosen.resolution());
+    current.setColorMode(chosen.colorMode());
+    current.setPaperSource(chosen.paperSource());
+}
+
+void qlCmDlg::ShowPrinter()
+{
+    QPrinter *current = printer();
+    // The dialog starts from the current printer's device and settings; without a printer, on a PDF file.
+    QPrinter chosen(QPrinter::HighResolution);
+    if (current) {
+        if (current->outputFormat() == QPrinter::NativeFormat && !current->printerName().isEmpty()) {
+            chosen.setPrinterName(current->printerName());
+        } else {
+            chosen.setOutputFormat(QPrinter::PdfFormat);
+            chosen.setOutputFileName(current->outputFileName());
+        }
+        chosen.setPageOrientation(current->pageLayout().orientation());
+        chosen.setPageSize(current->pageLayout().pageSize());
+        chosen.setDuplex(current->duplex());
+    } else {
+        chosen.setOutputFormat(QPrinter::PdfFormat);
+    }
+
+    if (std::optional<Answer> answer = takeAnswer()) {
+        if (!answer->accepted)
+            return cancelled();
+        if (answer->printerName.isEmpty()) {
+            chosen.setOutputFormat(QPrinter::PdfFormat);
+            chosen.setOutputFileName(answer->outputFileName);
+        } else {
+            chosen.setPrinterName(answer->printerName);
+        }
+        applyPrinterChoice(chosen);
+        return;
+    }
+    QPrintDialog dlg(&chosen, m_host);
+    dlg.setObjectName(QStringLiteral("dlgPrinter"));
+    if (dlg.exec() != QDialog::Accepted)
+        return cancelled();
+    applyPrinterChoice(chosen);
+}

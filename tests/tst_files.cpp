@@ -1,0 +1,640 @@
+#include "ErrorLog.h"
+#include "ModalAnswerer.h"
+#include "RichTextBox.h"
+#include "TestEnv.h"
+#include "frmDocument.h"
+#include "frmMDI.h"
+#include "frmSplash.h"
+#include "modDocument.h"
+#include "modRegistry.h"
+#include "qlCmDlg.h"
+#include "tst_files_dialogs.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QMdiArea>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using Answer = qlCmDlg::Answer;
+
+namespace {
+
+Answer chosen(QStringList files)
+{
+    Answer a;
+    a.accepted = true;
+    a.files = std::move(files);
+    return a;
+}
+
+const QByteArray kRtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 plain {\\b bold} end\\par}";
+
+} // namespace
+
+class TstFiles : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<frmMDI> mdi;
+    rlimit m_savedLimit{};
+    bool m_limitChanged = false;
+
+    void start()
+    {
+        frmSplash splash;
+        splash.Startup(mdi, QString());
+        QVERIFY(mdi);
+    }
+
+    static QString file(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = QDir::current().absoluteFilePath(name);
+        TestEnv::writeFile(path, bytes);
+        return path;
+    }
+
+    static QString absent(const QString &name)
+    {
+        const QString path = QDir::current().absoluteFilePath(name);
+        QFile::remove(path);
+        return path;
+    }
+
+    QStringList captions() const
+    {
+        QStringList list;
+        for (frmDocument *doc : mdi->documents())
+            list << doc->caption();
+        return list;
+    }
+
+    // An untitled document holding "plain bold end" with "bold" in bold.
+    frmDocument *formattedDocument()
+    {
+        modDocument::CreateNewDocument(*mdi);
+        frmDocument *doc = mdi->activeDocument();
+        doc->rtfText->setText(QStringLiteral("plain bold end"));
+        doc->rtfText->setSelStart(6);
+        doc->rtfText->setSelLength(4);
+        doc->rtfText->setSelBold(true);
+        return doc;
+    }
+
+    frmDocument *openedDocument(const QString &path)
+    {
+        qlCmDlg::queueAnswer(chosen({path}));
+        modDocument::OpenDocument(*mdi);
+        return mdi->activeDocument();
+    }
+
+private Q_SLOTS:
+    void init() { start(); }
+
+    void cleanup()
+    {
+        if (m_limitChanged) {
+            setrlimit(RLIMIT_FSIZE, &m_savedLimit);
+            m_limitChanged = false;
+        }
+        qlCmDlg::clearAnswers();
+        if (mdi) {
+            for (frmDocument *doc : mdi->documents())
+                doc->bChanged = false;
+            mdi->close();
+            mdi.reset();
+        }
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QFile::remove(modRegistry::storePath());
+        QFile::remove(ErrorLog::logPath());
+    }
+
+    void openThreeFilesInTheDialogsOrder()
+    {
+        const QString c = file(QStringLiteral("c.txt"), "third"), a = file(QStringLiteral("a.txt"), "first"),
+                      b = file(QStringLiteral("b.rtf"), kRtf);
+        qlCmDlg::queueAnswer(chosen({c, a, b}));
+        mdi->action("mnuFileOpen")->trigger();
+        QCOMPARE(captions(), (QStringList{"Document 1", c, a, b}));
+        QCOMPARE(mdi->documentCounter, 4);
+        const QList<frmDocument *> docs = mdi->documents();
+        QCOMPARE(docs.at(1)->rtfText->Text(), QStringLiteral("third"));
+        QCOMPARE(docs.at(3)->rtfText->Text(), QStringLiteral("plain bold end"));
+        for (int i = 1; i < 4; ++i)
+            QVERIFY(!docs.at(i)->bChanged);
+        QCOMPARE(mdi->activeDocument(), docs.at(3));
+        // All three in the recent files, the last one first.
+        QCOMPARE(mdi->MRUList, (QStringList{b, a, c}));
+        QCOMPARE(mdi->action("mnuFileMRUItem1")->text(), QStringLiteral("1. b.rtf"));
+        QCOMPARE(mdi->action("mnuFileMRUItem1")->data().toString(), b);
+        // The dialog as File > Open sets it.
+        const qlCmDlg &dlg = *mdi->CmDlg;
+        QCOMPARE(dlg.DialogTitle(), QStringLiteral("Select file(s) to open"));
+        QVERIFY(dlg.CancelError());
+        QVERIFY(dlg.MultiSelect());
+        QCOMPARE(dlg.FilterIndex(), qint16(1));
+        QCOMPARE(dlg.Filter(), QStringLiteral("Text Files (*.txt)|*.txt|RichText Files (*.rtf)|*.rtf|Log Files "
+                                              "(*.log)|*.log|Batch Files (*.bat)|*.bat|INI Files (*.ini)|*.ini|All "
+                                              "Files (*.*)|*.*|"));
+    }
+
+    void openThroughTheRealDialog()
+    {
+        const QString a = file(QStringLiteral("one.txt"), "1"), b = file(QStringLiteral("two.txt"), "2");
+        QString title;
+        DialogDriver driver;
+        driver.then(typeIntoFileDialog(QStringLiteral("\"one.txt\" \"two.txt\""),
+                                       [&](QFileDialog *fd) { title = fd->windowTitle(); }));
+        mdi->action("mnuFileOpen")->trigger();
+        QVERIFY(driver.done());
+        QCOMPARE(title, QStringLiteral("Select file(s) to open"));
+        QCOMPARE(captions(), (QStringList{"Document 1", a, b}));
+        QCOMPARE(mdi->MRUList, (QStringList{b, a}));
+    }
+
+    void cancelledOpenEndsSilently()
+    {
+        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        qlCmDlg::queueAnswer(Answer());
+        modDocument::OpenDocument(*mdi);
+        QCOMPARE(captions(), QStringList{"Document 1"});
+        QVERIFY(answers.seen().isEmpty());
+        QVERIFY(!QFile::exists(ErrorLog::logPath()));
+    }
+
+    void openTakesTheTypeFromTheName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Report.RTF is RTF") << "Report.RTF" << kRtf << "plain bold end";
+        QTest::newRow("report.txt shows the markup") << "report.txt" << kRtf << QString::fromLatin1(kRtf);
+        QTest::newRow("myrtf is RTF") << "myrtf" << kRtf << "plain bold end";
+        QTest::newRow("notes.rtf.txt is text") << "notes.rtf.txt" << QByteArray("{\\rtf1 x}") << "{\\rtf1 x}";
+    }
+
+    void openTakesTheTypeFromTheName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        frmDocument *doc = openedDocument(file(name, bytes));
+        QCOMPARE(doc->rtfText->Text(), text);
+    }
+
+    void unreadableFileIsReportedAndLosesNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("number");
+        QTest::newRow("missing") << "missing" << 53;
+        QTest::newRow("folder") << "folder" << 75;
+        QTest::newRow("RTF name, not RTF") << "notrtf" << 321;
+        QTest::newRow("no permission") << "noperm" << 70;
+    }
+
+    void unreadableFileIsReportedAndLosesNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, number);
+        if (kind == QLatin1String("noperm") && geteuid() == 0)
+            QSKIP("root reads every file");
+        QString bad;
+        if (kind == QLatin1String("missing")) {
+            bad = absent(QStringLiteral("gone.txt"));
+        } else if (kind == QLatin1String("folder")) {
+            bad = QDir::current().absoluteFilePath(QStringLiteral("afolder.txt"));
+            QDir().mkpath(bad);
+        } else if (kind == QLatin1String("notrtf")) {
+            bad = file(QStringLiteral("fake.rtf"), "just text, no markup");
+        } else {
+            bad = file(QStringLiteral("locked.txt"), "secret");
+            QFile::setPermissions(bad, QFileDevice::Permissions());
+        }
+        const QString good = file(QStringLiteral("good.txt"), "good"), after = file(QStringLiteral("after.txt"), "x");
+        frmDocument *first = mdi->activeDocument();
+        first->rtfText->setText(QStringLiteral("keep me"));
+
+        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        qlCmDlg::queueAnswer(chosen({good, bad, after}));
+        modDocument::OpenDocument(*mdi);
+        QTRY_VERIFY(answers.done());
+        QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora - ERROR"));
+        const QString shown = answers.seen().first().text;
+        QVERIFY2(shown.startsWith(QStringLiteral("There was a error in : modDocument/OpenDocument\nError # : ")
+                                  + QString::number(number)),
+                 qPrintable(shown));
+        // The good file stays open, the window made for the bad one stays open and untitled, and the file
+        // after it is not opened.
+        QCOMPARE(captions(), (QStringList{"Document 1", good, "Document 3"}));
+        QCOMPARE(mdi->documents().at(2)->rtfText->Text(), QString());
+        QCOMPARE(first->rtfText->Text(), QStringLiteral("keep me"));
+        QCOMPARE(mdi->MRUList, QStringList{good});
+        QVERIFY(TestEnv::readFile(ErrorLog::logPath()).contains("modDocument/OpenDocument"));
+    }
+
+    void saveWritesTitledDocumentEvenUnchanged()
+    {
+        const QString path = file(QStringLiteral("again.txt"), "content");
+        frmDocument *doc = openedDocument(path);
+        QVERIFY(!doc->bChanged);
+        TestEnv::writeFile(path, "changed behind our back");
+        mdi->action("mnuFileSave")->trigger();
+        QCOMPARE(TestEnv::readFile(path), QByteArray("content"));
+        QVERIFY(!doc->bChanged);
+        // Save does not touch the recent files.
+        QCOMPARE(mdi->MRUList, QStringList{path});
+    }
+
+    void saveOnUntitledRunsSaveAsWithItsOwnName()
+    {
+        modDocument::CreateNewDocument(*mdi);
+        frmDocument *doc = mdi->activeDocument();
+        QCOMPARE(doc->caption(), QStringLiteral("Document 2"));
+        doc->rtfText->setText(QStringLiteral("new"));
+        const QString path = absent(QStringLiteral("named.txt"));
+        qlCmDlg::queueAnswer(chosen({path}));
+        mdi->action("mnuFileSave")->trigger();
+        QCOMPARE(mdi->CmDlg->DefaultFilename(), QStringLiteral("Document 2"));
+        QCOMPARE(mdi->CmDlg->DialogTitle(), QStringLiteral("Save As"));
+        QCOMPARE(TestEnv::readFile(path), QByteArray("new"));
+        QCOMPARE(doc->caption(), path);
+        QVERIFY(!doc->bChanged);
+        QCOMPARE(mdi->MRUList, QStringList{path});
+    }
+
+    void saveAsWritesTheTypeOfTheNewName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("rtf");
+        QTest::newRow("a.rtf") << "a.rtf" << true;
+        QTest::newRow("A.RTF") << "A.RTF" << true;
+        QTest::newRow("a.txt") << "a.txt" << false;
+        QTest::newRow("a.rtfx") << "a.rtfx" << false;
+    }
+
+    void saveAsWritesTheTypeOfTheNewName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, rtf);
+        frmDocument *doc = formattedDocument();
+        const QString path = absent(name);
+        qlCmDlg::queueAnswer(chosen({path}));
+        mdi->action("mnuFileSaveAs")->trigger();
+        const QByteArray written = TestEnv::readFile(path);
+        if (rtf) {
+            QVERIFY(written.startsWith("{\\rtf"));
+            QVERIFY(written.contains("\\b"));
+            // What was written reads back as the same text and formatting.
+            RichTextBox check;
+            check.LoadFile(path, 0);
+            check.setSelStart(6);
+            check.setSelLength(4);
+            QCOMPARE(check.SelBold(), std::optional<bool>(true));
+        } else {
+            QCOMPARE(written, QByteArray("plain bold end"));
+        }
+        QCOMPARE(doc->caption(), path);
+        QVERIFY(!doc->bChanged);
+        QCOMPARE(mdi->MRUList.first(), path);
+        QCOMPARE(mdi->CmDlg->DefaultFilename(), QStringLiteral("Document 2"));
+    }
+
+    void saveAsThroughTheRealDialog()
+    {
+        frmDocument *doc = formattedDocument();
+        const QString path = absent(QStringLiteral("real.rtf"));
+        QString proposed;
+        DialogDriver driver;
+        driver.then(typeIntoFileDialog(QStringLiteral("real.rtf"), [&](QFileDialog *fd) {
+            proposed = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+        }));
+        mdi->action("mnuFileSaveAs")->trigger();
+        QVERIFY(driver.done());
+        QCOMPARE(proposed, QStringLiteral("Document 2"));
+        QVERIFY(TestEnv::readFile(path).startsWith("{\\rtf"));
+        QCOMPARE(doc->caption(), path);
+    }
+
+    void cancelledSaveAsKeepsEverything()
+    {
+        frmDocument *doc = formattedDocument();
+        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        qlCmDlg::queueAnswer(Answer());
+        mdi->action("mnuFileSaveAs")->trigger();
+        QCOMPARE(doc->caption(), QStringLiteral("Document 2"));
+        QVERIFY(doc->bChanged);
+        QVERIFY(answers.seen().isEmpty());
+        QVERIFY(mdi->MRUList.isEmpty());
+    }
+
+    void failedSaveKeepsTheOldFileAndTheChange_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("number");
+        QTest::newRow("missing folder") << "missing" << 76;
+        QTest::newRow("read-only folder") << "readonly" << 70;
+        QTest::newRow("disk full") << "full" << 61;
+    }
+
+    void failedSaveKeepsTheOldFileAndTheChange()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, number);
+        if (where == QLatin1String("readonly") && geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        // Save As into a folder that does not exist: nothing written, caption and flag kept.
+        frmDocument *doc;
+        QString target;
+        QByteArray old = "the old content, whole";
+        if (where == QLatin1String("missing")) {
+            doc = formattedDocument();
+            target = QDir::current().absoluteFilePath(QStringLiteral("no/such/folder/x.txt"));
+        } else {
+            const QString dir = QDir::current().absoluteFilePath(where);
+            QDir().mkpath(dir);
+            target = dir + QStringLiteral("/doc.txt");
+            TestEnv::writeFile(target, old);
+            doc = openedDocument(target);
+            doc->rtfText->setText(QString(300000, QLatin1Char('y')));
+            if (where == QLatin1String("readonly")) {
+                QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            } else {
+                // A file-size limit stands in for a full disk: writes beyond it fail with EFBIG.
+                std::signal(SIGXFSZ, SIG_IGN);
+                getrlimit(RLIMIT_FSIZE, &m_savedLimit);
+                rlimit small = m_savedLimit;
+                small.rlim_cur = 64 * 1024;
+                QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+                m_limitChanged = true;
+            }
+        }
+        const QString caption = doc->caption();
+        const QStringList mru = mdi->MRUList;
+        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        if (where == QLatin1String("missing")) {
+            qlCmDlg::queueAnswer(chosen({target}));
+            mdi->action("mnuFileSaveAs")->trigger();
+        } else {
+            mdi->action("mnuFileSave")->trigger();
+        }
+        QTRY_VERIFY(answers.done());
+        const QString source = where == QLatin1String("missing") ? QStringLiteral("modDocument/SaveDocumentAs")
+                                                                 : QStringLiteral("modDocument/SaveDocument");
+        QVERIFY2(answers.seen().first().text.startsWith(QStringLiteral("There was a error in : ") + source
+                                                        + QStringLiteral("\nError # : ") + QString::number(number)),
+                 qPrintable(answers.seen().first().text));
+        if (m_limitChanged) {
+            setrlimit(RLIMIT_FSIZE, &m_savedLimit);
+            m_limitChanged = false;
+        }
+        if (where == QLatin1String("missing")) {
+            QVERIFY(!QFile::exists(target));
+        } else {
+            QCOMPARE(TestEnv::readFile(target), old);
+            // No temporary file is left beside it.
+            QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.txt"});
+            QFile::setPermissions(QFileInfo(target).path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                | QFileDevice::ExeOwner);
+        }
+        QCOMPARE(doc->caption(), caption);
+        QVERIFY(doc->bChanged);
+        QCOMPARE(mdi->MRUList, mru);
+    }
+
+    void closePromptYesSaves_data()
+    {
+        QTest::addColumn<bool>("titled");
+        QTest::addColumn<bool>("dialogAccepted");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("titled") << true << true << true;
+        QTest::newRow("untitled, name chosen") << false << true << true;
+        QTest::newRow("untitled, dialog cancelled") << false << false << false;
+    }
+
+    void closePromptYesSaves()
+    {
+        QFETCH(bool, titled);
+        QFETCH(bool, dialogAccepted);
+        QFETCH(bool, closes);
+        const QString path = titled ? file(QStringLiteral("prompt.txt"), "old") : absent(QStringLiteral("prompt.txt"));
+        frmDocument *doc = titled ? openedDocument(path) : mdi->activeDocument();
+        doc->rtfText->setText(QStringLiteral("typed"));
+        QVERIFY(doc->bChanged);
+        if (!titled)
+            qlCmDlg::queueAnswer(dialogAccepted ? chosen({path}) : Answer());
+        QPointer<frmDocument> watched = doc;
+        ModalAnswerer answers({QStringLiteral("cmdYes")});
+        mdi->action("mnuFileClose")->trigger();
+        QTRY_VERIFY(answers.done());
+        QCOMPARE(answers.seen().first().text,
+                 QStringLiteral("The File ") + (titled ? path : QStringLiteral("Document 1"))
+                     + QStringLiteral(" is changed !\nDo you want to save changes ?"));
+        QCOMPARE(qlCmDlg::queuedAnswers(), 0);
+        if (closes) {
+            QCOMPARE(TestEnv::readFile(path), QByteArray("typed"));
+            QTRY_VERIFY(!watched);
+        } else {
+            QVERIFY(!QFile::exists(path));
+            QVERIFY(watched);
+            QVERIFY(watched->bChanged);
+        }
+    }
+
+    void saveAllSavesChangedAndClosesEverything()
+    {
+        const QString titledPath = file(QStringLiteral("titled.txt"), "old");
+        const QString unchangedPath = file(QStringLiteral("unchanged.txt"), "same");
+        const QString untitledPath = absent(QStringLiteral("untitled.txt"));
+        mdi->documents().first()->rtfText->setText(QStringLiteral("untitled text"));
+        openedDocument(titledPath)->rtfText->setText(QStringLiteral("new text"));
+        openedDocument(unchangedPath);
+        TestEnv::writeFile(unchangedPath, "touched outside");
+        mdi->CmDlg->setCancelError(true);
+        qlCmDlg::queueAnswer(chosen({untitledPath}));
+        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        mdi->action("mnuFileSaveAll")->trigger();
+        QTRY_VERIFY(mdi->documents().isEmpty());
+        QVERIFY(answers.seen().isEmpty());
+        QCOMPARE(TestEnv::readFile(titledPath), QByteArray("new text"));
+        QCOMPARE(TestEnv::readFile(untitledPath), QByteArray("untitled text"));
+        // Unchanged documents close without being written.
+        QCOMPARE(TestEnv::readFile(unchangedPath), QByteArray("touched outside"));
+        // The untitled document's dialog proposed its caption, without the cancel error.
+        QCOMPARE(mdi->CmDlg->DefaultFilename(), QStringLiteral("Document 1"));
+        QVERIFY(!mdi->CmDlg->CancelError());
+        // Save All does not add to the recent files.
+        QCOMPARE(mdi->MRUList, (QStringList{unchangedPath, titledPath}));
+    }
+
+    void saveAllStopsAtACancelledDialog()
+    {
+        const QString other = file(QStringLiteral("other.txt"), "old");
+        frmDocument *doc1 = mdi->documents().first();
+        doc1->rtfText->setText(QStringLiteral("unsaved"));
+        openedDocument(other)->rtfText->setText(QStringLiteral("other new"));
+        mdi->mdiArea()->setActiveSubWindow(doc1);
+        qlCmDlg::queueAnswer(Answer());
+        const QStringList before = QDir::current().entryList(QDir::Files);
+        mdi->action("mnuFileSaveAll")->trigger();
+        QCOMPARE(captions(), (QStringList{"Document 1", other}));
+        QVERIFY(doc1->bChanged);
+        QCOMPARE(TestEnv::readFile(other), QByteArray("old"));
+        QCOMPARE(QDir::current().entryList(QDir::Files), before);
+    }
+
+    void saveSelectionAsWritesTheSelectionOnly()
+    {
+        frmDocument *doc = formattedDocument();
+        doc->rtfText->setSelStart(6);
+        doc->rtfText->setSelLength(8);
+        doc->bChanged = false;
+        const QString path = absent(QStringLiteral("sel.rtf"));
+        qlCmDlg::queueAnswer(chosen({path}));
+        mdi->action("mnuFileSaveSelectionAs")->trigger();
+        RichTextBox check;
+        check.LoadFile(path, 0);
+        QCOMPARE(check.Text().trimmed(), QStringLiteral("bold end"));
+        check.setSelStart(0);
+        check.setSelLength(4);
+        QCOMPARE(check.SelBold(), std::optional<bool>(true));
+        // The document is as it was; the clipboard keeps the selection.
+        QCOMPARE(doc->caption(), QStringLiteral("Document 2"));
+        QVERIFY(!doc->bChanged);
+        QVERIFY(mdi->MRUList.isEmpty());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("bold end"));
+        QCOMPARE(mdi->CmDlg->DialogTitle(), QStringLiteral("Save Selection As"));
+        QCOMPARE(mdi->CmDlg->DefaultFilename(), QStringLiteral("Document 2"));
+
+        // As plain text, the formatting is dropped.
+        const QString txt = absent(QStringLiteral("sel.txt"));
+        qlCmDlg::queueAnswer(chosen({txt}));
+        mdi->action("mnuFileSaveSelectionAs")->trigger();
+        QCOMPARE(TestEnv::readFile(txt), QByteArray("bold end"));
+    }
+
+    void cancelledSaveSelectionAsWritesNothing()
+    {
+        frmDocument *doc = formattedDocument();
+        doc->rtfText->setSelStart(0);
+        doc->rtfText->setSelLength(5);
+        const QStringList before = QDir::current().entryList(QDir::Files);
+        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        qlCmDlg::queueAnswer(Answer());
+        mdi->action("mnuFileSaveSelectionAs")->trigger();
+        QCOMPARE(qlCmDlg::queuedAnswers(), 0);
+        QCOMPARE(QDir::current().entryList(QDir::Files), before);
+        QVERIFY(answers.seen().isEmpty());
+        QVERIFY(!QFile::exists(ErrorLog::logPath()));
+    }
+
+    void revert_data()
+    {
+        QTest::addColumn<bool>("titled");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<bool>("reverts");
+        QTest::newRow("untitled, changed") << false << true << "cmdYes" << false << false;
+        QTest::newRow("titled, unchanged") << true << false << "cmdYes" << false << false;
+        QTest::newRow("titled, changed, Yes") << true << true << "cmdYes" << true << true;
+        QTest::newRow("titled, changed, No") << true << true << "cmdNo" << true << false;
+        QTest::newRow("titled, changed, Cancel") << true << true << "cmdCancel" << true << false;
+    }
+
+    void revert()
+    {
+        QFETCH(bool, titled);
+        QFETCH(bool, changed);
+        QFETCH(QString, answer);
+        QFETCH(bool, asks);
+        QFETCH(bool, reverts);
+        const QString path = file(QStringLiteral("rev.txt"), "saved");
+        frmDocument *doc = titled ? openedDocument(path) : mdi->activeDocument();
+        if (changed)
+            doc->rtfText->setText(QStringLiteral("edited"));
+        const QString textBefore = doc->rtfText->Text();
+        ModalAnswerer answers({answer});
+        modDocument::RevertDocument(*mdi, doc);
+        if (asks) {
+            QTRY_VERIFY(answers.done());
+            QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora - Revert"));
+            QCOMPARE(answers.seen().first().text,
+                     QStringLiteral("Do you want to revert [") + path + QStringLiteral("] to last saved version ?"));
+        } else {
+            QVERIFY(answers.seen().isEmpty());
+        }
+        QCOMPARE(doc->rtfText->Text(), reverts ? QStringLiteral("saved") : textBefore);
+        QCOMPARE(doc->bChanged, reverts ? false : changed);
+    }
+
+    void commandsWithoutADocumentShowTheGuard_data()
+    {
+        QTest::addColumn<QString>("item");
+        for (const char *name : {"mnuFileClose", "mnuFileCloseAll", "mnuFileSave", "mnuFileSaveAs", "mnuFileSaveAll",
+                                 "mnuFileSaveSelectionAs", "mnuFileRevert"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void commandsWithoutADocumentShowTheGuard()
+    {
+        QFETCH(QString, item);
+        mdi->documents().first()->close();
+        QTRY_VERIFY(mdi->documents().isEmpty());
+        qlCmDlg::queueAnswer(chosen({absent(QStringLiteral("never.txt"))}));
+        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        mdi->runCommand(item == QLatin1String("mnuFileClose")       ? Cmd::FileClose
+                        : item == QLatin1String("mnuFileCloseAll") ? Cmd::FileCloseAll
+                        : item == QLatin1String("mnuFileSave")     ? Cmd::FileSave
+                        : item == QLatin1String("mnuFileSaveAs")   ? Cmd::FileSaveAs
+                        : item == QLatin1String("mnuFileSaveAll")  ? Cmd::FileSaveAll
+                        : item == QLatin1String("mnuFileSaveSelectionAs") ? Cmd::FileSaveSelectionAs
+                                                                           : Cmd::FileRevert);
+        QTRY_VERIFY(answers.done());
+        QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora"));
+        QCOMPARE(answers.seen().first().text, QStringLiteral("No open documents !"));
+        QCOMPARE(qlCmDlg::queuedAnswers(), 1);
+        QVERIFY(!QFile::exists(QDir::current().absoluteFilePath(QStringLiteral("never.txt"))));
+    }
+
+    void fileExists_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("file") << "file" << true;
+        QTest::newRow("missing") << "missing" << false;
+        QTest::newRow("missing folder") << "nofolder" << false;
+        QTest::newRow("folder") << "folder" << false;
+        QTest::newRow("empty name") << "empty" << false;
+        QTest::newRow("no permission") << "noperm" << false;
+    }
+
+    void fileExists()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, exists);
+        if (kind == QLatin1String("noperm") && geteuid() == 0)
+            QSKIP("root reads every file");
+        QString path;
+        if (kind == QLatin1String("file"))
+            path = file(QStringLiteral("there.txt"), "");
+        else if (kind == QLatin1String("missing"))
+            path = absent(QStringLiteral("not-there.txt"));
+        else if (kind == QLatin1String("nofolder"))
+            path = QDir::current().absoluteFilePath(QStringLiteral("nope/x.txt"));
+        else if (kind == QLatin1String("folder"))
+            path = QDir::currentPath();
+        else if (kind == QLatin1String("noperm")) {
+            path = file(QStringLiteral("closed.txt"), "x");
+            QFile::setPermissions(path, QFileDevice::Permissions());
+        }
+        QCOMPARE(modDocument::FileExists(path), exists);
+    }
+};
+
+QUILLORA_TEST_MAIN_WITH(QApplication, TstFiles)
+#include "tst_files.moc"
