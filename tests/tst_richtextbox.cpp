@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -69,6 +70,17 @@ bool hasInk(const QImage &image, const QRect &area)
             if (image.pixelColor(x, y) != Qt::white)
                 return true;
     return false;
+}
+
+// Words of uneven length, so that a few pixels of line width move the breaks.
+QString prose(int words)
+{
+    static const char *const vocabulary[] = {"a", "quick", "extraordinarily", "fox", "jumps", "over",
+                                             "the", "incomprehensible", "dog", "in", "winter"};
+    QStringList out;
+    for (int i = 0; i < words; ++i)
+        out << QString::fromLatin1(vocabulary[(i * i + 3 * i) % 11]);
+    return out.join(u' ');
 }
 
 template<typename T>
@@ -444,7 +456,7 @@ void TstRichTextBox::targetDevice()
     RichTextBox box;
     box.resize(600, 200);
     box.show();
-    box.setText(paragraphs(5, 60));
+    box.setText(QStringList(5, prose(80)).join(QStringLiteral("\r\n")));
     box.SetTargetDevice(nullptr, 1);
     QCOMPARE(box.lineWrapMode(), QTextEdit::NoWrap);
     QCOMPARE(box.LineCount(), 5);
@@ -452,13 +464,28 @@ void TstRichTextBox::targetDevice()
     QCOMPARE(box.lineWrapMode(), QTextEdit::WidgetWidth);
     const int atWindow = box.LineCount();
     QVERIFY(atWindow > 5);
-    // A page two inches wide wraps at 192 pixels, whatever the window's width.
+    // A page two inches wide wraps at 192 pixels (plus the document's margins), whatever the window's width.
     QImage page(100, 100, QImage::Format_RGB32);
     box.SetTargetDevice(&page, 2 * 1440);
     QCOMPARE(box.lineWrapMode(), QTextEdit::FixedPixelWidth);
-    QCOMPARE(box.lineWrapColumnOrWidth(), 192);
+    QCOMPARE(box.lineWrapColumnOrWidth(), 192 + 2 * int(box.document()->documentMargin()));
     QVERIFY(box.LineCount() > atWindow);
     QCOMPARE(box.LineCount(), layoutLineCount(box.document()));
+    // The printed page of that width breaks its lines where the screen does.
+    QList<int> lineStarts;
+    for (int line = 0; line < box.LineCount(); ++line)
+        lineStarts << box.LineIndex(line);
+    QImage sheet(192, 2000, QImage::Format_RGB32);
+    QPainter painter(&sheet);
+    QSet<int> pageEnds;
+    for (int height = 20; height < 2000; height += 7) {
+        const int next = box.FormatRange(&painter, QRectF(0, 0, 192, height), 0, -1, false);
+        if (next < box.TextLength()) {
+            QVERIFY2(lineStarts.contains(next), qPrintable(QStringLiteral("page of %1 pixels").arg(height)));
+            pageEnds << next;
+        }
+    }
+    QVERIFY(pageEnds.size() > 20);
 }
 
 void TstRichTextBox::find_data()

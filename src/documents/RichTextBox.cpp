@@ -731,8 +731,13 @@ void RichTextBox::SetTargetDevice(QPaintDevice *device, int lineWidthTwips)
     } else if (!device && lineWidthTwips == 0) {
         setLineWrapMode(WidgetWidth);
     } else {
+        // The page width in screen pixels: the screen lays text out with the same point sizes at its
+        // own resolution, so lines break where the page's would, give or take a glyph's hinting.
+        // FormatRange scales the same way, so the screen and the printed page agree.
         setLineWrapMode(FixedPixelWidth);
-        setLineWrapColumnOrWidth(std::max(1, qRound(lineWidthTwips / 1440.0 * logicalDpiX())));
+        // The document's margin lies outside the page's line.
+        const int pixels = qRound(lineWidthTwips / 1440.0 * logicalDpiX() + 2 * document()->documentMargin());
+        setLineWrapColumnOrWidth(std::max(1, pixels));
     }
 }
 
