@@ -157,6 +157,33 @@ private Q_SLOTS:
         QCOMPARE(mdi->MRUList, (QStringList{b, a}));
     }
 
+    // What File > Open and Save As leave in the component carries over to the next open dialog.
+    void laterOpenDialogsInheritMultiSelectAndTheProposedName()
+    {
+        const QString a = file(QStringLiteral("inherit.txt"), "a");
+        openedDocument(a);
+        modDocument::CreateNewDocument(*mdi);
+        qlCmDlg::queueAnswer(Answer());
+        modDocument::SaveDocumentAs(*mdi, mdi->activeDocument());
+        QCOMPARE(mdi->CmDlg->DefaultFilename(), QStringLiteral("Document 3"));
+
+        // Another caller sets only the title, filter and cancel error, as the insert commands do.
+        mdi->CmDlg->setDialogTitle(QStringLiteral("Insert"));
+        mdi->CmDlg->setCancelError(true);
+        QFileDialog::FileMode mode = QFileDialog::AnyFile;
+        QString proposed;
+        DialogDriver driver;
+        driver.then(typeIntoFileDialog(QStringLiteral("\"inherit.txt\""), [&](QFileDialog *fd) {
+            mode = fd->fileMode();
+            proposed = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+        }));
+        mdi->CmDlg->ShowOpen();
+        QVERIFY(driver.done());
+        QCOMPARE(mode, QFileDialog::ExistingFiles);
+        QCOMPARE(proposed, QStringLiteral("Document 3"));
+        QCOMPARE(mdi->CmDlg->cFileName(1), a);
+    }
+
     void cancelledOpenEndsSilently()
     {
         ModalAnswerer answers({QStringLiteral("cmdOk")});
