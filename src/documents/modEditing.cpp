@@ -1,9 +1,12 @@
 #include "modEditing.h"
 
+#include "AppError.h"
+#include "ReportError.h"
 #include "RichTextBox.h"
 #include "frmDocument.h"
 #include "frmMDI.h"
 #include "frmMsgBox.h"
+#include "qlCmDlg.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -127,6 +130,34 @@ void indent(frmMDI &mdi, int direction)
     all.endEditBlock();
     const QSignalBlocker quiet(text);
     text->setTextCursor(selection);
+}
+
+// The dialog starts from its own font, not the selection's; its choice goes onto the selection whole.
+void formatFont(frmMDI &mdi)
+{
+    frmDocument *doc = requireDocument(mdi);
+    if (!doc)
+        return;
+    RunReported(mdi, QStringLiteral("frmMDI/mnuFormatFont_click"), [&] {
+        qlCmDlg &dlg = *mdi.CmDlg;
+        dlg.setCancelError(true);
+        try {
+            dlg.ShowFont();
+        } catch (const AppError &error) {
+            if (error.number() == AppError::CancelSelected)
+                return;
+            throw;
+        }
+        RichTextBox *text = doc->rtfText;
+        text->setSelBold(dlg.FontBold);
+        const quint32 bgr = dlg.FontColor;
+        text->setSelColor(QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)));
+        text->setSelFontName(dlg.FontName);
+        text->setSelFontSize(dlg.FontSize);
+        text->setSelItalic(dlg.FontItalic);
+        text->setSelStrikeThru(dlg.FontStrikeThru);
+        text->setSelUnderline(dlg.FontUnderline);
+    });
 }
 
 void selectAll(frmMDI &mdi)
@@ -279,6 +310,9 @@ void RunEditCommand(frmMDI &mdi, Cmd cmd)
         break;
     case Cmd::EditMarkClean:
         markClean(mdi);
+        break;
+    case Cmd::FormatFont:
+        formatFont(mdi);
         break;
     case Cmd::FormatBullet:
         ToggleBullet(mdi);

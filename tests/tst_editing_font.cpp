@@ -1,0 +1,159 @@
+#include "ErrorLog.h"
+#include "ModalAnswerer.h"
+#include "RichTextBox.h"
+#include "TestEnv.h"
+#include "frmDocument.h"
+#include "frmMDI.h"
+#include "frmSplash.h"
+#include "modRegistry.h"
+#include "qlCmDlg.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFontDialog>
+#include <QtTest>
+
+// Format > Font: the font dialog's choice goes onto the selection, a cancel changes nothing.
+class TstEditingFont : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<frmMDI> mdi;
+
+    RichTextBox *text() const { return mdi->activeDocument()->rtfText; }
+
+    void select(int start, int length)
+    {
+        text()->setSelStart(start);
+        text()->setSelLength(length);
+    }
+
+    // "Hello world" with "Hello" bold, red, 20 points in a serif face; "Hello wo" selected.
+    void prepareMixedSelection()
+    {
+        text()->setText(QStringLiteral("Hello world"));
+        select(0, 5);
+        text()->setSelBold(true);
+        text()->setSelColor(Qt::red);
+        text()->setSelFontName(QStringLiteral("DejaVu Serif"));
+        text()->setSelFontSize(20);
+        select(0, 8);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        frmSplash splash;
+        splash.Startup(mdi, QString());
+        QVERIFY(mdi);
+        QVERIFY(mdi->activeDocument());
+    }
+
+    void cleanup()
+    {
+        qlCmDlg::clearAnswers();
+        if (mdi) {
+            for (frmDocument *d : mdi->documents())
+                d->bChanged = false;
+            mdi->close();
+            mdi.reset();
+        }
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QFile::remove(modRegistry::storePath());
+        QFile::remove(ErrorLog::logPath());
+    }
+
+    void chosenFontGoesOntoTheWholeSelection_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<bool>("underline");
+        QTest::addColumn<bool>("strike");
+        QTest::newRow("every effect on") << "DejaVu Sans" << 14 << true << true << true << true;
+        QTest::newRow("plain clears the bold part") << "DejaVu Sans Mono" << 11 << false << false << false << false;
+        QTest::newRow("italic and underline") << "DejaVu Serif" << 36 << false << true << true << false;
+    }
+
+    void chosenFontGoesOntoTheWholeSelection()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, size);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(bool, underline);
+        QFETCH(bool, strike);
+        prepareMixedSelection();
+        QFont font(family, size);
+        font.setBold(bold);
+        font.setItalic(italic);
+        font.setUnderline(underline);
+        font.setStrikeOut(strike);
+        qlCmDlg::Answer answer;
+        answer.accepted = true;
+        answer.font = font;
+        qlCmDlg::queueAnswer(answer);
+        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        mdi->action("mnuFormatFont")->trigger();
+        QCOMPARE(qlCmDlg::queuedAnswers(), 0);
+        QVERIFY(answers.seen().isEmpty());
+        QVERIFY(mdi->CmDlg->CancelError());
+        QCOMPARE(text()->SelFontName(), std::optional<QString>(family));
+        QCOMPARE(text()->SelFontSize(), std::optional<double>(size));
+        QCOMPARE(text()->SelBold(), std::optional<bool>(bold));
+        QCOMPARE(text()->SelItalic(), std::optional<bool>(italic));
+        QCOMPARE(text()->SelUnderline(), std::optional<bool>(underline));
+        QCOMPARE(text()->SelStrikeThru(), std::optional<bool>(strike));
+        // The dialog's colour is black.
+        QCOMPARE(text()->SelColor(), std::optional<QColor>(QColor(Qt::black)));
+        // The rest of the text keeps its own font.
+        select(9, 2);
+        QCOMPARE(text()->SelFontName(), std::optional<QString>(text()->FontName()));
+    }
+
+    void cancelChangesNothingAndShowsNothing()
+    {
+        prepareMixedSelection();
+        mdi->CmDlg->setCancelError(false);
+        qlCmDlg::Answer answer;
+        answer.accepted = false;
+        qlCmDlg::queueAnswer(answer);
+        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        mdi->action("mnuFormatFont")->trigger();
+        QCOMPARE(qlCmDlg::queuedAnswers(), 0);
+        QVERIFY(answers.seen().isEmpty());
+        QVERIFY(mdi->CmDlg->CancelError());
+        QCOMPARE(text()->SelBold(), std::nullopt);
+        select(0, 5);
+        QCOMPARE(text()->SelFontName(), std::optional<QString>(QStringLiteral("DejaVu Serif")));
+        QCOMPARE(text()->SelColor(), std::optional<QColor>(QColor(Qt::red)));
+        QVERIFY(!QFile::exists(ErrorLog::logPath()));
+    }
+
+    void realDialogStartsOnItsOwnFont()
+    {
+        prepareMixedSelection();
+        QString shownFamily;
+        QTimer timer;
+        timer.setInterval(10);
+        connect(&timer, &QTimer::timeout, this, [&] {
+            if (auto *dlg = qobject_cast<QFontDialog *>(QApplication::activeModalWidget())) {
+                shownFamily = dlg->currentFont().family();
+                dlg->accept();
+            }
+        });
+        timer.start();
+        mdi->action("mnuFormatFont")->trigger();
+        timer.stop();
+        QVERIFY(!shownFamily.isEmpty());
+        // Whatever the selection held, the dialog offered its own start: not bold, 10 points.
+        QCOMPARE(text()->SelBold(), std::optional<bool>(false));
+        QCOMPARE(text()->SelFontSize(), std::optional<double>(10));
+        QCOMPARE(text()->SelFontName(), std::optional<QString>(mdi->CmDlg->FontName));
+    }
+};
+
+QUILLORA_TEST_MAIN_WITH(QApplication, TstEditingFont)
+#include "tst_editing_font.moc"
