@@ -115,6 +115,29 @@ private Q_SLOTS:
                                      "Filter", "FilterIndex"}));
     }
 
+    void savedPropertiesLeaveDefaultsOut()
+    {
+        QCOMPARE(dlg->WriteProperties(), QVariantMap());
+        dlg->setMultiSelect(true);
+        dlg->setFilterIndex(3);
+        dlg->setDialogTitle(QStringLiteral("Save As"));
+        const QVariantMap saved = dlg->WriteProperties();
+        QCOMPARE(saved.keys(), (QStringList{"DialogTitle", "FilterIndex", "MultiSelect"}));
+
+        qlCmDlg restored(host.get());
+        restored.setCancelError(true);
+        restored.setFilter(QStringLiteral("A|*.a|"));
+        QSignalSpy spy(&restored, &qlCmDlg::PropertyChanged);
+        restored.ReadProperties(saved);
+        QVERIFY(spy.isEmpty());
+        QCOMPARE(restored.DialogTitle(), QStringLiteral("Save As"));
+        QCOMPARE(restored.FilterIndex(), qint16(3));
+        QVERIFY(restored.MultiSelect());
+        // Missing names read as their defaults.
+        QVERIFY(!restored.CancelError());
+        QCOMPARE(restored.Filter(), QString());
+    }
+
     void filterConversion_data()
     {
         QTest::addColumn<QString>("filter");

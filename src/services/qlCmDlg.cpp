@@ -96,6 +96,37 @@ void qlCmDlg::setFilterIndex(qint16 value)
     Q_EMIT PropertyChanged(QStringLiteral("FilterIndex"));
 }
 
+QVariantMap qlCmDlg::WriteProperties() const
+{
+    QVariantMap saved;
+    if (m_cancelError)
+        saved.insert(QStringLiteral("CancelError"), true);
+    if (!m_defaultFilename.isEmpty())
+        saved.insert(QStringLiteral("DefaultFilename"), m_defaultFilename);
+    if (!m_dialogTitle.isEmpty())
+        saved.insert(QStringLiteral("DialogTitle"), m_dialogTitle);
+    if (!m_initialDir.isEmpty())
+        saved.insert(QStringLiteral("InitialDir"), m_initialDir);
+    if (!m_filter.isEmpty())
+        saved.insert(QStringLiteral("Filter"), m_filter);
+    if (m_filterIndex != 1)
+        saved.insert(QStringLiteral("FilterIndex"), int(m_filterIndex));
+    if (m_multiSelect)
+        saved.insert(QStringLiteral("MultiSelect"), true);
+    return saved;
+}
+
+void qlCmDlg::ReadProperties(const QVariantMap &saved)
+{
+    m_cancelError = saved.value(QStringLiteral("CancelError"), false).toBool();
+    m_defaultFilename = saved.value(QStringLiteral("DefaultFilename")).toString();
+    m_dialogTitle = saved.value(QStringLiteral("DialogTitle")).toString();
+    m_initialDir = saved.value(QStringLiteral("InitialDir")).toString();
+    m_filter = saved.value(QStringLiteral("Filter")).toString();
+    m_filterIndex = qint16(saved.value(QStringLiteral("FilterIndex"), 1).toInt());
+    m_multiSelect = saved.value(QStringLiteral("MultiSelect"), false).toBool();
+}
+
 QString qlCmDlg::cFileName(int index) const
 {
     if (!m_haveFiles)

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantMap>
 #include <memory>
 #include <optional>
 
@@ -39,6 +40,11 @@ public:
     void setFilter(const QString &value);
     qint16 FilterIndex() const { return m_filterIndex; }
     void setFilterIndex(qint16 value);
+
+    // The seven dialog properties as a host keeps them with its own settings, each under its own name; one
+    // at its default is left out, and one missing reads as its default. Restoring announces nothing.
+    QVariantMap WriteProperties() const;
+    void ReadProperties(const QVariantMap &saved);
 
     // Set by an accepted font dialog only.
     QString FontName = QStringLiteral("Arial");
