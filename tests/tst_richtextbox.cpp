@@ -642,6 +642,7 @@ void TstRichTextBox::failedLoadKeepsContent_data()
     QTest::newRow("missing file") << QStringLiteral("no-such-file.txt") << 1 << 53;
     QTest::newRow("a folder") << QStringLiteral(".") << 1 << 75;
     QTest::newRow("plain text read as RTF") << dataFile("not-rtf.rtf") << 0 << 321;
+    QTest::newRow("unknown file type") << dataFile("not-rtf.rtf") << 2 << 5;
 }
 
 void TstRichTextBox::failedLoadKeepsContent()
