@@ -149,6 +149,14 @@ void TstRtfRoundTrip::roundTrip_data()
         c.insertText(QString::fromUtf8("braces {x} back\\slash tab\there é€“ Ж 日本 😀 nbsp\u00a0soft\u00adnb\u2011 "));
         c.insertText(QString(QChar::LineSeparator) + QStringLiteral("after line"));
     });
+    QTest::newRow("escaped characters at every place of a plain stretch") << Builder([](QTextDocument &d) {
+        // The writer copies plain ASCII in blocks of eight; each kind of escape at each offset of one.
+        QString text;
+        for (const QChar special : QString::fromUtf8("{}\\\t\u00e9\u65e5\uac00\u00a0"))
+            for (int at = 0; at <= 8; ++at)
+                text += QString(at, QLatin1Char('x')) + special + QString(17 - at, QLatin1Char('y'));
+        QTextCursor(&d).insertText(text);
+    });
     QTest::newRow("character formats") << Builder([](QTextDocument &d) {
         QTextCursor c(&d);
         c.insertText(QStringLiteral("bold "), fmt([](auto &f) { f.setFontWeight(QFont::Bold); }));
@@ -328,6 +336,7 @@ void TstRtfRoundTrip::writerOutput()
     QTextDocument doc;
     QTextCursor c(&doc);
     c.insertText(QString::fromUtf8("é€Ж"));
+    c.insertText(QStringLiteral("0123456{789abcdef}ghijklm\\nopqrstu\tv "));
     QTextListFormat lf;
     lf.setStyle(QTextListFormat::ListDecimal);
     c.insertList(lf);
@@ -340,6 +349,7 @@ void TstRtfRoundTrip::writerOutput()
     QVERIFY(out.contains("\\viewkind4\\uc1"));
     // Non-ASCII as \uN with a Windows-1252 fallback where there is one, else "?".
     QVERIFY(out.contains("\\u233\\'e9\\u8364\\'80\\u1046?"));
+    QVERIFY(out.contains("0123456\\{789abcdef\\}ghijklm\\\\nopqrstu\\tab v "));
     // Lists for both kinds of reader.
     QVERIFY(out.contains("{\\*\\listtable"));
     QVERIFY(out.contains("\\ls1\\ilvl0"));

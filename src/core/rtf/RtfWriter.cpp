@@ -13,8 +13,17 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace rtf {
 
@@ -85,12 +94,93 @@ char16_t bulletChar(QTextListFormat::Style style)
     }
 }
 
+// The output: a byte buffer appended through a raw pointer, since a few control words per run of a few
+// words each make the per-call cost of QByteArray's appends and number formatting the writer's main cost.
+class Out
+{
+public:
+    template<std::size_t N>
+    void append(const char (&text)[N])
+    {
+        append(text, qsizetype(N - 1));
+    }
+    void append(std::string_view text) { append(text.data(), qsizetype(text.size())); }
+    void append(const QByteArray &bytes) { append(bytes.constData(), bytes.size()); }
+    void append(const char *data, qsizetype n)
+    {
+        char *p = reserve(n);
+        std::memcpy(p, data, std::size_t(n));
+        m_pos = p + n;
+    }
+    void append(char c)
+    {
+        if (m_pos == m_end)
+            grow(1);
+        *m_pos++ = c;
+    }
+    void number(int value)
+    {
+        char *p = reserve(12);
+        m_pos = std::to_chars(p, p + 12, value).ptr;
+    }
+    // Room for n more bytes at the returned position; the caller moves past what it wrote with advance.
+    char *reserve(qsizetype n)
+    {
+        if (m_end - m_pos < n)
+            grow(n);
+        return m_pos;
+    }
+    void advance(qsizetype n) { m_pos += n; }
+    void reserveTotal(qsizetype n)
+    {
+        if (m_bytes.size() < n)
+            grow(n - size());
+    }
+    qsizetype size() const { return m_pos ? m_pos - m_bytes.constData() : 0; }
+    QByteArray bytesFrom(qsizetype start) const { return QByteArray(m_bytes.constData() + start, size() - start); }
+    QByteArray take()
+    {
+        m_bytes.truncate(size());
+        m_pos = m_end = nullptr;
+        return std::move(m_bytes);
+    }
+
+private:
+    void grow(qsizetype n)
+    {
+        const qsizetype used = size();
+        m_bytes.resize(std::max(used + n, std::max<qsizetype>(m_bytes.size() * 2, 4096)));
+        m_pos = m_bytes.data() + used;
+        m_end = m_bytes.data() + m_bytes.size();
+    }
+
+    QByteArray m_bytes;
+    char *m_pos = nullptr;
+    char *m_end = nullptr;
+};
+
 // The character formatting as written, to emit only changes between runs.
 struct RunProps
 {
     int font = 0, size = 24, fg = 0, bg = 0, offset = 0;
     int bold = 0, italic = 0, underline = 0, strike = 0, valign = 0, caps = 0;
     bool operator==(const RunProps &) const = default;
+};
+
+// What a run's character format means to the writer, worked out once per format of the document.
+struct RunFormat
+{
+    RunProps props;
+    QString link; // the anchor's target; empty outside links
+    bool image = false;
+    bool known = false;
+};
+
+// A paragraph format as written for one table level, up to the list text that depends on the paragraph.
+struct ParagraphFormat
+{
+    QByteArray bytes;
+    bool list = false;
 };
 
 class Writer
@@ -100,33 +190,34 @@ public:
     QByteArray run();
 
 private:
-    void collect();
+    int listIndex(QTextList *list);
     int fontIndex(const QString &family);
     int colorIndex(const QColor &color);
     RunProps props(const QTextCharFormat &f);
-    const RunProps &propsFor(const QTextFragment &fragment);
+    const RunFormat &formatFor(const QTextFragment &fragment);
 
     void writeFrame(QTextFrame *frame, int level);
     void writeFrameItems(QTextFrame::iterator it, int level, bool cellContent, bool rootFrame);
     void writeTable(QTextTable *table, int level);
     void writeRowDefinition(QTextTable *table);
-    void writeBlock(const QTextBlock &block, int level, const char *end);
+    void writeBlock(const QTextBlock &block, int level, std::string_view end);
     void writeParagraphProps(const QTextBlock &block, int level);
+    void writeParagraphFormat(const QTextBlock &block, int level);
     void writeRuns(const QTextBlock &block);
     void writeRunProps(const RunProps &p);
     void writeImage(const QTextImageFormat &f);
     void writeText(QStringView text);
     void writeListText(const QTextBlock &block, QTextList *list);
-    void word(const char *name) { m_out.append(name); }
-    void word(const char *name, int param)
+    template<std::size_t N>
+    void word(const char (&name)[N], int param)
     {
         m_out.append(name);
-        m_out.append(QByteArray::number(param));
+        m_out.number(param);
     }
     void space() { m_out.append(' '); }
 
     const QTextDocument *m_doc;
-    QByteArray m_out;
+    Out m_out;
     QString m_defaultFamily;
     double m_defaultSize = 12;
     QStringList m_fonts;
@@ -135,7 +226,9 @@ private:
     QHash<QRgb, int> m_colorIndex;
     std::vector<QTextList *> m_lists;
     QHash<QTextList *, int> m_listIndex;
-    QHash<int, RunProps> m_propsByFormat; // by the document's format index
+    QString m_text; // the document's text, indexed by position, so runs need no copies of their own
+    std::vector<RunFormat> m_runFormats; // by the document's format index
+    QHash<quint64, ParagraphFormat> m_paragraphFormats; // by table level and the document's format index
     RunProps m_current;
     bool m_currentValid = false;
 };
@@ -186,40 +279,51 @@ RunProps Writer::props(const QTextCharFormat &f)
     return p;
 }
 
-const RunProps &Writer::propsFor(const QTextFragment &fragment)
+const RunFormat &Writer::formatFor(const QTextFragment &fragment)
 {
-    const int index = fragment.charFormatIndex();
-    auto it = m_propsByFormat.find(index);
-    if (it == m_propsByFormat.end())
-        it = m_propsByFormat.insert(index, props(fragment.charFormat()));
-    return *it;
+    const auto index = std::size_t(std::max(0, fragment.charFormatIndex()));
+    if (index >= m_runFormats.size())
+        m_runFormats.resize(index + 1);
+    RunFormat &format = m_runFormats[index];
+    if (!format.known) {
+        const QTextCharFormat f = fragment.charFormat();
+        format.props = props(f);
+        format.link = f.isAnchor() ? f.anchorHref() : QString();
+        format.image = f.isImageFormat();
+        format.known = true;
+    }
+    return format;
 }
 
-// Fonts, colours and lists in the order the text first uses them, so the output is deterministic.
-void Writer::collect()
+int Writer::listIndex(QTextList *list)
 {
-    m_defaultFamily = m_doc->defaultFont().family();
-    if (m_doc->defaultFont().pointSizeF() > 0)
-        m_defaultSize = m_doc->defaultFont().pointSizeF();
-    fontIndex(m_defaultFamily);
-    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
-        if (QTextList *list = b.textList(); list && !m_listIndex.contains(list)) {
-            m_listIndex.insert(list, int(m_lists.size()));
-            m_lists.push_back(list);
-        }
-        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
-            propsFor(it.fragment());
-    }
+    const auto it = m_listIndex.constFind(list);
+    if (it != m_listIndex.constEnd())
+        return *it;
+    m_listIndex.insert(list, int(m_lists.size()));
+    m_lists.push_back(list);
+    return int(m_lists.size()) - 1;
 }
 
 QByteArray Writer::run()
 {
-    m_out.reserve(qsizetype(m_doc->characterCount()) * 2 + 1024);
-    collect();
+    // The body first: it numbers fonts, colours and lists in the order the text first uses them, which
+    // keeps the output deterministic, and the tables that go before it are known only then.
+    m_defaultFamily = m_doc->defaultFont().family();
+    if (m_doc->defaultFont().pointSizeF() > 0)
+        m_defaultSize = m_doc->defaultFont().pointSizeF();
+    fontIndex(m_defaultFamily);
+    m_text = m_doc->toRawText();
+    m_out.reserveTotal(qsizetype(m_doc->characterCount()) * 2 + 1024);
+    writeFrame(m_doc->rootFrame(), 0);
+    const QByteArray body = m_out.take();
+    m_text.clear();
+
+    m_out.reserveTotal(body.size() + 4096);
     m_out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl");
     for (int i = 0; i < m_fonts.size(); ++i) {
         m_out.append("{\\f");
-        m_out.append(QByteArray::number(i));
+        m_out.number(i);
         m_out.append("\\fnil\\fcharset0 ");
         writeText(m_fonts.at(i));
         m_out.append(";}");
@@ -232,8 +336,11 @@ QByteArray Writer::run()
         m_out.append(';');
     }
     m_out.append("}\n{\\*\\generator Quillora ");
-    m_out.append(QByteArray::number(QUILLORA_VERSION_MAJOR) + '.' + QByteArray::number(QUILLORA_VERSION_MINOR) + '.'
-                 + QByteArray::number(QUILLORA_VERSION_PATCH));
+    m_out.number(QUILLORA_VERSION_MAJOR);
+    m_out.append('.');
+    m_out.number(QUILLORA_VERSION_MINOR);
+    m_out.append('.');
+    m_out.number(QUILLORA_VERSION_PATCH);
     m_out.append(";}\n");
     const QString title = m_doc->metaInformation(QTextDocument::DocumentTitle);
     const QString author = m_doc->property("author").toString();
@@ -258,7 +365,7 @@ QByteArray Writer::run()
             const int nfc = levelNfc(f.style());
             const int levels = std::clamp(f.indent(), 1, 9);
             m_out.append("\n{\\list\\listtemplateid");
-            m_out.append(QByteArray::number(int(i) + 1));
+            m_out.number(int(i) + 1);
             m_out.append("\\listsimple");
             for (int l = 0; l < levels; ++l) {
                 word("{\\listlevel\\levelnfc", nfc);
@@ -286,9 +393,9 @@ QByteArray Writer::run()
         m_out.append("}\n");
     }
     m_out.append("\\viewkind4\\uc1\n");
-    writeFrame(m_doc->rootFrame(), 0);
+    m_out.append(body);
     m_out.append("}\n");
-    return m_out;
+    return m_out.take();
 }
 
 void Writer::writeFrame(QTextFrame *frame, int level)
@@ -354,7 +461,7 @@ void Writer::writeTable(QTextTable *table, int level)
                 m_out.append("\\pard\\intbl");
                 if (level > 1)
                     word("\\itap", level);
-                m_out.append(level > 1 ? "\\nestcell\n" : "\\cell\n");
+                m_out.append(std::string_view(level > 1 ? "\\nestcell\n" : "\\cell\n"));
                 continue;
             }
             writeFrameItems(cell.begin(), level, true, false);
@@ -370,6 +477,23 @@ void Writer::writeTable(QTextTable *table, int level)
 }
 
 void Writer::writeParagraphProps(const QTextBlock &block, int level)
+{
+    // Documents use few paragraph formats, so their bytes are worked out once; the list they belong to
+    // is part of the format.
+    const quint64 key = quint64(quint32(level)) << 32 | quint32(block.blockFormatIndex());
+    auto it = m_paragraphFormats.constFind(key);
+    if (it == m_paragraphFormats.constEnd()) {
+        const qsizetype start = m_out.size();
+        writeParagraphFormat(block, level);
+        it = m_paragraphFormats.insert(key, {m_out.bytesFrom(start), block.textList() != nullptr});
+    } else {
+        m_out.append(it->bytes);
+    }
+    if (it->list)
+        writeListText(block, block.textList());
+}
+
+void Writer::writeParagraphFormat(const QTextBlock &block, int level)
 {
     const QTextBlockFormat f = block.blockFormat();
     m_out.append("\\pard");
@@ -387,7 +511,7 @@ void Writer::writeParagraphProps(const QTextBlock &block, int level)
     if (list) {
         const int indent = std::clamp(list->format().indent(), 1, 9);
         word("\\fi-360\\li", twips(f.leftMargin() + indent * m_doc->indentWidth()));
-        word("\\ls", m_listIndex.value(list) + 1);
+        word("\\ls", listIndex(list) + 1);
         word("\\ilvl", indent - 1);
     } else {
         if (const int li = twips(f.leftMargin()))
@@ -424,8 +548,6 @@ void Writer::writeParagraphProps(const QTextBlock &block, int level)
     }
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
         m_out.append("\\pagebb");
-    if (list)
-        writeListText(block, list);
 }
 
 void Writer::writeListText(const QTextBlock &block, QTextList *list)
@@ -457,7 +579,7 @@ void Writer::writeListText(const QTextBlock &block, QTextList *list)
     m_out.append('}');
 }
 
-void Writer::writeBlock(const QTextBlock &block, int level, const char *end)
+void Writer::writeBlock(const QTextBlock &block, int level, std::string_view end)
 {
     writeParagraphProps(block, level);
     m_currentValid = false;
@@ -512,10 +634,13 @@ void Writer::writeRunProps(const RunProps &p)
 void Writer::writeRuns(const QTextBlock &block)
 {
     QString openLink;
+    qsizetype position = block.position(); // fragments follow each other; asking each for its position walks the tree
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        const QTextCharFormat f = fragment.charFormat();
-        const QString link = f.isAnchor() ? f.anchorHref() : QString();
+        const qsizetype length = fragment.length();
+        position += length;
+        const RunFormat &format = formatFor(fragment);
+        const QString &link = format.link;
         if (link != openLink) {
             if (!openLink.isEmpty())
                 m_out.append("}}}");
@@ -535,18 +660,26 @@ void Writer::writeRuns(const QTextBlock &block)
             openLink = link;
             m_currentValid = false;
         }
-        if (f.isImageFormat()) {
-            writeImage(f.toImageFormat());
+        if (format.image) {
+            writeImage(fragment.charFormat().toImageFormat());
             continue;
         }
-        writeRunProps(propsFor(fragment));
-        writeText(fragment.text());
+        writeRunProps(format.props);
+        writeText(QStringView(m_text).mid(position - length, length));
     }
     if (!openLink.isEmpty()) {
         m_out.append("}}}");
         m_currentValid = false;
     }
 }
+
+// ASCII characters that stand for themselves in RTF text.
+constexpr auto kPlain = [] {
+    std::array<bool, 128> plain{};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[std::size_t(c)] = c != '\\' && c != '{' && c != '}';
+    return plain;
+}();
 
 void Writer::writeText(QStringView text)
 {
@@ -555,18 +688,30 @@ void Writer::writeText(QStringView text)
     const QChar *end = p + text.size();
     while (p < end) {
         // Plain ASCII goes in whole stretches.
-        const QChar *start = p;
-        while (p < end && p->unicode() >= 0x20 && p->unicode() < 0x80 && p->unicode() != '\\' && p->unicode() != '{'
-               && p->unicode() != '}')
-            ++p;
-        if (p > start) {
-            const qsizetype n = p - start;
-            const qsizetype at = m_out.size();
-            m_out.resize(at + n);
-            char *out = m_out.data() + at;
-            for (qsizetype i = 0; i < n; ++i)
-                out[i] = char(start[i].unicode());
+        char *const out = m_out.reserve(end - p);
+        char *o = out;
+#ifdef __SSE2__
+        // Eight characters at a time: narrowed to bytes (anything beyond Latin-1 saturates to a byte that
+        // is not plain), written, and kept up to the first that is not plain.
+        while (end - p >= 8) {
+            const __m128i wide = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const __m128i bytes = _mm_packus_epi16(wide, wide);
+            // As signed bytes, controls and everything from 0x80 up compare below 0x20.
+            const __m128i special = _mm_or_si128(
+                _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('{')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('}'))));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(o), bytes);
+            const unsigned mask = unsigned(_mm_movemask_epi8(special)) & 0xFFu;
+            const int plain = mask ? std::countr_zero(mask) : 8;
+            o += plain;
+            p += plain;
+            if (mask)
+                break;
         }
+#endif
+        while (p < end && p->unicode() < 0x80 && kPlain[p->unicode()])
+            *o++ = char((p++)->unicode());
+        m_out.advance(o - out);
         if (p == end)
             break;
         const char16_t c = p->unicode();
