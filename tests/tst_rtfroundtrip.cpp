@@ -157,6 +157,16 @@ void TstRtfRoundTrip::roundTrip_data()
                 text += QString(at, QLatin1Char('x')) + special + QString(17 - at, QLatin1Char('y'));
         QTextCursor(&d).insertText(text);
     });
+    QTest::newRow("font and colour tables longer than the text") << Builder([](QTextDocument &d) {
+        // Tables of some 100 KB in front of a short body.
+        QTextCursor c(&d);
+        for (int i = 0; i < 3000; ++i) {
+            c.insertText(QStringLiteral("x"), fmt([i](auto &f) {
+                f.setFontFamilies({QStringLiteral("Family %1").arg(i)});
+                f.setForeground(QColor::fromRgb(QRgb(0x10000 + i)));
+            }));
+        }
+    });
     QTest::newRow("character formats") << Builder([](QTextDocument &d) {
         QTextCursor c(&d);
         c.insertText(QStringLiteral("bold "), fmt([](auto &f) { f.setFontWeight(QFont::Bold); }));

@@ -226,7 +226,6 @@ private:
     QHash<QRgb, int> m_colorIndex;
     std::vector<QTextList *> m_lists;
     QHash<QTextList *, int> m_listIndex;
-    QString m_text; // the document's text, indexed by position, so runs need no copies of their own
     std::vector<RunFormat> m_runFormats; // by the document's format index
     QHash<quint64, ParagraphFormat> m_paragraphFormats; // by table level and the document's format index
     RunProps m_current;
@@ -308,18 +307,21 @@ int Writer::listIndex(QTextList *list)
 QByteArray Writer::run()
 {
     // The body first: it numbers fonts, colours and lists in the order the text first uses them, which
-    // keeps the output deterministic, and the tables that go before it are known only then.
+    // keeps the output deterministic, and the tables that go before it are known only then. It is
+    // written after room for them, so that the whole file is never copied: fresh memory is what
+    // large documents cost most.
+    constexpr qsizetype kHeaderRoom = 64 * 1024;
     m_defaultFamily = m_doc->defaultFont().family();
     if (m_doc->defaultFont().pointSizeF() > 0)
         m_defaultSize = m_doc->defaultFont().pointSizeF();
     fontIndex(m_defaultFamily);
-    m_text = m_doc->toRawText();
-    m_out.reserveTotal(qsizetype(m_doc->characterCount()) * 2 + 1024);
+    m_out.reserveTotal(kHeaderRoom + qsizetype(m_doc->characterCount()) * 2 + 1024);
+    m_out.advance(kHeaderRoom);
     writeFrame(m_doc->rootFrame(), 0);
-    const QByteArray body = m_out.take();
-    m_text.clear();
+    m_out.append("}\n");
+    Out body;
+    std::swap(body, m_out);
 
-    m_out.reserveTotal(body.size() + 4096);
     m_out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl");
     for (int i = 0; i < m_fonts.size(); ++i) {
         m_out.append("{\\f");
@@ -393,9 +395,17 @@ QByteArray Writer::run()
         m_out.append("}\n");
     }
     m_out.append("\\viewkind4\\uc1\n");
-    m_out.append(body);
-    m_out.append("}\n");
-    return m_out.take();
+    const QByteArray header = m_out.take();
+    QByteArray bytes = body.take();
+    if (header.size() > kHeaderRoom) {
+        QByteArray all = header;
+        all.append(QByteArrayView(bytes).sliced(kHeaderRoom));
+        return all;
+    }
+    const qsizetype start = kHeaderRoom - header.size();
+    std::memcpy(bytes.data() + start, header.constData(), std::size_t(header.size()));
+    bytes.remove(0, start);
+    return bytes;
 }
 
 void Writer::writeFrame(QTextFrame *frame, int level)
@@ -634,7 +644,9 @@ void Writer::writeRunProps(const RunProps &p)
 void Writer::writeRuns(const QTextBlock &block)
 {
     QString openLink;
-    qsizetype position = block.position(); // fragments follow each other; asking each for its position walks the tree
+    // The block's text once, rather than a copy per run; runs follow each other from its start.
+    const QString text = block.text();
+    qsizetype position = 0;
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const qsizetype length = fragment.length();
@@ -665,7 +677,7 @@ void Writer::writeRuns(const QTextBlock &block)
             continue;
         }
         writeRunProps(format.props);
-        writeText(QStringView(m_text).mid(position - length, length));
+        writeText(QStringView(text).mid(position - length, length));
     }
     if (!openLink.isEmpty()) {
         m_out.append("}}}");
