@@ -96,16 +96,14 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
 
 frmMDI::~frmMDI() = default;
 
-void frmMDI::buildMenus()
+void frmMDI::addMenuRows(std::span<const ActionTable::MenuRow> rows, QMenu *root)
 {
-    QMenu *levels[3] = {nullptr, nullptr, nullptr};
-    const auto rows = ActionTable::menuBar();
+    QMenu *levels[3] = {root, root, nullptr};
     for (size_t i = 0; i < rows.size(); ++i) {
         const ActionTable::MenuRow &row = rows[i];
         if (row.depth == 0) {
             levels[0] = menuBar()->addMenu(QString::fromUtf8(row.caption));
             levels[0]->setObjectName(QLatin1String(row.objectName));
-            levels[0]->setTitle(QString::fromUtf8(row.caption));
             levels[0]->menuAction()->setObjectName(QLatin1String(row.objectName));
             m_menus.insert(QLatin1String(row.objectName), levels[0]);
             continue;
@@ -139,6 +137,11 @@ void frmMDI::buildMenus()
         act->setVisible(!(row.flags & ActionTable::Hidden));
         m_actions.insert(QLatin1String(row.objectName), act);
     }
+}
+
+void frmMDI::buildMenus()
+{
+    addMenuRows(ActionTable::menuBar(), nullptr);
     // The three view modes are one choice.
     auto *modes = new QActionGroup(this);
     modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
@@ -148,29 +151,7 @@ void frmMDI::buildMenus()
 
     mnuPop = new QMenu(QStringLiteral("Popup"), this);
     mnuPop->setObjectName(QStringLiteral("mnuPop"));
-    QMenu *popLevels[3] = {mnuPop, mnuPop, nullptr};
-    const auto popRows = ActionTable::popupMenu();
-    for (size_t i = 0; i < popRows.size(); ++i) {
-        const ActionTable::MenuRow &row = popRows[i];
-        QMenu *parentMenu = popLevels[row.depth - 1];
-        if (!row.objectName) {
-            parentMenu->addSeparator();
-            continue;
-        }
-        QAction *act;
-        if (i + 1 < popRows.size() && popRows[i + 1].depth > row.depth) {
-            QMenu *sub = parentMenu->addMenu(QString::fromUtf8(row.caption));
-            sub->setObjectName(QLatin1String(row.objectName));
-            popLevels[row.depth] = sub;
-            act = sub->menuAction();
-        } else {
-            act = parentMenu->addAction(QString::fromUtf8(row.caption));
-            const Cmd cmd = row.cmd;
-            connect(act, &QAction::triggered, this, [this, cmd, act] { runCommand(cmd, act); });
-        }
-        act->setObjectName(QLatin1String(row.objectName));
-        m_actions.insert(QLatin1String(row.objectName), act);
-    }
+    addMenuRows(ActionTable::popupMenu(), mnuPop);
 }
 
 void frmMDI::buildToolbars()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ActionTable.h"
 #include "Commands.h"
 
 #include <QHash>
@@ -94,6 +95,8 @@ protected:
 
 private:
     void buildMenus();
+    // Menus and items from table rows; depth 0 rows open menus of the menu bar, deeper rows go under root.
+    void addMenuRows(std::span<const ActionTable::MenuRow> rows, QMenu *root);
     void buildToolbars();
     void buildPanels();
     void fillWindowList();
