@@ -228,7 +228,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(int, number);
-        if (kind == QLatin1String("noperm") && geteuid() == 0)
+        if (kind == QLatin1String("noperm") && !TestEnv::permissionsApply())
             QSKIP("root reads every file");
         QString bad;
         if (kind == QLatin1String("missing")) {
@@ -372,7 +372,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, where);
         QFETCH(int, number);
-        if (where == QLatin1String("readonly") && geteuid() == 0)
+        if (where == QLatin1String("readonly") && !TestEnv::permissionsApply())
             QSKIP("root writes into read-only folders");
         // Save As into a folder that does not exist: nothing written, caption and flag kept.
         frmDocument *doc;
@@ -644,7 +644,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(bool, exists);
-        if (kind == QLatin1String("noperm") && geteuid() == 0)
+        if (kind == QLatin1String("noperm") && !TestEnv::permissionsApply())
             QSKIP("root reads every file");
         QString path;
         if (kind == QLatin1String("file"))

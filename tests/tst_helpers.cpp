@@ -34,9 +34,9 @@ int errorNumber(const std::function<void()> &f)
     return 0;
 }
 
-bool runningAsRoot()
+bool permissionsIgnored()
 {
-    return ::geteuid() == 0;
+    return !TestEnv::permissionsApply();
 }
 
 } // namespace
@@ -181,7 +181,7 @@ void TstHelpers::readAllErrors()
     QFETCH(QString, name);
     QFETCH(int, number);
 
-    if (number == AppError::PermissionDenied && runningAsRoot())
+    if (number == AppError::PermissionDenied && permissionsIgnored())
         QSKIP("permissions do not stop root");
     QDir(m_dir).mkdir(QStringLiteral("folder"));
     TestEnv::writeFile(m_dir + QStringLiteral("/plain.txt"), "x");
@@ -230,7 +230,7 @@ void TstHelpers::writeAtomicErrorsKeepOldFile()
     QFETCH(QString, name);
     QFETCH(int, number);
 
-    if (number == AppError::PermissionDenied && runningAsRoot())
+    if (number == AppError::PermissionDenied && permissionsIgnored())
         QSKIP("permissions do not stop root");
     QDir(m_dir).mkdir(QStringLiteral("folder"));
     QDir(m_dir).mkdir(QStringLiteral("locked"));
@@ -332,7 +332,7 @@ void TstHelpers::logPathFallsBack()
     QCOMPARE(ErrorLog::logPathFor(m_dir + QStringLiteral("/no such folder")), fallback);
     QVERIFY(QFileInfo(QFileInfo(fallback).absolutePath()).isDir());
 
-    if (runningAsRoot())
+    if (permissionsIgnored())
         QSKIP("permissions do not stop root");
     QFile::setPermissions(m_dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const QString readOnly = ErrorLog::logPathFor(m_dir);

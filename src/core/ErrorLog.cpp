@@ -69,9 +69,12 @@ QString generalDate(const QDateTime &when, const QLocale &locale)
 QString logPathFor(const QString &executableDir)
 {
     const QString beside = QDir(executableDir).filePath(QStringLiteral("ErrorLog.log"));
-    const QFileInfo besideInfo(beside);
-    const bool writable = besideInfo.exists() ? besideInfo.isWritable() : QFileInfo(executableDir).isWritable();
-    if (writable && QFileInfo(executableDir).isDir())
+    // Asked with the effective identity, the one the write will be done with.
+    auto writable = [](const QString &path) {
+        return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+    };
+    const bool canWrite = QFileInfo::exists(beside) ? writable(beside) : writable(executableDir);
+    if (canWrite && QFileInfo(executableDir).isDir())
         return beside;
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quillora");
     QDir().mkpath(dataDir);

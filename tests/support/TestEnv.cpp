@@ -2,10 +2,39 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDirIterator>
 #include <QtTest>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// Clears CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH and CAP_FOWNER from the effective set; the owner's
+// permission bits then decide, even for root.
+bool dropPermissionOverrides()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+bool g_permissionsApply = false;
+
+} // namespace
+
+bool TestEnv::permissionsApply()
+{
+    return g_permissionsApply;
+}
 
 TestEnv::TestEnv()
 {
+    g_permissionsApply = ::geteuid() != 0 || dropPermissionOverrides();
     if (!m_dir.isValid())
         qFatal("cannot create a temporary folder");
     for (const char *sub : {"config", "data", "cache", "work", "runtime"})
@@ -24,6 +53,10 @@ TestEnv::TestEnv()
 TestEnv::~TestEnv()
 {
     QDir::setCurrent(m_oldCwd);
+    // Tests leave read-only folders behind; open them again so the whole tree can be removed.
+    QDirIterator it(m_dir.path(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QFile::setPermissions(it.next(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void TestEnv::writeFile(const QString &path, const QByteArray &bytes)

@@ -18,6 +18,10 @@ public:
     QString workDir() const { return path(QStringLiteral("work")); }
 
     static void writeFile(const QString &path, const QByteArray &bytes);
+
+    // Whether file permissions stop this process. A test run as root drops the capabilities that
+    // override them, so read-only folders and unreadable files behave for it as for a user.
+    static bool permissionsApply();
     static QByteArray readFile(const QString &path);
 
 private:
