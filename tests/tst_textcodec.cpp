@@ -54,6 +54,8 @@ private Q_SLOTS:
     void unencodableCharacters();
     void fixtureFiles_data();
     void fixtureFiles();
+    void breaksInLongAsciiRuns_data();
+    void breaksInLongAsciiRuns();
 };
 
 // Files with one kind of line end: decoded to the expected text and format, and encoded back to the
@@ -245,6 +247,47 @@ void TstTextCodec::fixtureFiles()
     const QString saved = QDir::current().filePath(file);
     FileIO::writeAtomic(saved, TextCodec::encode(decoded.text, decoded.format));
     QCOMPARE(FileIO::readAll(saved), original);
+}
+
+// ASCII is read in blocks of 8 and 16 bytes; what breaks a run (a multi-byte character, a CR, a byte no
+// UTF-8 allows, a sequence cut off by the end) must be seen at every place within and across a block.
+void TstTextCodec::breaksInLongAsciiRuns_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<int>("lineEnd");
+    for (int at : {0, 1, 7, 8, 15, 16, 17, 31, 32, 33, 47}) {
+        const QByteArray head(at, 'a');
+        const QByteArray tail(40, 'b');
+        const QString h = QString::fromLatin1(head), t = QString::fromLatin1(tail);
+        QTest::addRow("two-byte character at %d", at)
+            << head + "\xC3\xA9" + tail << h + QChar(0xE9) + t << int(Enc::Utf8) << int(LE::LF);
+        QTest::addRow("four-byte character at %d", at)
+            << head + "\xF0\x9F\x98\x80" + tail << h + QString::fromUcs4(U"\U0001F600") + t << int(Enc::Utf8)
+            << int(LE::LF);
+        QTest::addRow("lone CR at %d", at) << head + "\r" + tail << h + u'\n' + t << int(Enc::Utf8) << int(LE::CR);
+        QTest::addRow("CR LF at %d", at) << head + "\r\n" + tail << h + u'\n' + t << int(Enc::Utf8) << int(LE::CRLF);
+        QTest::addRow("Windows-1252 byte at %d", at)
+            << head + "\xE9" + tail << h + QChar(0xE9) + t << int(Enc::Windows1252) << int(LE::LF);
+        QTest::addRow("C1 byte after a character at %d", at)
+            << head + "\xC3\xA9\x80" + tail << h + QChar(0xC3) + QChar(0xA9) + QChar(0x20AC) + t
+            << int(Enc::Windows1252) << int(LE::LF);
+        QTest::addRow("cut-off sequence at the end after %d", at)
+            << head + "\xE2\x82" << h + QChar(0xE2) + QChar(0x201A) << int(Enc::Windows1252) << int(LE::LF);
+    }
+}
+
+void TstTextCodec::breaksInLongAsciiRuns()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(int, encoding);
+    QFETCH(int, lineEnd);
+    const DecodedText decoded = TextCodec::decode(bytes);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(int(decoded.format.encoding), encoding);
+    QCOMPARE(int(decoded.format.lineEnd), lineEnd);
 }
 
 QUILLORA_TEST_MAIN_WITH(QGuiApplication, TstTextCodec)

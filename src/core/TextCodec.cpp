@@ -1,6 +1,12 @@
 #include "TextCodec.h"
 
+#include <bit>
 #include <cstring>
+#include <optional>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -22,26 +28,73 @@ char encodeCp1252(char16_t c)
     return '?';
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(const unsigned char *p, qsizetype n)
+// Widens bytes known to be ASCII; sixteen at a time where the vector unit allows. Returns whether
+// any of them is a CR, so that text with none skips the line end pass.
+bool widenAscii(const unsigned char *p, qsizetype n, char16_t *out)
 {
-    const unsigned char *end = p + n;
-    while (p < end) {
-        // Runs of ASCII are the common case; check eight bytes at a time.
-        while (end - p >= 8) {
-            quint64 word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ULL)
-                break;
-            p += 8;
-        }
-        if (p >= end)
+    qsizetype i = 0;
+    bool cr = false;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i crs = _mm_set1_epi8('\r');
+    __m128i seen = zero;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        seen = _mm_or_si128(seen, _mm_cmpeq_epi8(v, crs));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+    cr = _mm_movemask_epi8(seen) != 0;
+#endif
+    for (; i < n; ++i) {
+        out[i] = p[i];
+        cr |= p[i] == '\r';
+    }
+    return cr;
+}
+
+// Length of the run of ASCII bytes at p, looked at sixteen (or eight) bytes at a time.
+qsizetype asciiRun(const unsigned char *p, qsizetype n)
+{
+    qsizetype i = 0;
+#ifdef __SSE2__
+    for (; i + 16 <= n; i += 16) {
+        const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i)));
+        if (high)
+            return i + std::countr_zero(unsigned(high));
+    }
+#endif
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ULL)
             break;
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
+    }
+    while (i < n && p[i] < 0x80)
+        ++i;
+    return i;
+}
+
+// Decodes strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) in one pass that
+// checks as it goes; no value when the bytes are not UTF-8. sawCr tells whether the text holds a CR.
+std::optional<QString> decodeUtf8(const unsigned char *p, qsizetype n, bool &sawCr)
+{
+    QString s(n, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(s.data());
+    qsizetype w = 0;
+    const unsigned char *end = p + n;
+    sawCr = false;
+    while (p < end) {
+        const qsizetype run = asciiRun(p, end - p);
+        if (run > 0) {
+            sawCr |= widenAscii(p, run, out + w);
+            w += run;
+            p += run;
+            if (p >= end)
+                break;
         }
+        // Every sequence takes at least as many bytes as it gives UTF-16 units, so out never overflows.
+        const unsigned char c = *p;
         int extra;
         unsigned char lo = 0x80, hi = 0xBF;
         if (c >= 0xC2 && c <= 0xDF) {
@@ -59,57 +112,26 @@ bool isValidUtf8(const unsigned char *p, qsizetype n)
             else if (c == 0xF4)
                 hi = 0x8F;
         } else {
-            return false;
+            return std::nullopt;
         }
         if (end - p <= extra)
-            return false;
+            return std::nullopt;
         if (p[1] < lo || p[1] > hi)
-            return false;
+            return std::nullopt;
         for (int i = 2; i <= extra; ++i) {
             if ((p[i] & 0xC0) != 0x80)
-                return false;
+                return std::nullopt;
         }
-        p += extra + 1;
-    }
-    return true;
-}
-
-// Decodes text that isValidUtf8 has accepted.
-QString decodeValidUtf8(const unsigned char *p, qsizetype n)
-{
-    QString s(n, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(s.data());
-    qsizetype w = 0;
-    const unsigned char *end = p + n;
-    while (p < end) {
-        while (end - p >= 8) {
-            quint64 word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ULL)
-                break;
-            for (int k = 0; k < 8; ++k)
-                out[w + k] = p[k];
-            w += 8;
-            p += 8;
-        }
-        if (p >= end)
-            break;
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            out[w++] = c;
-            p += 1;
-        } else if (c < 0xE0) {
+        if (extra == 1) {
             out[w++] = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
-            p += 2;
-        } else if (c < 0xF0) {
+        } else if (extra == 2) {
             out[w++] = char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-            p += 3;
         } else {
             const char32_t cp = (char32_t(c & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
             out[w++] = QChar::highSurrogate(cp);
             out[w++] = QChar::lowSurrogate(cp);
-            p += 4;
         }
+        p += extra + 1;
     }
     s.truncate(w);
     return s;
@@ -292,18 +314,24 @@ DecodedText decode(const QByteArray &bytes)
     } else {
         done = false;
     }
-    if (!done && isValidUtf8(reinterpret_cast<const unsigned char *>(p), n)) {
+    bool mayHaveCr = true;
+    if (!done) {
         const bool mark = n >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF;
         const qsizetype skip = mark ? 3 : 0;
-        result.text = decodeValidUtf8(reinterpret_cast<const unsigned char *>(p) + skip, n - skip);
-        f = {TextFormat::Encoding::Utf8, mark, {}};
-        done = true;
+        if (std::optional<QString> text = decodeUtf8(reinterpret_cast<const unsigned char *>(p) + skip, n - skip, mayHaveCr)) {
+            result.text = std::move(*text);
+            f = {TextFormat::Encoding::Utf8, mark, {}};
+            done = true;
+        } else {
+            mayHaveCr = true;
+        }
     }
     if (!done) {
         result.text = decodeCp1252(p, n);
         f = {TextFormat::Encoding::Windows1252, false, {}};
     }
-    f.lineEnd = normalizeLineEnds(result.text);
+    // Without a CR every line ends in LF and the text is already as the document wants it.
+    f.lineEnd = mayHaveCr ? normalizeLineEnds(result.text) : TextFormat::LineEnd::LF;
     return result;
 }
 
