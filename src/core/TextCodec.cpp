@@ -7,6 +7,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -26,6 +29,22 @@ char encodeCp1252(char16_t c)
             return char(0x80 + i);
     }
     return '?';
+}
+
+// A large text's fresh memory is paid for page by page on its first write; asking for huge pages
+// makes that a few hundred faults instead of one per 4 KiB.
+void preferHugePages(QString &s)
+{
+#ifdef __linux__
+    constexpr quintptr huge = quintptr(2) << 20;
+    const auto begin = reinterpret_cast<quintptr>(s.data());
+    const quintptr from = (begin + huge - 1) & ~(huge - 1);
+    const quintptr to = (begin + quintptr(s.size()) * sizeof(QChar)) & ~(huge - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(s);
+#endif
 }
 
 // Widens bytes known to be ASCII; sixteen at a time where the vector unit allows. Returns whether
@@ -80,6 +99,7 @@ qsizetype asciiRun(const unsigned char *p, qsizetype n)
 std::optional<QString> decodeUtf8(const unsigned char *p, qsizetype n, bool &sawCr)
 {
     QString s(n, Qt::Uninitialized);
+    preferHugePages(s);
     char16_t *out = reinterpret_cast<char16_t *>(s.data());
     qsizetype w = 0;
     const unsigned char *end = p + n;
