@@ -127,6 +127,7 @@ private Q_SLOTS:
     void failedLoadKeepsContent();
     void formatRangePages();
     void events();
+    void paragraphsRunInTheControlsDirection();
 };
 
 void TstRichTextBox::defaultFont()
@@ -757,6 +758,25 @@ void TstRichTextBox::events()
     const auto menus = QApplication::topLevelWidgets();
     for (QWidget *w : menus)
         QVERIFY(!(qobject_cast<QMenu *>(w) && w->isVisible()));
+}
+
+// A paragraph of right-to-left letters still runs left to right unless its own format says otherwise,
+// in the document the control starts with and in one a load gives it.
+void TstRichTextBox::paragraphsRunInTheControlsDirection()
+{
+    const QString hebrew = QStringLiteral("\u05E9\u05DC\u05D5\u05DD abc");
+    RichTextBox box;
+    box.setText(hebrew + QStringLiteral("\r\n") + hebrew);
+    QCOMPARE(box.document()->begin().textDirection(), Qt::LeftToRight);
+    QTextBlockFormat rtl;
+    rtl.setLayoutDirection(Qt::RightToLeft);
+    QTextCursor(box.document()->lastBlock()).setBlockFormat(rtl);
+    QCOMPARE(box.document()->lastBlock().textDirection(), Qt::RightToLeft);
+
+    TestEnv::writeFile(QStringLiteral("rtl.txt"), hebrew.toUtf8());
+    box.LoadFile(QStringLiteral("rtl.txt"), RichTextBox::TextFile);
+    QCOMPARE(box.Text(), hebrew);
+    QCOMPARE(box.document()->begin().textDirection(), Qt::LeftToRight);
 }
 
 QUILLORA_TEST_MAIN_WITH(QApplication, TstRichTextBox)

@@ -51,6 +51,19 @@ QString normalizedBreaks(const QString &text)
     return out;
 }
 
+// Paragraphs run in the control's direction unless their own format says otherwise (as an RTF
+// \rtlpar does), the way the control has always read text. Left to guess, the layout would look for
+// the first strong character of every paragraph it moves after each edit, a third of what a key
+// costs in a large document.
+void setParagraphDirection(QTextDocument *doc, Qt::LayoutDirection direction)
+{
+    QTextOption option = doc->defaultTextOption();
+    if (option.textDirection() == direction)
+        return;
+    option.setTextDirection(direction);
+    doc->setDefaultTextOption(option);
+}
+
 } // namespace
 
 class RichTextBox::Private
@@ -78,6 +91,7 @@ RichTextBox::RichTextBox(QWidget *parent)
 {
     setFont(QFont(QStringLiteral("Tahoma"), 9));
     document()->setDefaultFont(font());
+    setParagraphDirection(document(), layoutDirection());
     connect(this, &QTextEdit::textChanged, this, [this] {
         if (!d->loading)
             Q_EMIT Change();
@@ -578,6 +592,7 @@ void RichTextBox::LoadFile(const QString &path, int type)
     const QByteArray bytes = FileIO::readAll(path);
     auto *doc = new QTextDocument(this);
     doc->setDefaultFont(font());
+    setParagraphDirection(doc, layoutDirection());
     doc->setUndoRedoEnabled(false);
     TextFormat format;
     try {
