@@ -178,6 +178,30 @@ void BM_TypeKeyMidDocument(benchmark::State &state)
 }
 BENCHMARK(BM_TypeKeyMidDocument)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
 
+// The same once the whole document has been laid out (the line count exact), at a given percentage of
+// the text: the layout then moves every later paragraph on each edit, so the start is the worst case.
+void BM_TypeKeyLaidOut(benchmark::State &state)
+{
+    Loaded l = loaded10MB();
+    RichTextBox &box = *l.box;
+    while (!box.lineCountExact())
+        QCoreApplication::processEvents();
+    box.setFocus();
+    box.setSelStart(int(qint64(box.TextLength()) * state.range(0) / 100));
+    box.ensureCursorVisible();
+    showLoaded(box);
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(&box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(&box, &release);
+        benchmark::DoNotOptimize(box.LineFromChar(-1));
+        benchmark::DoNotOptimize(box.LineCount());
+        showLoaded(box);
+    }
+}
+BENCHMARK(BM_TypeKeyLaidOut)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
+
 void BM_StatusUpdateWordWrap(benchmark::State &state)
 {
     Loaded l = loaded10MB();
