@@ -779,6 +779,7 @@ int RichTextBox::FormatRange(QPainter *painter, const QRectF &pageRect, int cpMi
     const quint64 revision = d->lines->revision();
     if (!d->pages || d->pagesRevision != revision || d->pagesWidth != width) {
         d->pages.reset(document()->clone());
+        setParagraphDirection(d->pages.get(), layoutDirection());
         d->pages->setDocumentMargin(0);
         d->pages->setTextWidth(width);
         d->pagesRevision = revision;
