@@ -264,38 +264,42 @@ int iconRowHeight(QMdiArea *area)
 
 } // namespace
 
-void frmMDI::tileHorizontal()
+namespace {
+
+// Tiles the windows one above the other (stacked) or side by side, leaving the row of minimized windows free.
+void tile(QMdiArea *mdiArea, bool stacked)
 {
-    const QList<QMdiSubWindow *> windows = tileableWindows(m_mdiArea);
+    const QList<QMdiSubWindow *> windows = tileableWindows(mdiArea);
     if (windows.isEmpty())
         return;
-    const QRect area = m_mdiArea->viewport()->rect().adjusted(0, 0, 0, -iconRowHeight(m_mdiArea));
+    const QRect area = mdiArea->viewport()->rect().adjusted(0, 0, 0, -iconRowHeight(mdiArea));
     const int n = int(windows.size());
     for (int i = 0; i < n; ++i) {
         QMdiSubWindow *w = windows.at(i);
         if (w->isMaximized())
             w->showNormal();
-        const int top = area.top() + area.height() * i / n;
-        const int bottom = area.top() + area.height() * (i + 1) / n;
-        w->setGeometry(area.left(), top, area.width(), bottom - top);
+        if (stacked) {
+            const int top = area.top() + area.height() * i / n;
+            const int bottom = area.top() + area.height() * (i + 1) / n;
+            w->setGeometry(area.left(), top, area.width(), bottom - top);
+        } else {
+            const int left = area.left() + area.width() * i / n;
+            const int right = area.left() + area.width() * (i + 1) / n;
+            w->setGeometry(left, area.top(), right - left, area.height());
+        }
     }
+}
+
+} // namespace
+
+void frmMDI::tileHorizontal()
+{
+    tile(m_mdiArea, true);
 }
 
 void frmMDI::tileVertical()
 {
-    const QList<QMdiSubWindow *> windows = tileableWindows(m_mdiArea);
-    if (windows.isEmpty())
-        return;
-    const QRect area = m_mdiArea->viewport()->rect().adjusted(0, 0, 0, -iconRowHeight(m_mdiArea));
-    const int n = int(windows.size());
-    for (int i = 0; i < n; ++i) {
-        QMdiSubWindow *w = windows.at(i);
-        if (w->isMaximized())
-            w->showNormal();
-        const int left = area.left() + area.width() * i / n;
-        const int right = area.left() + area.width() * (i + 1) / n;
-        w->setGeometry(left, area.top(), right - left, area.height());
-    }
+    tile(m_mdiArea, false);
 }
 
 void frmMDI::arrangeIcons()

@@ -18,21 +18,9 @@ TYPED = "Typed by the start-up test 123"
 WINDOW_ROLES = {"internal frame", "frame", "window", "dialog", "panel", "filler"}
 
 
-def editor_application(pyatspi, pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        try:
-            if app is not None and app.get_process_id() == pid:
-                return app
-        except Exception:
-            continue
-    return None
-
-
 def find_document_1(pyatspi, pid):
     """(window accessible, description) of Document 1, or None while it is not there yet."""
-    app = editor_application(pyatspi, pid)
+    app = e2elib.application_of(pyatspi, pid)
     if app is None:
         return None
     for node in e2elib.walk(app):

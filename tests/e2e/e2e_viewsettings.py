@@ -15,21 +15,9 @@ from e2elib import E2EFailure, log, wait_for  # noqa: E402
 MAIN_TITLE = r"^Quillora( - \[Document 1\])?$"
 
 
-def editor_application(pyatspi, pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        try:
-            if app is not None and app.get_process_id() == pid:
-                return app
-        except Exception:
-            continue
-    return None
-
-
 def status_bar_showing(pyatspi, pid):
     """True or False once the editor's widgets are published; None before."""
-    app = editor_application(pyatspi, pid)
+    app = e2elib.application_of(pyatspi, pid)
     if app is None:
         return None
     document_seen = False

@@ -127,6 +127,19 @@ def find_application(pyatspi, name):
     return None
 
 
+def application_of(pyatspi, pid):
+    """The accessible application of the process pid, or None while it is not published."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except Exception:
+            continue
+    return None
+
+
 def walk(node, max_depth=40, max_nodes=20000):
     """Every accessible below node, breadth first, bounded so a broken tree cannot hang a test."""
     queue, seen = [(node, 0)], 0
