@@ -228,8 +228,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(int, number);
-        if (kind == QLatin1String("noperm") && !TestEnv::permissionsApply())
-            QSKIP("root reads every file");
+        if (kind == QLatin1String("noperm"))
+            QVERIFY2(TestEnv::permissionsApply(), "file permissions must stop this test process");
         QString bad;
         if (kind == QLatin1String("missing")) {
             bad = absent(QStringLiteral("gone.txt"));
@@ -372,8 +372,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, where);
         QFETCH(int, number);
-        if (where == QLatin1String("readonly") && !TestEnv::permissionsApply())
-            QSKIP("root writes into read-only folders");
+        if (where == QLatin1String("readonly"))
+            QVERIFY2(TestEnv::permissionsApply(), "file permissions must stop this test process");
         // Save As into a folder that does not exist: nothing written, caption and flag kept.
         frmDocument *doc;
         QString target;
@@ -644,8 +644,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(bool, exists);
-        if (kind == QLatin1String("noperm") && !TestEnv::permissionsApply())
-            QSKIP("root reads every file");
+        if (kind == QLatin1String("noperm"))
+            QVERIFY2(TestEnv::permissionsApply(), "file permissions must stop this test process");
         QString path;
         if (kind == QLatin1String("file"))
             path = file(QStringLiteral("there.txt"), "");

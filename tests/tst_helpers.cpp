@@ -181,8 +181,8 @@ void TstHelpers::readAllErrors()
     QFETCH(QString, name);
     QFETCH(int, number);
 
-    if (number == AppError::PermissionDenied && permissionsIgnored())
-        QSKIP("permissions do not stop root");
+    if (number == AppError::PermissionDenied)
+        QVERIFY2(!permissionsIgnored(), "file permissions must stop this test process");
     QDir(m_dir).mkdir(QStringLiteral("folder"));
     TestEnv::writeFile(m_dir + QStringLiteral("/plain.txt"), "x");
     TestEnv::writeFile(m_dir + QStringLiteral("/secret.txt"), "x");
@@ -230,8 +230,8 @@ void TstHelpers::writeAtomicErrorsKeepOldFile()
     QFETCH(QString, name);
     QFETCH(int, number);
 
-    if (number == AppError::PermissionDenied && permissionsIgnored())
-        QSKIP("permissions do not stop root");
+    if (number == AppError::PermissionDenied)
+        QVERIFY2(!permissionsIgnored(), "file permissions must stop this test process");
     QDir(m_dir).mkdir(QStringLiteral("folder"));
     QDir(m_dir).mkdir(QStringLiteral("locked"));
     TestEnv::writeFile(m_dir + QStringLiteral("/locked/doc.txt"), "old");
@@ -332,8 +332,7 @@ void TstHelpers::logPathFallsBack()
     QCOMPARE(ErrorLog::logPathFor(m_dir + QStringLiteral("/no such folder")), fallback);
     QVERIFY(QFileInfo(QFileInfo(fallback).absolutePath()).isDir());
 
-    if (permissionsIgnored())
-        QSKIP("permissions do not stop root");
+    QVERIFY2(!permissionsIgnored(), "file permissions must stop this test process");
     QFile::setPermissions(m_dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const QString readOnly = ErrorLog::logPathFor(m_dir);
     QFile::setPermissions(m_dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
