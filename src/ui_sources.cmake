@@ -35,6 +35,7 @@ set(QUILLORA_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/documents/modMRU.h
   ${CMAKE_CURRENT_LIST_DIR}/panels/FontLists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panels/FontLists.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/DocumentSource.h
   ${CMAKE_CURRENT_LIST_DIR}/services/ReportError.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/ReportError.h
   ${CMAKE_CURRENT_LIST_DIR}/services/modApi.cpp

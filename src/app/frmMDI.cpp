@@ -275,6 +275,18 @@ frmDocument *frmMDI::activeDocument() const
     return qobject_cast<frmDocument *>(m_mdiArea->activeSubWindow());
 }
 
+RichTextBox *frmMDI::activeText() const
+{
+    frmDocument *doc = activeDocument();
+    return doc ? doc->rtfText : nullptr;
+}
+
+QString frmMDI::activeCaption() const
+{
+    frmDocument *doc = activeDocument();
+    return doc ? doc->caption() : QString();
+}
+
 QList<frmDocument *> frmMDI::documents() const
 {
     QList<frmDocument *> docs;

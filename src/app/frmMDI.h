@@ -2,6 +2,7 @@
 
 #include "ActionTable.h"
 #include "Commands.h"
+#include "DocumentSource.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -26,7 +27,7 @@ class qlCmDlg;
 
 // The main window: menu bar, the rebar of toolbars and font boxes, the ruler, the file tree panel, the
 // status bar and the client area that holds the document windows.
-class frmMDI : public QMainWindow
+class frmMDI : public QMainWindow, public DocumentSource
 {
     Q_OBJECT
 
@@ -56,6 +57,8 @@ public:
 
     QMdiArea *mdiArea() const { return m_mdiArea; }
     frmDocument *activeDocument() const;
+    RichTextBox *activeText() const override;
+    QString activeCaption() const override;
     QList<frmDocument *> documents() const;
 
     // A menu item by its name ("mnuFileSave"); a toolbar button by its toolbar and key ("tbrFile", "Save").

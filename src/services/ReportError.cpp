@@ -8,6 +8,11 @@
 
 void ReportError(frmMDI &mdi, const QString &source, const AppError &error)
 {
+    ReportError(static_cast<QWidget *>(&mdi), source, error);
+}
+
+void ReportError(QWidget *parent, const QString &source, const AppError &error)
+{
     if (error.number() == 0)
         return;
     // A log that cannot be written is skipped; the user still sees the box.
@@ -15,7 +20,7 @@ void ReportError(frmMDI &mdi, const QString &source, const AppError &error)
     const QString text = QStringLiteral("There was a error in : ") + source + QStringLiteral("\r\n")
         + QStringLiteral("Error # : ") + QString::number(error.number()) + QStringLiteral("\r\n")
         + QStringLiteral("Description : ") + error.description();
-    ShowMessageBox(mdi, text, QStringLiteral("Quillora - ERROR"), 0, -1);
+    ShowMessageBox(parent, text, QStringLiteral("Quillora - ERROR"), 0, -1);
 }
 
 AppError CurrentFailure()
