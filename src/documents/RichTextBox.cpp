@@ -3,6 +3,7 @@
 
 #include "AppError.h"
 #include "FileIO.h"
+#include "TextSearch.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
 
@@ -641,45 +642,26 @@ const TextFormat &RichTextBox::textFormat() const
 
 // ---- find ----
 
-namespace {
-
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
-}
-
-} // namespace
-
-// Searches the text itself, which runs at memory speed, rather than asking the document hit by hit.
+// Searches the document's text itself, which runs at memory speed, rather than asking the document
+// hit by hit; nothing of the text is kept afterwards.
 int RichTextBox::Find(const QString &text, int start, int end, int options)
 {
-    if (text.isEmpty())
+    const TextSearch search(text, options);
+    if (search.isEmpty())
         return -1;
-    const QString all = Text();
-    if (end < 0 || end > all.size())
-        end = all.size();
-    start = std::max(start, 0);
-    const Qt::CaseSensitivity cs = (options & MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const QStringView hay = QStringView(all).left(end);
-    int at = start;
-    while (at <= end - text.size()) {
-        const int hit = int(hay.indexOf(text, at, cs));
-        if (hit < 0)
-            return -1;
-        const int after = hit + int(text.size());
-        if (!(options & WholeWord)
-            || ((hit == 0 || !isWordChar(all.at(hit - 1))) && (after >= all.size() || !isWordChar(all.at(after))))) {
-            if (!(options & NoHighlight)) {
-                QTextCursor c = textCursor();
-                c.setPosition(toDocumentPosition(hit));
-                c.setPosition(toDocumentPosition(after), QTextCursor::KeepAnchor);
-                setTextCursor(c);
-            }
-            return hit;
-        }
-        at = hit + 1;
+    const int length = TextLength();
+    if (end < 0 || end > length)
+        end = length;
+    const int hit = search.findIn(*document(), toDocumentPosition(std::max(start, 0)), toDocumentPosition(end));
+    if (hit < 0)
+        return -1;
+    if (!(options & NoHighlight)) {
+        QTextCursor c = textCursor();
+        c.setPosition(hit);
+        c.setPosition(hit + search.length(), QTextCursor::KeepAnchor);
+        setTextCursor(c);
     }
-    return -1;
+    return fromDocumentPosition(hit);
 }
 
 // ---- editing ----

@@ -1,0 +1,1 @@
+quillora_add_test(tst_textsearch LIBS quillora_core SOURCES tst_textsearch.cpp)
