@@ -21,6 +21,8 @@ set(QUILLORA_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/app/modView.h
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmMsgBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmMsgBox.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/modFind.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/modFind.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/RichTextBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/documents/RichTextBox.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/RichTextLines.cpp

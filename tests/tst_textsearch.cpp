@@ -41,12 +41,19 @@ std::vector<int> allOccurrences(const QString &raw, const QString &what, int opt
     return hits;
 }
 
-std::vector<int> foundOneByOne(const QTextDocument &doc, const TextSearch &search)
+// What findIn finds from each of many places, against the first expected occurrence at or after it.
+void compareFromEverywhere(const QTextDocument &doc, const TextSearch &search, const std::vector<int> &expected, int seed)
 {
-    std::vector<int> hits;
-    for (int at = search.findIn(doc, 0, INT_MAX); at >= 0; at = search.findIn(doc, at + 1, INT_MAX))
-        hits.push_back(at);
-    return hits;
+    QRandomGenerator rng(seed);
+    const int textLength = doc.characterCount() - 1;
+    std::vector<int> starts = {0, expected.front(), expected.front() + 1, expected.back(), expected.back() + 1};
+    for (int i = 0; i < 300; ++i)
+        starts.push_back(int(rng.bounded(textLength + 1)));
+    for (const int start : starts) {
+        const auto next = std::lower_bound(expected.begin(), expected.end(), start);
+        const int want = next == expected.end() ? -1 : *next;
+        QCOMPARE(search.findIn(doc, start, INT_MAX), want);
+    }
 }
 
 // Every occurrence as replacing every one finds them when none overlap and the replacement is not a
@@ -112,7 +119,9 @@ private Q_SLOTS:
             const TextSearch search(what, options);
             const std::vector<int> expected = allOccurrences(raw, what, options);
             QVERIFY2(!expected.empty(), qPrintable(what));
-            QCOMPARE(foundOneByOne(*doc, search), expected);
+            compareFromEverywhere(*doc, search, expected, paragraphLength + options);
+            if (QTest::currentTestFailed())
+                return;
             // Replacing each by itself leaves the text as it was, so the whole-word rule sees the same.
             QCOMPARE(search.replaceAllHits(*doc, what), nonOverlapping(expected, int(what.size())));
         }

@@ -43,13 +43,18 @@ public:
 private:
     template<typename Visit>
     void scan(const QTextDocument &doc, int from, int to, Visit visit) const;
-    template<typename Fold>
-    qsizetype horspool(const char16_t *hay, qsizetype n, qsizetype from, Fold fold) const;
+    bool matchesAt(const char16_t *hay) const;
+
+    static constexpr int kVariants = 4;
 
     QString m_needle; // case-folded unless the case must match
     bool m_matchCase;
     bool m_wholeWord;
-    std::array<int, 256> m_shift{};
+    const char16_t *m_fold = nullptr; // the folding table unless the case must match
+    // The characters that match the first and the last one of the needle, for a fast first pass.
+    bool m_filter = false;
+    std::array<char16_t, kVariants> m_first{};
+    std::array<char16_t, kVariants> m_last{};
 };
 
 // Replaces the range [hit, hit + length) at every position of hits (ascending, not overlapping) with

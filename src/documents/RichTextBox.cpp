@@ -85,6 +85,9 @@ public:
     int lastAnchor = -1;
     int lastPosition = -1;
     bool loading = false;
+    // The document's undo steps and revision right after the last large edit, to undo it alike.
+    int largeEditUndoSteps = -1;
+    quint64 largeEditRevision = 0;
 };
 
 RichTextBox::RichTextBox(QWidget *parent)
@@ -666,8 +669,37 @@ int RichTextBox::Find(const QString &text, int start, int end, int options)
 
 // ---- editing ----
 
+void RichTextBox::largeEdit(const std::function<void()> &edit)
+{
+    QTextDocument *doc = document();
+    // The layout ignores changes while the page size is null; setting it back lays the whole text out
+    // again lazily. Left alone, it would lay out every changed paragraph before returning.
+    const QSizeF pageSize = doc->pageSize();
+    doc->setPageSize(QSizeF(0, 0));
+    struct Restore
+    {
+        RichTextBox *box;
+        QSizeF pageSize;
+        ~Restore()
+        {
+            box->document()->setPageSize(pageSize);
+            // The line counts are read again, as after a load.
+            box->d->lines->attach(box->document());
+            box->d->largeEditUndoSteps = box->document()->availableUndoSteps();
+            box->d->largeEditRevision = box->d->lines->revision();
+        }
+    } restore{this, pageSize};
+    edit();
+}
+
 void RichTextBox::Undo()
 {
+    if (d->largeEditUndoSteps >= 0 && document()->availableUndoSteps() == d->largeEditUndoSteps
+        && d->lines->revision() == d->largeEditRevision) {
+        largeEdit([this] { undo(); });
+        d->largeEditUndoSteps = -1;
+        return;
+    }
     undo();
 }
 
