@@ -11,6 +11,7 @@ set(QUILLORA_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/app/frmMDI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/frmMDI.h
   ${CMAKE_CURRENT_LIST_DIR}/app/frmMDICommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/frmMDISearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/frmSplash.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/frmSplash.h
   ${CMAKE_CURRENT_LIST_DIR}/app/modGeneral.cpp
@@ -19,6 +20,10 @@ set(QUILLORA_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/app/modMenuStatus.h
   ${CMAKE_CURRENT_LIST_DIR}/app/modView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/modView.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmFind.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmFind.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmGoTo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmGoTo.h
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmMsgBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmMsgBox.h
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/modFind.cpp

@@ -1,6 +1,7 @@
 #include "frmMDI.h"
 
 #include "ActionTable.h"
+#include "FontLists.h"
 #include "RichTextBox.h"
 #include "Ruler.h"
 #include "StatusBar.h"
@@ -79,6 +80,11 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     buildMenus();
     buildToolbars();
     buildPanels();
+
+    // A pick from a font box formats the active document and becomes the default font.
+    auto *fontLists = new FontLists(cboFontName, cboFontSize, this);
+    connect(fontLists, &FontLists::fontNamePicked, this, [this](const QString &name) { PickFontName(activeText(), name); });
+    connect(fontLists, &FontLists::fontSizePicked, this, [this](const QString &size) { PickFontSize(activeText(), size); });
 
     SB = new StatusBar(this);
     setStatusBar(SB);

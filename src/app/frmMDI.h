@@ -23,6 +23,8 @@ class QTreeWidget;
 class RichTextBox;
 class StatusBar;
 class frmDocument;
+class frmFind;
+class frmGoTo;
 class qlCmDlg;
 
 // The main window: menu bar, the rebar of toolbars and font boxes, the ruler, the file tree panel, the
@@ -105,6 +107,9 @@ private:
     void fillWindowList();
     void onSubWindowActivated();
     bool requireDocument();
+    // The search commands and their tool windows (frmMDISearch.cpp).
+    void runSearchCommand(Cmd cmd);
+    frmFind *loadFind();
     void loadInto(frmDocument *doc, const QString &path);
 
     void tileHorizontal();
@@ -120,4 +125,6 @@ private:
     QList<QAction *> m_windowListActions;
     bool m_clipboardHasText = false;
     QPointer<frmDocument> m_lastActivated;
+    QPointer<frmFind> m_find;
+    QPointer<frmGoTo> m_goTo;
 };
