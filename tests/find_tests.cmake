@@ -1,1 +1,2 @@
 quillora_add_test(tst_textsearch LIBS quillora_core SOURCES tst_textsearch.cpp)
+quillora_add_test(tst_find LIBS quillora_ui SOURCES tst_find.cpp)

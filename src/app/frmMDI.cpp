@@ -278,7 +278,9 @@ QMenu *frmMDI::menu(const char *name) const
 
 frmDocument *frmMDI::activeDocument() const
 {
-    return qobject_cast<frmDocument *>(m_mdiArea->activeSubWindow());
+    // The client area's current window stays the active document while another window of the program
+    // (a tool window, a message box) has the focus; its "active" window would then be none.
+    return qobject_cast<frmDocument *>(m_mdiArea->currentSubWindow());
 }
 
 RichTextBox *frmMDI::activeText() const

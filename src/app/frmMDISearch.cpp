@@ -24,13 +24,11 @@ void frmMDI::runSearchCommand(Cmd cmd)
     switch (cmd) {
     case Cmd::SearchFind:
         loadFind()->show();
-        m_find->raise();
         m_find->activateWindow();
         break;
     case Cmd::SearchReplace:
         loadFind()->ShowReplaceMode();
         m_find->show();
-        m_find->raise();
         m_find->activateWindow();
         break;
     case Cmd::SearchFindNext:
@@ -41,7 +39,6 @@ void frmMDI::runSearchCommand(Cmd cmd)
         if (!m_goTo)
             m_goTo = new frmGoTo(this, *this);
         m_goTo->show();
-        m_goTo->raise();
         m_goTo->activateWindow();
         break;
     default:

@@ -168,12 +168,6 @@ void frmFind::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void frmFind::reject()
-{
-    // Escape and the close box unload the dialog as Cancel does.
-    close();
-}
-
 int frmFind::searchOptions() const
 {
     int options = 0;

@@ -54,7 +54,6 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void reject() override;
 
 private:
     int searchOptions() const;

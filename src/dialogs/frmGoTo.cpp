@@ -76,6 +76,7 @@ frmGoTo::frmGoTo(QWidget *owner, DocumentSource &documents)
     // Loading performs a click of Line.
     GotoLine->setChecked(true);
     optionClicked();
+    txtGo->setFocus();
 }
 
 void frmGoTo::showEvent(QShowEvent *event)

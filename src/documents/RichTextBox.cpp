@@ -690,6 +690,9 @@ void RichTextBox::largeEdit(const std::function<void()> &edit)
         }
     } restore{this, pageSize};
     edit();
+    // What follows the selection (the command state, the line panels) has to look again, even where
+    // the caret kept its place.
+    Q_EMIT SelChange();
 }
 
 void RichTextBox::Undo()

@@ -88,7 +88,8 @@ public:
 
     // Runs edit, changes spread over much of the text and made in one edit block, without laying the
     // changed text out at once: afterwards the text is laid out again as after a load, what is shown
-    // first and the rest in the background. An Undo of that edit is done the same way.
+    // first and the rest in the background. An Undo of that edit is done the same way. SelChange
+    // follows.
     void largeEdit(const std::function<void()> &edit);
 
     void Undo();

@@ -15,6 +15,7 @@ public:
     {
         QString title;
         QString text;
+        bool critical = false; // the error icon rather than the help icon
     };
 
     explicit ModalAnswerer(QStringList buttons) : m_state(std::make_shared<State>())
@@ -36,6 +37,8 @@ public:
             seen.title = box->windowTitle();
             if (auto *label = box->findChild<QLabel *>(QStringLiteral("lblMsg")))
                 seen.text = label->text();
+            if (auto *icon = box->findChild<QLabel *>(QStringLiteral("imgCri")))
+                seen.critical = icon->isVisible();
             state->seen.append(seen);
             state->buttons.removeFirst();
             state->last = box;
