@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -47,30 +46,27 @@ FontLists::FontLists(QComboBox *cboFontName, QComboBox *cboFontSize, QObject *pa
 
 void FontLists::watch(QComboBox *box, void (FontLists::*picked)(const QString &))
 {
-    // An editable box also reports as chosen a typed text that matches an entry when its field loses
-    // the focus or takes Enter. Its field is replaced by one whose end of editing is seen first, so
-    // that such a report is told apart from a pick.
+    // An editable box also reports as chosen a typed text that matches an entry, when its field takes
+    // Enter or loses the focus. Its field is replaced by one whose end of editing is seen both before
+    // and after the box's own handling, so that such a report is told apart from a pick.
     auto *field = new QLineEdit(box);
     auto typing = std::make_shared<bool>(false);
-    connect(field, &QLineEdit::editingFinished, this, [typing] {
-        *typing = true;
-        QTimer::singleShot(0, [typing] { *typing = false; });
-    });
+    connect(field, &QLineEdit::editingFinished, this, [typing] { *typing = true; });
     box->setLineEdit(field);
+    connect(field, &QLineEdit::editingFinished, this, [typing] { *typing = false; });
     box->setInsertPolicy(QComboBox::NoInsert);
     connect(box, &QComboBox::activated, this, [this, box, picked, typing](int) {
-        if (*typing) {
-            *typing = false;
-            return;
-        }
-        Q_EMIT(this->*picked)(box->currentText());
+        if (!*typing)
+            Q_EMIT(this->*picked)(box->currentText());
     });
 }
 
 void PickFontName(RichTextBox *text, const QString &name)
 {
-    if (text)
+    if (text) {
         text->setSelFontName(name);
+        text->setFocus(Qt::OtherFocusReason);
+    }
     store("Font Name", name);
 }
 
@@ -78,7 +74,9 @@ void PickFontSize(RichTextBox *text, const QString &size)
 {
     bool isNumber = false;
     const double points = size.trimmed().toDouble(&isNumber);
-    if (text && isNumber && points > 0)
+    if (text && isNumber && points > 0) {
         text->setSelFontSize(points);
+        text->setFocus(Qt::OtherFocusReason);
+    }
     store("Font Size", size);
 }

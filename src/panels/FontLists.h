@@ -26,7 +26,8 @@ private:
     void watch(QComboBox *box, void (FontLists::*picked)(const QString &));
 };
 
-// A pick: formats the selection of text, or what is typed next, when a document is open, and keeps the
-// choice as the default font for the next start ("Font Name", "Font Size").
+// A pick: formats the selection of text, or what is typed next, and gives text the focus so that it can
+// be typed, when a document is open; keeps the choice as the default font for the next start ("Font
+// Name", "Font Size") in any case.
 void PickFontName(RichTextBox *text, const QString &name);
 void PickFontSize(RichTextBox *text, const QString &size);
