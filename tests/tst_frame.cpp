@@ -348,10 +348,10 @@ private Q_SLOTS:
         {
             ModalAnswerer answers({QStringLiteral("cmdCancel")});
             QVERIFY(!doc->close());
+            QVERIFY(answers.done());
             QCOMPARE(answers.seen().first().text,
                      QStringLiteral("The File Document 1 is changed !\nDo you want to save changes ?"));
             QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora"));
-            QVERIFY(mdi->bCancel && !mdi->bYes && !mdi->bNo);
         }
         QCOMPARE(mdi->documents().size(), 1);
         QVERIFY(doc->bChanged);
@@ -360,7 +360,7 @@ private Q_SLOTS:
         {
             ModalAnswerer answers({QStringLiteral("cmdNo")});
             QVERIFY(doc->close());
-            QVERIFY(mdi->bNo && !mdi->bYes && !mdi->bCancel);
+            QVERIFY(answers.done());
         }
         QTRY_COMPARE(mdi->documents().size(), 0);
         // Closing the only document disables the document commands; New and Exit stay.

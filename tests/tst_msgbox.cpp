@@ -34,30 +34,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("okOnly");
-        QTest::addColumn<bool>("yes");
-        QTest::addColumn<bool>("no");
-        QTest::addColumn<bool>("cancel");
-        QTest::newRow("yes") << "cmdYes" << 0 << true << false << false;
-        QTest::newRow("no") << "cmdNo" << 0 << false << true << false;
-        QTest::newRow("cancel") << "cmdCancel" << 0 << false << false << true;
-        QTest::newRow("ok") << "cmdOk" << -1 << false << false << false;
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << "cmdYes" << 0 << int(MsgAnswer::Yes);
+        QTest::newRow("no") << "cmdNo" << 0 << int(MsgAnswer::No);
+        QTest::newRow("cancel") << "cmdCancel" << 0 << int(MsgAnswer::Cancel);
+        QTest::newRow("ok") << "cmdOk" << -1 << int(MsgAnswer::Ok);
     }
 
     void answers()
     {
         QFETCH(QString, button);
         QFETCH(int, okOnly);
-        QFETCH(bool, yes);
-        QFETCH(bool, no);
-        QFETCH(bool, cancel);
-        // The previous answer never leaks into the next one.
-        mdi->bYes = mdi->bNo = mdi->bCancel = true;
+        QFETCH(int, answer);
         ModalAnswerer answerer({button});
-        ShowMessageBox(*mdi, QStringLiteral("Question"), QStringLiteral("Title"), 1, okOnly);
+        const MsgAnswer got = ShowMessageBox(mdi.get(), QStringLiteral("Question"), QStringLiteral("Title"), 1, okOnly);
         QVERIFY(answerer.done());
-        QCOMPARE(mdi->bYes, yes);
-        QCOMPARE(mdi->bNo, no);
-        QCOMPARE(mdi->bCancel, cancel);
+        QCOMPARE(int(got), answer);
+        // The box is gone once answered.
+        QVERIFY(!mdi->findChild<frmMsgBox *>());
     }
 
     void layoutOfTheBox_data()
@@ -98,7 +92,7 @@ private Q_SLOTS:
             escapeIgnored = box->isVisible();
             (box->cmdOk->isVisible() ? box->cmdOk : box->cmdCancel)->click();
         });
-        ShowMessageBox(*mdi, QStringLiteral("Text"), QString(), helpIcon, okOnly);
+        ShowMessageBox(mdi.get(), QStringLiteral("Text"), QString(), helpIcon, okOnly);
         QCOMPARE(shown, visible);
         QVERIFY(closeRefused);
         QVERIFY(escapeIgnored);
@@ -107,15 +101,15 @@ private Q_SLOTS:
 
     void reportErrorWithNoErrorDoesNothing()
     {
-        ReportError(*mdi, QString(), AppError(0, QString()));
+        ReportError(mdi.get(), QString(), AppError(0, QString()));
         QVERIFY(!QFile::exists(ErrorLog::logPath()));
     }
 
     void reportErrorLogsThenShows()
     {
         ModalAnswerer answerer({QStringLiteral("cmdOk"), QStringLiteral("cmdOk")});
-        ReportError(*mdi, QStringLiteral("modDocument/OpenDocument"), AppError(53));
-        ReportError(*mdi, QStringLiteral("modGeneral\\GetSettings"), AppError(-5, QStringLiteral("Odd\r\nfailure")));
+        ReportError(mdi.get(), QStringLiteral("modDocument/OpenDocument"), AppError(53));
+        ReportError(mdi.get(), QStringLiteral("modGeneral\\GetSettings"), AppError(-5, QStringLiteral("Odd\r\nfailure")));
         QVERIFY(answerer.done());
         QCOMPARE(answerer.seen().at(0).title, QStringLiteral("Quillora - ERROR"));
         QCOMPARE(answerer.seen().at(0).text,

@@ -66,7 +66,7 @@ void frmMDI::CommLineFile(const QString &commandLine)
     }
     if (!doc)
         return;
-    RunReported(*this, QStringLiteral("frmMDI\\CommLineFile"), [&] { loadInto(doc, name); });
+    RunReported(this, QStringLiteral("frmMDI\\CommLineFile"), [&] { loadInto(doc, name); });
 }
 
 void frmMDI::openDroppedFiles(const QList<QUrl> &urls)
@@ -79,7 +79,7 @@ void frmMDI::openDroppedFiles(const QList<QUrl> &urls)
         frmDocument *doc = modDocument::CreateNewDocument(*this);
         if (!doc)
             return;
-        RunReported(*this, QStringLiteral("frmMDI\\MDIForm_OLEDragDrop"), [&] { loadInto(doc, path); });
+        RunReported(this, QStringLiteral("frmMDI\\MDIForm_OLEDragDrop"), [&] { loadInto(doc, path); });
     }
 }
 
@@ -130,7 +130,7 @@ bool frmMDI::requireDocument()
 {
     if (activeDocument())
         return true;
-    ShowMessageBox(*this, QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
+    ShowMessageBox(this, QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
     return false;
 }
 

@@ -1,6 +1,5 @@
 #include "frmMsgBox.h"
 
-#include "frmMDI.h"
 #include "modApi.h"
 
 #include <QCloseEvent>
@@ -8,6 +7,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -38,18 +38,13 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
 
 } // namespace
 
-frmMsgBox::frmMsgBox(frmMDI &owner)
-    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(owner)
+frmMsgBox::frmMsgBox(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmMsgBox"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setWindowTitle(QStringLiteral("Quillora"));
 
-    // Every box starts with all three answers false.
-    owner.bCancel = false;
-    owner.bNo = false;
-    owner.bYes = false;
     RemoveCloseMenuItem(this);
 
     imgHelp = new QLabel(this);
@@ -95,16 +90,15 @@ frmMsgBox::frmMsgBox(frmMDI &owner)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(cmdYes, &QPushButton::clicked, this, [this] { answer(&frmMDI::bYes); });
-    connect(cmdNo, &QPushButton::clicked, this, [this] { answer(&frmMDI::bNo); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { answer(&frmMDI::bCancel); });
-    connect(cmdOk, &QPushButton::clicked, this, [this] { answer(nullptr); });
+    connect(cmdYes, &QPushButton::clicked, this, [this] { leave(MsgAnswer::Yes); });
+    connect(cmdNo, &QPushButton::clicked, this, [this] { leave(MsgAnswer::No); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { leave(MsgAnswer::Cancel); });
+    connect(cmdOk, &QPushButton::clicked, this, [this] { leave(MsgAnswer::Ok); });
 }
 
-void frmMsgBox::answer(bool frmMDI::*flag)
+void frmMsgBox::leave(MsgAnswer answer)
 {
-    if (flag)
-        m_owner.*flag = true;
+    m_answer = answer;
     imgHelp->setVisible(false);
     imgCri->setVisible(false);
     for (QPushButton *b : {cmdYes, cmdNo, cmdCancel, cmdOk})
@@ -135,9 +129,10 @@ void frmMsgBox::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void ShowMessageBox(frmMDI &owner, const QString &text, const QString &title, int helpIcon, int okOnly)
+MsgAnswer ShowMessageBox(QWidget *parent, const QString &text, const QString &title, int helpIcon, int okOnly)
 {
-    auto *box = new frmMsgBox(owner);
+    // Guarded: the parent may go away while the box waits.
+    QPointer<frmMsgBox> box = new frmMsgBox(parent);
     if (okOnly == -1) {
         box->cmdOk->setVisible(true);
     } else {
@@ -160,4 +155,9 @@ void ShowMessageBox(frmMDI &owner, const QString &text, const QString &title, in
     else
         box->cmdYes->setFocus();
     box->exec();
+    if (!box)
+        return MsgAnswer::Cancel;
+    const MsgAnswer answer = box->answer();
+    delete box;
+    return answer;
 }
