@@ -1,5 +1,6 @@
+#include "EditorFixture.h"
 #include "ErrorLog.h"
-#include "ModalAnswerer.h"
+#include "ModalDriver.h"
 #include "RichTextBox.h"
 #include "StatusBar.h"
 #include "TestEnv.h"
@@ -23,47 +24,17 @@
 
 using modRegistry::Root;
 
-class TstFrame : public QObject
+class TstFrame : public QObject, public EditorFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<frmMDI> mdi;
 
-    void start(const QString &commandLine = QString())
-    {
-        frmSplash splash;
-        splash.Startup(mdi, commandLine);
-        QVERIFY(mdi);
-    }
-
-    QString tempFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = QDir::current().filePath(name);
-        TestEnv::writeFile(path, bytes);
-        return path;
-    }
-
-    QStringList captions() const
-    {
-        QStringList list;
-        for (frmDocument *doc : mdi->documents())
-            list << doc->caption();
-        return list;
-    }
 
 private Q_SLOTS:
     void cleanup()
     {
-        if (mdi) {
-            for (frmDocument *doc : mdi->documents())
-                doc->bChanged = false;
-            mdi->close();
-            mdi.reset();
-        }
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QFile::remove(modRegistry::storePath());
-        QFile::remove(ErrorLog::logPath());
+        stop();
     }
 
     void startupShowsTheFourStepsInOrder()
@@ -281,7 +252,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, argument);
         QFETCH(bool, quoted);
-        const QString path = tempFile(argument, "first\nsecond\n");
+        const QString path = file(argument, "first\nsecond\n");
         const QString line = quoted ? QLatin1Char('"') + path + QLatin1Char('"') : path;
         // Whole argument text as one name: a path with a blank arrives as two arguments.
         QCOMPARE(modGeneral::commandLineText(QStringList{"quillora"} + line.split(QLatin1Char(' '))), line);
@@ -295,9 +266,9 @@ private Q_SLOTS:
 
     void commandLineThatCannotBeReadIsReported()
     {
-        const QString a = tempFile(QStringLiteral("a.txt"), "A");
-        const QString b = tempFile(QStringLiteral("b.txt"), "B");
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        const QString a = file(QStringLiteral("a.txt"), "A");
+        const QString b = file(QStringLiteral("b.txt"), "B");
+        ModalDriver answers({QStringLiteral("cmdOk")});
         start(a + QLatin1Char(' ') + b);
         QTRY_VERIFY(answers.done());
         QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora - ERROR"));
@@ -312,16 +283,16 @@ private Q_SLOTS:
     void droppedFilesOpenInOrder()
     {
         start();
-        const QString a = tempFile(QStringLiteral("one.txt"), "1");
+        const QString a = file(QStringLiteral("one.txt"), "1");
         const QString b = QDir::current().filePath(QStringLiteral("missing.txt"));
-        const QString c = tempFile(QStringLiteral("three.txt"), "3");
+        const QString c = file(QStringLiteral("three.txt"), "3");
         auto *data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b), QUrl::fromLocalFile(c)});
         const QPoint at = mdi->mdiArea()->geometry().center();
         QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(mdi.get(), &enter);
         QVERIFY(enter.isAccepted());
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(mdi.get(), &drop);
         QTRY_VERIFY(answers.done());
@@ -346,7 +317,7 @@ private Q_SLOTS:
         QTest::keyClicks(doc->rtfText, QStringLiteral("abc"));
         QVERIFY(doc->bChanged);
         {
-            ModalAnswerer answers({QStringLiteral("cmdCancel")});
+            ModalDriver answers({QStringLiteral("cmdCancel")});
             QVERIFY(!doc->close());
             QVERIFY(answers.done());
             QCOMPARE(answers.seen().first().text,
@@ -358,7 +329,7 @@ private Q_SLOTS:
         QCOMPARE(doc->rtfText->Text(), QStringLiteral("abc"));
         QVERIFY(mdi->action("mnuFileSave")->isEnabled());
         {
-            ModalAnswerer answers({QStringLiteral("cmdNo")});
+            ModalDriver answers({QStringLiteral("cmdNo")});
             QVERIFY(doc->close());
             QVERIFY(answers.done());
         }
@@ -372,12 +343,12 @@ private Q_SLOTS:
 
     void closePromptYesSavesATitledDocument()
     {
-        const QString path = tempFile(QStringLiteral("saved.txt"), "old\r\n");
+        const QString path = file(QStringLiteral("saved.txt"), "old\r\n");
         start(path);
         frmDocument *doc = mdi->activeDocument();
         doc->rtfText->setSelStart(doc->rtfText->TextLength());
         QTest::keyClicks(doc->rtfText, QStringLiteral("new"));
-        ModalAnswerer answers({QStringLiteral("cmdYes")});
+        ModalDriver answers({QStringLiteral("cmdYes")});
         QVERIFY(doc->close());
         QCOMPARE(TestEnv::readFile(path), QByteArray("old\r\nnew"));
     }
@@ -388,7 +359,7 @@ private Q_SLOTS:
         QTest::keyClicks(mdi->activeDocument()->rtfText, QStringLiteral("one"));
         mdi->runCommand(Cmd::FileNew);
         QTest::keyClicks(mdi->activeDocument()->rtfText, QStringLiteral("two"));
-        ModalAnswerer answers({QStringLiteral("cmdCancel")});
+        ModalDriver answers({QStringLiteral("cmdCancel")});
         QVERIFY(!mdi->close());
         QVERIFY(mdi->isVisible());
         QCOMPARE(mdi->documents().size(), 2);
@@ -467,7 +438,7 @@ private Q_SLOTS:
         start();
         QVERIFY(mdi->activeDocument()->close());
         QTRY_COMPARE(mdi->documents().size(), 0);
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         mdi->runCommand(Cmd(command));
         QTRY_VERIFY(answers.done());
         QCOMPARE(answers.seen().first().text, QStringLiteral("No open documents !"));

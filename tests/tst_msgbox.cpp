@@ -1,5 +1,5 @@
 #include "ErrorLog.h"
-#include "ModalAnswerer.h"
+#include "ModalDriver.h"
 #include "ReportError.h"
 #include "TestEnv.h"
 #include "frmMDI.h"
@@ -46,7 +46,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(int, okOnly);
         QFETCH(int, answer);
-        ModalAnswerer answerer({button});
+        ModalDriver answerer({button});
         const MsgAnswer got = ShowMessageBox(mdi.get(), QStringLiteral("Question"), QStringLiteral("Title"), 1, okOnly);
         QVERIFY(answerer.done());
         QCOMPARE(int(got), answer);
@@ -73,26 +73,30 @@ private Q_SLOTS:
         bool closeRefused = false;
         bool escapeIgnored = false;
         QString title = QStringLiteral("unset");
-        QTimer::singleShot(0, this, [&] {
-            auto *box = qobject_cast<frmMsgBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
+        ModalDriver driver;
+        driver.then([&](QWidget *w) {
+            auto *box = qobject_cast<frmMsgBox *>(w);
+            if (!box)
+                return false;
             title = box->windowTitle();
             for (const char *name : {"imgHelp", "imgCri", "cmdYes", "cmdNo", "cmdCancel", "cmdOk"})
                 if (box->findChild<QWidget *>(QLatin1String(name))->isVisible())
                     shown << QLatin1String(name);
-            QVERIFY(!(box->windowFlags() & Qt::WindowCloseButtonHint));
-            QVERIFY(box->cmdOk->isDefault());
+            STEP_VERIFY(!(box->windowFlags() & Qt::WindowCloseButtonHint));
+            STEP_VERIFY(box->cmdOk->isDefault());
             // Buttons stand in one column.
             if (box->cmdYes->isVisible())
-                QVERIFY(box->cmdYes->x() == box->cmdNo->x() && box->cmdNo->y() > box->cmdYes->y());
+                STEP_VERIFY(box->cmdYes->x() == box->cmdNo->x() && box->cmdNo->y() > box->cmdYes->y());
             QCloseEvent close;
             QApplication::sendEvent(box, &close);
             closeRefused = !close.isAccepted() && box->isVisible();
             QTest::keyClick(box, Qt::Key_Escape);
             escapeIgnored = box->isVisible();
             (box->cmdOk->isVisible() ? box->cmdOk : box->cmdCancel)->click();
+            return true;
         });
         ShowMessageBox(mdi.get(), QStringLiteral("Text"), QString(), helpIcon, okOnly);
+        QVERIFY(driver.done());
         QCOMPARE(shown, visible);
         QVERIFY(closeRefused);
         QVERIFY(escapeIgnored);
@@ -107,7 +111,7 @@ private Q_SLOTS:
 
     void reportErrorLogsThenShows()
     {
-        ModalAnswerer answerer({QStringLiteral("cmdOk"), QStringLiteral("cmdOk")});
+        ModalDriver answerer({QStringLiteral("cmdOk"), QStringLiteral("cmdOk")});
         ReportError(mdi.get(), QStringLiteral("modDocument/OpenDocument"), AppError(53));
         ReportError(mdi.get(), QStringLiteral("modGeneral\\GetSettings"), AppError(-5, QStringLiteral("Odd\r\nfailure")));
         QVERIFY(answerer.done());

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QToolBar>
@@ -335,10 +336,11 @@ void frmMDI::setAllWindowsState(bool minimized)
         else
             w->showNormal();
     }
-    // Every other open window of the program too: the tool windows.
+    // Every other open window of the program too: the tool windows. Floating toolbars and panels belong
+    // to the frame and stay where they are.
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w == this || !w->isVisible() || w->isModal() || w->windowType() == Qt::Popup
-            || w->windowType() == Qt::ToolTip)
+            || w->windowType() == Qt::ToolTip || qobject_cast<QToolBar *>(w) || qobject_cast<QDockWidget *>(w))
             continue;
         if (minimized)
             w->showMinimized();

@@ -237,6 +237,18 @@ bool FileExists(const QString &path)
 
 namespace {
 
+// The active document, or when none is active the window on top of the others.
+frmDocument *frontDocument(DocumentHost &mdi)
+{
+    if (frmDocument *doc = mdi.activeDocument())
+        return doc;
+    const QList<QMdiSubWindow *> stack = mdi.mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it)
+        if (auto *doc = qobject_cast<frmDocument *>(*it))
+            return doc;
+    return nullptr;
+}
+
 // The guard of the commands that need a document.
 bool requireDocument(DocumentHost &mdi)
 {
@@ -259,9 +271,10 @@ void RunFileCommand(DocumentHost &mdi, Cmd cmd, QAction *source)
             mdi.activeDocument()->close();
         break;
     case Cmd::FileCloseAll:
-        // Close All ends at the first Cancel.
+        // The active window each time, so the prompts come in the order the user sees the windows; the
+        // first Cancel ends Close All.
         if (requireDocument(mdi)) {
-            for (frmDocument *doc : mdi.documents())
+            while (frmDocument *doc = frontDocument(mdi))
                 if (!doc->close())
                     break;
         }
