@@ -10,6 +10,7 @@
 #include "modGeneral.h"
 #include "modRegistry.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
@@ -238,6 +239,40 @@ private Q_SLOTS:
         QVERIFY(!sb->indicatorOn(8));
         QTest::keyClick(rtf, Qt::Key_Insert);
         QVERIFY(sb->indicatorOn(8));
+    }
+
+    // A screen reader reads each text panel as its current text and is told when it changes.
+    void statusBarPanelsSpeakTheirText()
+    {
+        start();
+        StatusBar *sb = mdi->SB;
+        static QList<QObject *> nameChanged;
+        nameChanged.clear();
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            if (event->type() == QAccessible::NameChanged)
+                nameChanged << event->object();
+        });
+        QAccessible::setActive(true);
+        RichTextBox *rtf = mdi->activeDocument()->rtfText;
+        rtf->setText(QStringLiteral("one\r\ntwo\r\nthree"));
+        rtf->setFocus();
+        rtf->setSelStart(rtf->LineIndex(2));
+        mdi->SB->setPanelText(1, QStringLiteral("Save the active document"));
+        QAccessible::installUpdateHandler(nullptr);
+        for (int panel : {1, 3, 5, 9}) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(sb->panel(panel));
+            QVERIFY(face);
+            QCOMPARE(face->text(QAccessible::Name), sb->panelText(panel));
+        }
+        QCOMPARE(sb->panelText(3), QStringLiteral("3"));
+        // Events reach a handler only where the platform has an accessibility bridge (the end-to-end test
+        // reads the panels over AT-SPI).
+        if (QAccessible::isActive()) {
+            QVERIFY(nameChanged.contains(sb->panel(1)));
+            QVERIFY(nameChanged.contains(sb->panel(3)));
+            QVERIFY(nameChanged.contains(sb->panel(5)));
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(sb->panel(8))->text(QAccessible::Name), QStringLiteral("Insert"));
     }
 
     void commandLine_data()
