@@ -401,6 +401,48 @@ private Q_SLOTS:
         QCOMPARE(answers.seen().size(), 1);
     }
 
+    // Close All asks about the window in front each time; a Cancel ends it; Yes saves before closing.
+    void closeAllAsksInTheOrderTheWindowsAreSeen()
+    {
+        const QString path = file(QStringLiteral("titled.txt"), "old");
+        start(path);
+        QTest::keyClicks(mdi->activeDocument()->rtfText, QStringLiteral("1"));
+        mdi->runCommand(Cmd::FileNew);
+        QTest::keyClicks(mdi->activeDocument()->rtfText, QStringLiteral("2"));
+        mdi->runCommand(Cmd::FileNew);
+        QTest::keyClicks(mdi->activeDocument()->rtfText, QStringLiteral("3"));
+        // The first window brought back to the front: it is asked about first, then the last active one.
+        mdi->mdiArea()->setActiveSubWindow(mdi->documents().first());
+        {
+            ModalDriver answers({QStringLiteral("cmdYes"), QStringLiteral("cmdNo"), QStringLiteral("cmdCancel")});
+            mdi->runCommand(Cmd::FileCloseAll);
+            QVERIFY(answers.done());
+            QStringList asked;
+            for (const ModalDriver::Seen &seen : answers.seen())
+                asked << seen.text.section(QLatin1Char(' '), 2, -1).section(QLatin1String(" is changed"), 0, 0);
+            QCOMPARE(asked, (QStringList{path, QStringLiteral("Document 3"), QStringLiteral("Document 2")}));
+        }
+        QCOMPARE(TestEnv::readFile(path), QByteArray("1old"));
+        QCOMPARE(captions(), QStringList{QStringLiteral("Document 2")});
+        QVERIFY(mdi->activeDocument()->bChanged);
+    }
+
+    // Minimize All minimizes documents and tool windows, never a toolbar the user has floated.
+    void minimizeAllLeavesFloatingToolbarsAlone()
+    {
+        start();
+        QToolBar *bar = mdi->band(1);
+        // What dragging a toolbar off the rebar does to it.
+        bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+        bar->show();
+        QVERIFY(bar->isFloating());
+        mdi->runCommand(Cmd::WindowMinimizeAll);
+        QTRY_VERIFY(mdi->activeDocument() == nullptr || mdi->documents().first()->isMinimized());
+        QVERIFY(mdi->documents().first()->isMinimized());
+        QVERIFY(!bar->isMinimized());
+        QVERIFY(bar->isVisible());
+    }
+
     void documentStateIsStoredOnClose()
     {
         start();

@@ -72,6 +72,8 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     m_mdiArea->setObjectName(QStringLiteral("mdiClient"));
     m_mdiArea->setAccessibleName(QStringLiteral("Documents"));
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
+    // A closed window hands the focus to the one used before it, which is the one in front.
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
