@@ -12,6 +12,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QSignalSpy>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QMenuBar>
@@ -239,6 +240,26 @@ private Q_SLOTS:
         QVERIFY(!sb->indicatorOn(8));
         QTest::keyClick(rtf, Qt::Key_Insert);
         QVERIFY(sb->indicatorOn(8));
+    }
+
+    // A typed key both edits and moves the caret; the status and the command state are refreshed once.
+    void oneRefreshPerKey()
+    {
+        start();
+        frmDocument *doc = mdi->activeDocument();
+        doc->rtfText->setFocus();
+        // The first key also marks the document changed, which the command state shows: a second refresh.
+        QTest::keyClick(doc->rtfText, Qt::Key_Z);
+        QSignalSpy lines(doc, &frmDocument::lineNumberChanged);
+        QTest::keyClicks(doc->rtfText, QStringLiteral("abc"));
+        QCOMPARE(lines.count(), 3);
+        QTest::keyClick(doc->rtfText, Qt::Key_Return);
+        QCOMPARE(lines.count(), 4);
+        QCOMPARE(lines.last().first().toString(), QStringLiteral("2"));
+        // A caret move alone is one refresh too.
+        QTest::keyClick(doc->rtfText, Qt::Key_Up);
+        QCOMPARE(lines.count(), 5);
+        QCOMPARE(mdi->SB->panelText(3), QStringLiteral("1"));
     }
 
     // A screen reader reads each text panel as its current text and is told when it changes.
