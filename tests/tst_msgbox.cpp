@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(MsgAnswer)
+
 class TstMsgBox : public QObject
 {
     Q_OBJECT
@@ -37,10 +39,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("yes");
         QTest::addColumn<bool>("no");
         QTest::addColumn<bool>("cancel");
-        QTest::newRow("yes") << "cmdYes" << 0 << true << false << false;
-        QTest::newRow("no") << "cmdNo" << 0 << false << true << false;
-        QTest::newRow("cancel") << "cmdCancel" << 0 << false << false << true;
-        QTest::newRow("ok") << "cmdOk" << -1 << false << false << false;
+        QTest::addColumn<MsgAnswer>("answer");
+        QTest::newRow("yes") << "cmdYes" << 0 << true << false << false << MsgAnswer::Yes;
+        QTest::newRow("no") << "cmdNo" << 0 << false << true << false << MsgAnswer::No;
+        QTest::newRow("cancel") << "cmdCancel" << 0 << false << false << true << MsgAnswer::Cancel;
+        QTest::newRow("ok") << "cmdOk" << -1 << false << false << false << MsgAnswer::Ok;
     }
 
     void answers()
@@ -58,6 +61,22 @@ private Q_SLOTS:
         QCOMPARE(mdi->bYes, yes);
         QCOMPARE(mdi->bNo, no);
         QCOMPARE(mdi->bCancel, cancel);
+    }
+
+    // Over any window the answer is returned and no main window is touched.
+    void answerReturnedOverAnyWindow_data() { answers_data(); }
+    void answerReturnedOverAnyWindow()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, okOnly);
+        QFETCH(MsgAnswer, answer);
+        QWidget owner;
+        owner.show();
+        mdi->bYes = mdi->bNo = mdi->bCancel = true;
+        ModalAnswerer answerer({button});
+        QCOMPARE(ShowMessageBox(&owner, QStringLiteral("Question"), QStringLiteral("Title"), 1, okOnly), answer);
+        QVERIFY(answerer.done());
+        QVERIFY(mdi->bYes && mdi->bNo && mdi->bCancel);
     }
 
     void layoutOfTheBox_data()

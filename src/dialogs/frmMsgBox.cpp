@@ -39,17 +39,26 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
 } // namespace
 
 frmMsgBox::frmMsgBox(frmMDI &owner)
-    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(owner)
+    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(&owner)
+{
+    // Every box starts with all three answers false.
+    owner.bCancel = false;
+    owner.bNo = false;
+    owner.bYes = false;
+    build();
+}
+
+frmMsgBox::frmMsgBox(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    build();
+}
+
+void frmMsgBox::build()
 {
     setObjectName(QStringLiteral("frmMsgBox"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setWindowTitle(QStringLiteral("Quillora"));
-
-    // Every box starts with all three answers false.
-    owner.bCancel = false;
-    owner.bNo = false;
-    owner.bYes = false;
     RemoveCloseMenuItem(this);
 
     imgHelp = new QLabel(this);
@@ -95,16 +104,17 @@ frmMsgBox::frmMsgBox(frmMDI &owner)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(cmdYes, &QPushButton::clicked, this, [this] { answer(&frmMDI::bYes); });
-    connect(cmdNo, &QPushButton::clicked, this, [this] { answer(&frmMDI::bNo); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { answer(&frmMDI::bCancel); });
-    connect(cmdOk, &QPushButton::clicked, this, [this] { answer(nullptr); });
+    connect(cmdYes, &QPushButton::clicked, this, [this] { answer(&frmMDI::bYes, MsgAnswer::Yes); });
+    connect(cmdNo, &QPushButton::clicked, this, [this] { answer(&frmMDI::bNo, MsgAnswer::No); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { answer(&frmMDI::bCancel, MsgAnswer::Cancel); });
+    connect(cmdOk, &QPushButton::clicked, this, [this] { answer(nullptr, MsgAnswer::Ok); });
 }
 
-void frmMsgBox::answer(bool frmMDI::*flag)
+void frmMsgBox::answer(bool frmMDI::*flag, MsgAnswer answer)
 {
-    if (flag)
-        m_owner.*flag = true;
+    m_answer = answer;
+    if (flag && m_owner)
+        m_owner->*flag = true;
     imgHelp->setVisible(false);
     imgCri->setVisible(false);
     for (QPushButton *b : {cmdYes, cmdNo, cmdCancel, cmdOk})
@@ -135,9 +145,10 @@ void frmMsgBox::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void ShowMessageBox(frmMDI &owner, const QString &text, const QString &title, int helpIcon, int okOnly)
+namespace {
+
+MsgAnswer showBox(frmMsgBox *box, const QString &text, const QString &title, int helpIcon, int okOnly)
 {
-    auto *box = new frmMsgBox(owner);
     if (okOnly == -1) {
         box->cmdOk->setVisible(true);
     } else {
@@ -159,5 +170,21 @@ void ShowMessageBox(frmMDI &owner, const QString &text, const QString &title, in
         box->cmdOk->setFocus();
     else
         box->cmdYes->setFocus();
+    // The box deletes itself on close; keep its answer.
+    MsgAnswer answer = MsgAnswer::Ok;
+    QObject::connect(box, &QDialog::finished, box, [box, &answer] { answer = box->answer(); });
     box->exec();
+    return answer;
+}
+
+} // namespace
+
+void ShowMessageBox(frmMDI &owner, const QString &text, const QString &title, int helpIcon, int okOnly)
+{
+    showBox(new frmMsgBox(owner), text, title, helpIcon, okOnly);
+}
+
+MsgAnswer ShowMessageBox(QWidget *parent, const QString &text, const QString &title, int helpIcon, int okOnly)
+{
+    return showBox(new frmMsgBox(parent), text, title, helpIcon, okOnly);
 }
