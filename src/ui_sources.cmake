@@ -8,6 +8,8 @@ set(QUILLORA_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/app/Ruler.h
   ${CMAKE_CURRENT_LIST_DIR}/app/StatusBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/StatusBar.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/ToolWindows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/ToolWindows.h
   ${CMAKE_CURRENT_LIST_DIR}/app/frmMDI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/frmMDI.h
   ${CMAKE_CURRENT_LIST_DIR}/app/frmMDICommands.cpp
@@ -19,8 +21,16 @@ set(QUILLORA_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/app/modMenuStatus.h
   ${CMAKE_CURRENT_LIST_DIR}/app/modView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/modView.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmAbout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmAbout.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmHelp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmHelp.h
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmMsgBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmMsgBox.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmOptions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmOptions.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmTip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmTip.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/RichTextBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/documents/RichTextBox.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/RichTextLines.cpp
@@ -35,6 +45,7 @@ set(QUILLORA_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/documents/modMRU.h
   ${CMAKE_CURRENT_LIST_DIR}/panels/FontLists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panels/FontLists.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/DocumentSource.h
   ${CMAKE_CURRENT_LIST_DIR}/services/ReportError.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/ReportError.h
   ${CMAKE_CURRENT_LIST_DIR}/services/modApi.cpp
