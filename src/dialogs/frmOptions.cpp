@@ -139,9 +139,15 @@ frmOptions::frmOptions(QWidget *parent, DocumentSource *documents, OptionsTarget
     for (QPushButton *b : {cmdCancel, cmdApply})
         b->setAutoDefault(false);
 
-    auto *pages = new QGridLayout;
+    // The pages share one place and one size, so the window keeps its size whichever tab is shown.
+    QSize pageSize;
     for (QWidget *page : {picGeneral, picEditor, picView, picAsc})
+        pageSize = pageSize.expandedTo(page->sizeHint());
+    auto *pages = new QGridLayout;
+    for (QWidget *page : {picGeneral, picEditor, picView, picAsc}) {
+        page->setMinimumSize(pageSize);
         pages->addWidget(page, 0, 0);
+    }
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
@@ -227,6 +233,7 @@ QWidget *frmOptions::buildEditor()
     cmbOFontSize->setAccessibleName(QStringLiteral("Font Size"));
     cmbOFontSize->setEditable(true);
     cmbOFontSize->setInsertPolicy(QComboBox::NoInsert);
+    cmbOFontSize->setMinimumContentsLength(5);
     sizeLabel->setBuddy(cmbOFontSize);
     auto *fontLayout = new QGridLayout(font);
     fontLayout->addWidget(nameLabel, 0, 0);
