@@ -1,1 +1,2 @@
 quillora_add_test(tst_tips LIBS quillora_ui SOURCES tst_tips.cpp)
+quillora_add_test(tst_about LIBS quillora_ui SOURCES tst_about.cpp)
