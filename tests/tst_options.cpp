@@ -345,6 +345,10 @@ private Q_SLOTS:
         options->cmdApply->click();
         QVERIFY(mdi->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(mdi->action("mnuViewStayonTop")->isChecked());
+        QCOMPARE(value(kView, QStringLiteral("Stay On Top")), QStringLiteral("1"));
+        // The main window comes back, and the dialog with it.
+        QTRY_VERIFY(mdi->isVisible());
+        QVERIFY(options->isVisible());
         options->chkStayOnTop->setChecked(false);
         options->cmdApply->click();
         QVERIFY(!(mdi->windowFlags() & Qt::WindowStaysOnTopHint));

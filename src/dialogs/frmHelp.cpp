@@ -234,6 +234,9 @@ frmHelp *ShowHelp(QWidget *owner, frmHelp::Tab tab, const QString &helpFile)
             ShowMessageBox(owner, error, QStringLiteral("Quillora - Help"), 0, -1);
             return nullptr;
         }
+        // It opens over the main window; afterwards it stays where the user puts it.
+        if (owner)
+            help->move(owner->window()->frameGeometry().center() - help->rect().center());
     }
     help->showTab(tab);
     help->show();
