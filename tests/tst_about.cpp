@@ -1,4 +1,4 @@
-#include "ModalAnswerer.h"
+#include "ModalDriver.h"
 #include "TestEnv.h"
 #include "frmAbout.h"
 
@@ -123,7 +123,7 @@ private Q_SLOTS:
         QWidget owner;
         owner.show();
         frmAbout about(&owner);
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         about.cmdSysInfo->click();
         QVERIFY(answers.done());
         QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora"));

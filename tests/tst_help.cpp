@@ -1,5 +1,5 @@
 #include "AppPaths.h"
-#include "ModalAnswerer.h"
+#include "ModalDriver.h"
 #include "TestEnv.h"
 #include "frmDocument.h"
 #include "frmHelp.h"
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QFile::remove(path);
         if (!bytes.isNull())
             TestEnv::writeFile(path, bytes);
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         QVERIFY(!ShowHelp(mdi.get(), frmHelp::Contents, path));
         QVERIFY(answers.done());
         QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora - Help"));

@@ -1,5 +1,5 @@
 #include "AppPaths.h"
-#include "ModalAnswerer.h"
+#include "ModalDriver.h"
 #include "RichTextBox.h"
 #include "StatusBar.h"
 #include "TestEnv.h"

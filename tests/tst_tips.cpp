@@ -1,4 +1,4 @@
-#include "ModalAnswerer.h"
+#include "ModalDriver.h"
 #include "TestEnv.h"
 #include "Tips.h"
 #include "frmDocument.h"

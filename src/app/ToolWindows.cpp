@@ -1,10 +1,8 @@
 #include "ToolWindows.h"
 
 #include "AppPaths.h"
-#include "DocumentSource.h"
 #include "StatusBar.h"
 #include "frmAbout.h"
-#include "frmDocument.h"
 #include "frmHelp.h"
 #include "frmMDI.h"
 #include "frmOptions.h"
@@ -19,26 +17,6 @@
 namespace ToolWindows {
 
 namespace {
-
-// The main window's documents as the tool windows see them; lives as long as the window it serves.
-class MdiDocuments : public QObject, public DocumentSource
-{
-public:
-    MdiDocuments(frmMDI &mdi, QObject *owner) : QObject(owner), m_mdi(mdi) {}
-    RichTextBox *activeText() const override
-    {
-        frmDocument *doc = m_mdi.activeDocument();
-        return doc ? doc->rtfText : nullptr;
-    }
-    QString activeCaption() const override
-    {
-        frmDocument *doc = m_mdi.activeDocument();
-        return doc ? doc->caption() : QString();
-    }
-
-private:
-    frmMDI &m_mdi;
-};
 
 QString tipsFile()
 {
@@ -66,7 +44,7 @@ OptionsTargets optionsTargets(frmMDI &mdi)
     t.fontNameBox = mdi.cboFontName;
     t.fontSizeBox = mdi.cboFontSize;
     t.viewModeItems = {mdi.action("mnuViewMode0"), mdi.action("mnuViewMode1"), mdi.action("mnuViewMode2")};
-    t.setViewMode = [&mdi](int mode) { modApi::SetViewMode(mdi, mode); };
+    t.setViewMode = [&mdi](int mode) { modApi::SetViewMode(mdi.activeText(), mdi.currentPrinter(), mode); };
     const char *bandItems[6] = {"mnuViewToolbarStandard", "mnuViewToolbarFont", "mnuViewToolbarFormat",
                                 "mnuViewToolbarFile",     "mnuViewToolbarEdit", "mnuViewToolbarWindow"};
     for (int band = 1; band <= 6; ++band)
@@ -103,12 +81,7 @@ void RunCommand(frmMDI &mdi, Cmd cmd)
         showOne<frmAbout>(mdi, "frmAbout", [&mdi] { return new frmAbout(&mdi); });
         break;
     case Cmd::ToolsOptions:
-        showOne<frmOptions>(mdi, "frmOptions", [&mdi] {
-            auto *documents = new MdiDocuments(mdi, nullptr);
-            auto *options = new frmOptions(&mdi, documents, optionsTargets(mdi));
-            documents->setParent(options);
-            return options;
-        });
+        showOne<frmOptions>(mdi, "frmOptions", [&mdi] { return new frmOptions(&mdi, &mdi, optionsTargets(mdi)); });
         break;
     default:
         break;

@@ -5,6 +5,7 @@
 #include "Ruler.h"
 #include "StatusBar.h"
 #include "frmDocument.h"
+#include "modView.h"
 #include "qlCmDlg.h"
 
 #include <QAction>
@@ -71,6 +72,8 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     m_mdiArea->setObjectName(QStringLiteral("mdiClient"));
     m_mdiArea->setAccessibleName(QStringLiteral("Documents"));
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
+    // A closed window hands the focus to the one used before it, which is the one in front.
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
@@ -282,6 +285,43 @@ QList<frmDocument *> frmMDI::documents() const
         if (auto *doc = qobject_cast<frmDocument *>(w))
             docs.append(doc);
     return docs;
+}
+
+RichTextBox *frmMDI::activeText() const
+{
+    frmDocument *doc = activeDocument();
+    return doc ? doc->rtfText : nullptr;
+}
+
+QString frmMDI::activeCaption() const
+{
+    frmDocument *doc = activeDocument();
+    return doc ? doc->caption() : QString();
+}
+
+bool frmMDI::activeModified() const
+{
+    frmDocument *doc = activeDocument();
+    return doc && doc->bChanged;
+}
+
+bool frmMDI::activeUntitled() const
+{
+    frmDocument *doc = activeDocument();
+    return doc && doc->isUntitled();
+}
+
+void frmMDI::showPart(Cmd part, bool visible)
+{
+    modView::showPart(*this, part, visible);
+}
+
+void frmMDI::documentCreated(frmDocument *doc)
+{
+    connect(doc, &frmDocument::lineNumberChanged, SB, [this](const QString &text) { SB->setPanelText(3, text); });
+    connect(doc, &frmDocument::lineCountChanged, SB, [this](const QString &text) { SB->setPanelText(5, text); });
+    connect(doc, &frmDocument::overwriteChanged, SB, &StatusBar::setOverwrite);
+    connect(doc, &frmDocument::filesDropped, this, &frmMDI::openDroppedFiles);
 }
 
 QPrinter *frmMDI::currentPrinter()

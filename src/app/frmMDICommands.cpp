@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QToolBar>
@@ -71,7 +72,7 @@ void frmMDI::CommLineFile(const QString &commandLine)
     }
     if (!doc)
         return;
-    RunReported(*this, QStringLiteral("frmMDI\\CommLineFile"), [&] { loadInto(doc, name); });
+    RunReported(this, QStringLiteral("frmMDI\\CommLineFile"), [&] { loadInto(doc, name); });
 }
 
 void frmMDI::openDroppedFiles(const QList<QUrl> &urls)
@@ -84,7 +85,7 @@ void frmMDI::openDroppedFiles(const QList<QUrl> &urls)
         frmDocument *doc = modDocument::CreateNewDocument(*this);
         if (!doc)
             return;
-        RunReported(*this, QStringLiteral("frmMDI\\MDIForm_OLEDragDrop"), [&] { loadInto(doc, path); });
+        RunReported(this, QStringLiteral("frmMDI\\MDIForm_OLEDragDrop"), [&] { loadInto(doc, path); });
     }
 }
 
@@ -135,7 +136,7 @@ bool frmMDI::requireDocument()
 {
     if (activeDocument())
         return true;
-    ShowMessageBox(*this, QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
+    ShowMessageBox(this, QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
     return false;
 }
 
@@ -348,10 +349,11 @@ void frmMDI::setAllWindowsState(bool minimized)
         else
             w->showNormal();
     }
-    // Every other open window of the program too: the tool windows.
+    // Every other open window of the program too: the tool windows. Floating toolbars and panels belong
+    // to the frame and stay where they are.
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w == this || !w->isVisible() || w->isModal() || w->windowType() == Qt::Popup
-            || w->windowType() == Qt::ToolTip)
+            || w->windowType() == Qt::ToolTip || qobject_cast<QToolBar *>(w) || qobject_cast<QDockWidget *>(w))
             continue;
         if (minimized)
             w->showMinimized();

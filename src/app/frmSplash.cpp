@@ -114,7 +114,7 @@ void frmSplash::Loading(std::unique_ptr<frmMDI> &mdi, const QString &commandLine
     CStatus(QStringLiteral("Loading Fonts..."));
     mdi = std::make_unique<frmMDI>();
     mdi->Load(commandLine);
-    LoadFontList(*mdi);
+    LoadFontList(mdi->cboFontName, mdi->cboFontSize);
 
     CStatus(QStringLiteral("Loading Recent Files..."));
     modMRU::GetMRUList(*mdi);

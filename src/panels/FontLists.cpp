@@ -1,20 +1,18 @@
 #include "FontLists.h"
 
-#include "frmMDI.h"
-
 #include <QComboBox>
 #include <QFontDatabase>
 
-void LoadFontList(frmMDI &mdi)
+void LoadFontList(QComboBox *fontName, QComboBox *fontSize)
 {
     QStringList families = QFontDatabase::families();
     families.sort(Qt::CaseInsensitive);
     families.removeDuplicates();
-    mdi.cboFontName->clear();
-    mdi.cboFontName->addItems(families);
-    mdi.cboFontSize->clear();
+    fontName->clear();
+    fontName->addItems(families);
+    fontSize->clear();
     for (int size = 5; size <= 72; ++size)
-        mdi.cboFontSize->addItem(QString::number(size));
-    mdi.cboFontName->setCurrentText(QStringLiteral("Tahoma"));
-    mdi.cboFontSize->setCurrentText(QStringLiteral("9"));
+        fontSize->addItem(QString::number(size));
+    fontName->setCurrentText(QStringLiteral("Tahoma"));
+    fontSize->setCurrentText(QStringLiteral("9"));
 }

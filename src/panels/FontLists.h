@@ -1,7 +1,7 @@
 #pragma once
 
-class frmMDI;
+class QComboBox;
 
 // Fills the font name box with the installed font families and the size box with 5 to 72, and sets
 // them to Tahoma and 9.
-void LoadFontList(frmMDI &mdi);
+void LoadFontList(QComboBox *fontName, QComboBox *fontSize);

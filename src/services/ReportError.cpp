@@ -1,12 +1,11 @@
 #include "ReportError.h"
 
 #include "ErrorLog.h"
-#include "frmMDI.h"
 #include "frmMsgBox.h"
 
 #include <new>
 
-void ReportError(frmMDI &mdi, const QString &source, const AppError &error)
+void ReportError(QWidget *parent, const QString &source, const AppError &error)
 {
     if (error.number() == 0)
         return;
@@ -15,7 +14,7 @@ void ReportError(frmMDI &mdi, const QString &source, const AppError &error)
     const QString text = QStringLiteral("There was a error in : ") + source + QStringLiteral("\r\n")
         + QStringLiteral("Error # : ") + QString::number(error.number()) + QStringLiteral("\r\n")
         + QStringLiteral("Description : ") + error.description();
-    ShowMessageBox(mdi, text, QStringLiteral("Quillora - ERROR"), 0, -1);
+    ShowMessageBox(parent, text, QStringLiteral("Quillora - ERROR"), 0, -1);
 }
 
 AppError CurrentFailure()

@@ -1,6 +1,5 @@
 #include "frmMsgBox.h"
 
-#include "frmMDI.h"
 #include "modApi.h"
 
 #include <QCloseEvent>
@@ -8,6 +7,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -38,27 +38,13 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
 
 } // namespace
 
-frmMsgBox::frmMsgBox(frmMDI &owner)
-    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(&owner)
-{
-    // Every box starts with all three answers false.
-    owner.bCancel = false;
-    owner.bNo = false;
-    owner.bYes = false;
-    build();
-}
-
-frmMsgBox::frmMsgBox(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-{
-    build();
-}
-
-void frmMsgBox::build()
+frmMsgBox::frmMsgBox(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmMsgBox"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setWindowTitle(QStringLiteral("Quillora"));
+
     RemoveCloseMenuItem(this);
 
     imgHelp = new QLabel(this);
@@ -104,17 +90,15 @@ void frmMsgBox::build()
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(cmdYes, &QPushButton::clicked, this, [this] { answer(&frmMDI::bYes, MsgAnswer::Yes); });
-    connect(cmdNo, &QPushButton::clicked, this, [this] { answer(&frmMDI::bNo, MsgAnswer::No); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { answer(&frmMDI::bCancel, MsgAnswer::Cancel); });
-    connect(cmdOk, &QPushButton::clicked, this, [this] { answer(nullptr, MsgAnswer::Ok); });
+    connect(cmdYes, &QPushButton::clicked, this, [this] { leave(MsgAnswer::Yes); });
+    connect(cmdNo, &QPushButton::clicked, this, [this] { leave(MsgAnswer::No); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { leave(MsgAnswer::Cancel); });
+    connect(cmdOk, &QPushButton::clicked, this, [this] { leave(MsgAnswer::Ok); });
 }
 
-void frmMsgBox::answer(bool frmMDI::*flag, MsgAnswer answer)
+void frmMsgBox::leave(MsgAnswer answer)
 {
     m_answer = answer;
-    if (flag && m_owner)
-        m_owner->*flag = true;
     imgHelp->setVisible(false);
     imgCri->setVisible(false);
     for (QPushButton *b : {cmdYes, cmdNo, cmdCancel, cmdOk})
@@ -145,10 +129,10 @@ void frmMsgBox::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-namespace {
-
-MsgAnswer showBox(frmMsgBox *box, const QString &text, const QString &title, int helpIcon, int okOnly)
+MsgAnswer ShowMessageBox(QWidget *parent, const QString &text, const QString &title, int helpIcon, int okOnly)
 {
+    // Guarded: the parent may go away while the box waits.
+    QPointer<frmMsgBox> box = new frmMsgBox(parent);
     if (okOnly == -1) {
         box->cmdOk->setVisible(true);
     } else {
@@ -170,21 +154,10 @@ MsgAnswer showBox(frmMsgBox *box, const QString &text, const QString &title, int
         box->cmdOk->setFocus();
     else
         box->cmdYes->setFocus();
-    // The box deletes itself on close; keep its answer.
-    MsgAnswer answer = MsgAnswer::Ok;
-    QObject::connect(box, &QDialog::finished, box, [box, &answer] { answer = box->answer(); });
     box->exec();
+    if (!box)
+        return MsgAnswer::Cancel;
+    const MsgAnswer answer = box->answer();
+    delete box;
     return answer;
-}
-
-} // namespace
-
-void ShowMessageBox(frmMDI &owner, const QString &text, const QString &title, int helpIcon, int okOnly)
-{
-    showBox(new frmMsgBox(owner), text, title, helpIcon, okOnly);
-}
-
-MsgAnswer ShowMessageBox(QWidget *parent, const QString &text, const QString &title, int helpIcon, int okOnly)
-{
-    return showBox(new frmMsgBox(parent), text, title, helpIcon, okOnly);
 }
