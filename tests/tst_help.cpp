@@ -1,10 +1,6 @@
 #include "AppPaths.h"
-#include "ModalDriver.h"
-#include "TestEnv.h"
-#include "frmDocument.h"
+#include "EditorFixture.h"
 #include "frmHelp.h"
-#include "frmMDI.h"
-#include "frmSplash.h"
 
 #include <QAction>
 #include <QHelpContentWidget>
@@ -17,33 +13,18 @@
 #include <QTabWidget>
 #include <QtTest>
 
-class TstHelp : public QObject
+class TstHelp : public QObject, public EditorFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<frmMDI> mdi;
-
     frmHelp *helpWindow() const { return mdi->findChild<frmHelp *>(QStringLiteral("frmHelp")); }
 
     static QString helpFile() { return AppPaths::dataFile(QStringLiteral("Quillora.qch")); }
 
 private Q_SLOTS:
-    void init()
-    {
-        frmSplash splash;
-        splash.Startup(mdi, QString());
-        QVERIFY(mdi);
-    }
-
-    void cleanup()
-    {
-        for (frmDocument *doc : mdi->documents())
-            doc->bChanged = false;
-        mdi->close();
-        mdi.reset();
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-    }
+    void init() { start(); }
+    void cleanup() { stop(); }
 
     void opensAtTheAskedTab_data()
     {

@@ -1,14 +1,8 @@
 #include "AppPaths.h"
-#include "ModalDriver.h"
-#include "RichTextBox.h"
+#include "EditorFixture.h"
 #include "StatusBar.h"
-#include "TestEnv.h"
 #include "Tips.h"
-#include "frmDocument.h"
-#include "frmMDI.h"
 #include "frmOptions.h"
-#include "frmSplash.h"
-#include "modRegistry.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,20 +33,11 @@ void setValue(const QString &key, const QString &name, const QString &text)
 
 } // namespace
 
-class TstOptions : public QObject
+class TstOptions : public QObject, public EditorFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<frmMDI> mdi;
-
-    void start()
-    {
-        frmSplash splash;
-        splash.Startup(mdi, QString());
-        QVERIFY(mdi);
-    }
-
     frmOptions *openOptions()
     {
         mdi->action("mnuToolsOptions")->trigger();
@@ -75,14 +60,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (mdi) {
-            for (frmDocument *doc : mdi->documents())
-                doc->bChanged = false;
-            mdi->close();
-            mdi.reset();
-        }
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QFile::remove(modRegistry::storePath());
+        stop();
+        // Options stores the tip choice too; the next start asks for no tip again.
         Tips::StoreTipsChoice(QStringLiteral("0"));
     }
 

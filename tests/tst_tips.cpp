@@ -1,11 +1,6 @@
-#include "ModalDriver.h"
-#include "TestEnv.h"
+#include "EditorFixture.h"
 #include "Tips.h"
-#include "frmDocument.h"
-#include "frmMDI.h"
-#include "frmSplash.h"
 #include "frmTip.h"
-#include "modRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,13 +34,11 @@ QString storedShowTips()
 
 } // namespace
 
-class TstTips : public QObject
+class TstTips : public QObject, public EditorFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<frmMDI> mdi;
-
     QString tipsFile(const QByteArray &bytes)
     {
         const QString path = QDir::current().filePath(QStringLiteral("Tips.tip"));
@@ -62,14 +55,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (mdi) {
-            for (frmDocument *doc : mdi->documents())
-                doc->bChanged = false;
-            mdi->close();
-            mdi.reset();
-        }
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QFile::remove(modRegistry::storePath());
+        stop();
         setLoadTips("LoadTips=0");
     }
 
@@ -233,6 +219,7 @@ private Q_SLOTS:
             tip->cmdOK->click();
         });
         poll.start();
+        failOnUnexpectedWarnings();
         splash.Startup(mdi, QString());
         poll.stop();
         QVERIFY(answered);
@@ -256,8 +243,7 @@ private Q_SLOTS:
             }
         });
         poll.start();
-        frmSplash splash;
-        splash.Startup(mdi, QString());
+        start();
         poll.stop();
         QVERIFY(!tipSeen);
         QVERIFY(!mdi->findChild<frmTip *>());
@@ -265,8 +251,7 @@ private Q_SLOTS:
 
     void helpMenuShowsOneModelessTipWindow()
     {
-        frmSplash splash;
-        splash.Startup(mdi, QString());
+        start();
         mdi->action("mnuHelpTipoftheDay")->trigger();
         auto *tip = mdi->findChild<frmTip *>(QStringLiteral("frmTip"));
         QVERIFY(tip);
