@@ -466,6 +466,11 @@ void frmOptions::ApplyOptions()
             modApi::SetNotTopMost(&need(m_targets.mainWindow));
         store(kViewKey, QStringLiteral("Stay on Top"), chkStayOnTop->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     });
+    // Changing the main window's stacking shows it anew, above this dialog; Apply leaves the dialog in front.
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
 
     struct FileType
     {
