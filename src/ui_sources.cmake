@@ -34,6 +34,14 @@ set(QUILLORA_DOCUMENTS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/documents/modMRU.h
 )
 set(QUILLORA_DIALOGS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmAbout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmAbout.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmHelp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmHelp.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmOptions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmOptions.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmTip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmTip.h
 )
 set(QUILLORA_PANELS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/panels/FontLists.cpp
@@ -59,4 +67,6 @@ set(QUILLORA_APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/app/Ruler.h
   ${CMAKE_CURRENT_LIST_DIR}/app/StatusBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/StatusBar.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/ToolWindows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/ToolWindows.h
 )

@@ -4,6 +4,8 @@
 #include "CommandState.h"
 #include "RichTextBox.h"
 #include "ReportError.h"
+#include "Tips.h"
+#include "ToolWindows.h"
 #include "frmDocument.h"
 #include "frmMsgBox.h"
 #include "modDocument.h"
@@ -45,6 +47,9 @@ void frmMDI::Load(const QString &commandLine)
     modGeneral::DisableAll(*this);
     if (!commandLine.isEmpty())
         CommLineFile(commandLine);
+    // The whole start-up waits while the tip window is open.
+    if (Tips::ShowTipsAtStartup())
+        ToolWindows::ShowTipModal(*this);
     modMenuStatus::HookMenuHelp(*this);
 }
 
@@ -214,6 +219,14 @@ void frmMDI::runCommand(Cmd cmd, QAction *source)
     case Cmd::ViewModeWysiwyg:
     case Cmd::ToggleWordWrap:
         modView::RunViewCommand(*this, cmd, source);
+        break;
+    case Cmd::HelpContents:
+    case Cmd::HelpIndex:
+    case Cmd::HelpSearch:
+    case Cmd::HelpTipOfTheDay:
+    case Cmd::HelpAbout:
+    case Cmd::ToolsOptions:
+        ToolWindows::RunCommand(*this, cmd);
         break;
     case Cmd::FileExit:
         close();
