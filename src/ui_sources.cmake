@@ -1,37 +1,29 @@
-set(QUILLORA_UI_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/app/ActionTable.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/app/ActionTable.h
-  ${CMAKE_CURRENT_LIST_DIR}/app/Commands.h
-  ${CMAKE_CURRENT_LIST_DIR}/app/KeyboardState.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/app/KeyboardState.h
-  ${CMAKE_CURRENT_LIST_DIR}/app/Ruler.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/app/Ruler.h
-  ${CMAKE_CURRENT_LIST_DIR}/app/StatusBar.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/app/StatusBar.h
-  ${CMAKE_CURRENT_LIST_DIR}/app/frmMDI.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/app/frmMDI.h
-  ${CMAKE_CURRENT_LIST_DIR}/app/frmMDICommands.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/app/frmMDISearch.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/app/frmSplash.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/app/frmSplash.h
-  ${CMAKE_CURRENT_LIST_DIR}/app/modGeneral.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/app/modGeneral.h
-  ${CMAKE_CURRENT_LIST_DIR}/app/modMenuStatus.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/app/modMenuStatus.h
-  ${CMAKE_CURRENT_LIST_DIR}/app/modView.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/app/modView.h
-  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmFind.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmFind.h
-  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmGoTo.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmGoTo.h
-  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmMsgBox.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmMsgBox.h
-  ${CMAKE_CURRENT_LIST_DIR}/dialogs/modFind.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/dialogs/modFind.h
-  ${CMAKE_CURRENT_LIST_DIR}/documents/RichTextBox.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/documents/RichTextBox.h
-  ${CMAKE_CURRENT_LIST_DIR}/documents/RichTextLines.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/documents/RichTextLines.h
+# The sources of each layer above core, one list per folder. A folder may include its own headers and
+# those of the layers below it, never those of a layer beside or above it (see src/CMakeLists.txt).
+set(QUILLORA_SERVICES_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/services/DocumentSource.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/frmMsgBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/frmMsgBox.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/modApi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/modApi.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/qlCmDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/qlCmDlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/ReportError.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/ReportError.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/RichTextBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/RichTextBox.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/RichTextLines.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/RichTextLines.h
+)
+set(QUILLORA_SETTINGS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/settings/CommandState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/settings/CommandState.h
+  ${CMAKE_CURRENT_LIST_DIR}/settings/CommandTarget.h
+  ${CMAKE_CURRENT_LIST_DIR}/settings/GetSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/settings/GetSettings.h
+)
+set(QUILLORA_DOCUMENTS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/documents/DocumentHost.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/frmDocument.cpp
   ${CMAKE_CURRENT_LIST_DIR}/documents/frmDocument.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/modDocument.cpp
@@ -40,17 +32,48 @@ set(QUILLORA_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/documents/modEditing.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/modMRU.cpp
   ${CMAKE_CURRENT_LIST_DIR}/documents/modMRU.h
+)
+set(QUILLORA_DIALOGS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmAbout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmAbout.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmFind.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmFind.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmGoTo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmGoTo.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmHelp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmHelp.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmOptions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmOptions.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmTip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmTip.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/modFind.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/modFind.h
+)
+set(QUILLORA_PANELS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/panels/FontLists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panels/FontLists.h
-  ${CMAKE_CURRENT_LIST_DIR}/services/DocumentSource.h
-  ${CMAKE_CURRENT_LIST_DIR}/services/ReportError.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/services/ReportError.h
-  ${CMAKE_CURRENT_LIST_DIR}/services/modApi.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/services/modApi.h
-  ${CMAKE_CURRENT_LIST_DIR}/services/qlCmDlg.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/services/qlCmDlg.h
-  ${CMAKE_CURRENT_LIST_DIR}/settings/CommandState.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/settings/CommandState.h
-  ${CMAKE_CURRENT_LIST_DIR}/settings/GetSettings.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/settings/GetSettings.h
+)
+set(QUILLORA_APP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/app/ActionTable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/ActionTable.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/frmMDI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/frmMDI.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/frmMDICommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/frmMDISearch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/frmSplash.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/frmSplash.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/KeyboardState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/KeyboardState.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/modGeneral.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/modGeneral.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/modMenuStatus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/modMenuStatus.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/modView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/modView.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/Ruler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/Ruler.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/StatusBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/StatusBar.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/ToolWindows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/ToolWindows.h
 )

@@ -1,7 +1,7 @@
 #include "AppError.h"
 #include "TestEnv.h"
 #include "qlCmDlg.h"
-#include "tst_files_dialogs.h"
+#include "ModalDriver.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -176,7 +176,7 @@ private Q_SLOTS:
         dlg->setInitialDir(dir);
         QStringList shownFilters;
         bool listedReadme = false;
-        DialogDriver driver;
+        ModalDriver driver;
         driver.then([&](QWidget *w) {
             auto *fd = qobject_cast<QFileDialog *>(w);
             if (!fd)
@@ -220,7 +220,7 @@ private Q_SLOTS:
         dlg->setFilterIndex(3);
         QString title, selectedFilter;
         QFileDialog::FileMode mode = QFileDialog::AnyFile;
-        DialogDriver driver;
+        ModalDriver driver;
         driver.then(typeIntoFileDialog(QStringLiteral("\"a.txt\" \"b.txt\" \"c.txt\""), [&](QFileDialog *fd) {
             title = fd->windowTitle();
             mode = fd->fileMode();
@@ -247,7 +247,7 @@ private Q_SLOTS:
         dlg->setInitialDir(QDir::currentPath());
         QString proposed;
         QString boxText;
-        DialogDriver driver;
+        ModalDriver driver;
         driver
             .then(typeIntoFileDialog(QStringLiteral("exists.txt"),
                                      [&](QFileDialog *fd) {
@@ -271,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(dlg->cFileTitle(1), QStringLiteral("exists.txt"));
 
         // A new name without extension stays without one.
-        DialogDriver second;
+        ModalDriver second;
         second.then(typeIntoFileDialog(QStringLiteral("plain")));
         dlg->ShowSave();
         QVERIFY(second.done());
@@ -284,7 +284,7 @@ private Q_SLOTS:
         qlCmDlg::queueAnswer(accepted({a}));
         dlg->ShowOpen();
         dlg->setCancelError(true);
-        DialogDriver driver;
+        ModalDriver driver;
         driver.then(rejectDialog());
         QCOMPARE(errorOf([&] { dlg->ShowSave(); }), int(AppError::CancelSelected));
         QVERIFY(driver.done());
@@ -396,7 +396,7 @@ private Q_SLOTS:
         QString startSize, family;
         bool startUnderline = true;
         QFont startFont;
-        DialogDriver driver;
+        ModalDriver driver;
         driver.then([&](QWidget *w) {
             auto *fd = qobject_cast<QFontDialog *>(w);
             if (!fd)
@@ -491,7 +491,7 @@ private Q_SLOTS:
 
     void colourComesBackAsBgr()
     {
-        DialogDriver driver;
+        ModalDriver driver;
         driver.then([](QWidget *w) {
             auto *cd = qobject_cast<QColorDialog *>(w);
             if (!cd)
@@ -510,7 +510,7 @@ private Q_SLOTS:
         dlg->setCancelError(true);
         QPrinter *before = dlg->printer();
         const auto orientation = before ? before->pageLayout().orientation() : QPageLayout::Portrait;
-        DialogDriver driver;
+        ModalDriver driver;
         driver.then([](QWidget *w) {
             auto *ps = qobject_cast<QPageSetupDialog *>(w);
             if (!ps)
@@ -522,7 +522,7 @@ private Q_SLOTS:
         QCOMPARE(errorOf([&] { dlg->ShowPageSetup(); }), int(AppError::CancelSelected));
         QVERIFY(driver.done());
 
-        DialogDriver accept;
+        ModalDriver accept;
         accept.then([](QWidget *w) {
             auto *ps = qobject_cast<QPageSetupDialog *>(w);
             if (!ps)
@@ -541,7 +541,7 @@ private Q_SLOTS:
     {
         const QString pdf = QDir::current().absoluteFilePath(QStringLiteral("setup.pdf"));
         dlg->setCancelError(true);
-        DialogDriver driver;
+        ModalDriver driver;
         driver.then([&](QWidget *w) {
             auto *pd = qobject_cast<QPrintDialog *>(w);
             if (!pd)

@@ -1,5 +1,6 @@
+#include "EditorFixture.h"
 #include "ErrorLog.h"
-#include "ModalAnswerer.h"
+#include "ModalDriver.h"
 #include "RichTextBox.h"
 #include "TestEnv.h"
 #include "frmDocument.h"
@@ -63,15 +64,12 @@ private:
 
 } // namespace
 
-class TstEditing : public QObject
+class TstEditing : public QObject, public EditorFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<frmMDI> mdi;
 
-    frmDocument *doc() const { return mdi->activeDocument(); }
-    RichTextBox *text() const { return mdi->activeDocument()->rtfText; }
 
     void select(int start, int length)
     {
@@ -91,9 +89,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        frmSplash splash;
-        splash.Startup(mdi, QString());
-        QVERIFY(mdi);
+        start();
         mdi->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(mdi.get()));
         QVERIFY(doc());
@@ -102,16 +98,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (mdi) {
-            for (frmDocument *d : mdi->documents())
-                d->bChanged = false;
-            mdi->close();
-            mdi.reset();
-        }
-        QTRY_VERIFY(!QApplication::activeModalWidget());
         QLocale::setDefault(QLocale::c());
-        QFile::remove(modRegistry::storePath());
-        QFile::remove(ErrorLog::logPath());
+        stop();
     }
 
     void withoutADocument_data()
@@ -150,7 +138,7 @@ private Q_SLOTS:
         QFETCH(Cmd, cmd);
         QFETCH(bool, guarded);
         closeAllDocuments();
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         mdi->runCommand(cmd);
         if (guarded) {
             QCOMPARE(answers.seen().size(), 1);
@@ -169,7 +157,7 @@ private Q_SLOTS:
         text()->Undo();
         const QString before = text()->Text();
         {
-            ModalAnswerer answers({QStringLiteral("cmdOk")});
+            ModalDriver answers({QStringLiteral("cmdOk")});
             mdi->runCommand(Cmd::EditRedo);
             QCOMPARE(answers.seen().size(), 1);
             QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora"));
@@ -177,7 +165,7 @@ private Q_SLOTS:
         }
         QCOMPARE(text()->Text(), before);
         closeAllDocuments();
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         mdi->runCommand(Cmd::EditRedo);
         QCOMPARE(answers.seen().size(), 1);
         QCOMPARE(answers.seen().first().text, QStringLiteral("This function has not been implanted yet!"));
@@ -258,7 +246,7 @@ private Q_SLOTS:
         QVERIFY(!markClean->isEnabled());
         QVERIFY(doc()->isUntitled());
         // Closing it asks nothing.
-        ModalAnswerer answers({QStringLiteral("cmdNo")});
+        ModalDriver answers({QStringLiteral("cmdNo")});
         QVERIFY(doc()->close());
         QVERIFY(answers.seen().isEmpty());
     }

@@ -1,5 +1,6 @@
+#include "EditorFixture.h"
 #include "ErrorLog.h"
-#include "ModalAnswerer.h"
+#include "ModalDriver.h"
 #include "RichTextBox.h"
 #include "TestEnv.h"
 #include "frmDocument.h"
@@ -14,14 +15,12 @@
 #include <QtTest>
 
 // Format > Font: the font dialog's choice goes onto the selection, a cancel changes nothing.
-class TstEditingFont : public QObject
+class TstEditingFont : public QObject, public EditorFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<frmMDI> mdi;
 
-    RichTextBox *text() const { return mdi->activeDocument()->rtfText; }
 
     void select(int start, int length)
     {
@@ -44,24 +43,13 @@ private:
 private Q_SLOTS:
     void init()
     {
-        frmSplash splash;
-        splash.Startup(mdi, QString());
-        QVERIFY(mdi);
+        start();
         QVERIFY(mdi->activeDocument());
     }
 
     void cleanup()
     {
-        qlCmDlg::clearAnswers();
-        if (mdi) {
-            for (frmDocument *d : mdi->documents())
-                d->bChanged = false;
-            mdi->close();
-            mdi.reset();
-        }
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QFile::remove(modRegistry::storePath());
-        QFile::remove(ErrorLog::logPath());
+        stop();
     }
 
     void chosenFontGoesOntoTheWholeSelection_data()
@@ -95,7 +83,7 @@ private Q_SLOTS:
         answer.accepted = true;
         answer.font = font;
         qlCmDlg::queueAnswer(answer);
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         mdi->action("mnuFormatFont")->trigger();
         QCOMPARE(qlCmDlg::queuedAnswers(), 0);
         QVERIFY(answers.seen().isEmpty());
@@ -120,7 +108,7 @@ private Q_SLOTS:
         qlCmDlg::Answer answer;
         answer.accepted = false;
         qlCmDlg::queueAnswer(answer);
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         mdi->action("mnuFormatFont")->trigger();
         QCOMPARE(qlCmDlg::queuedAnswers(), 0);
         QVERIFY(answers.seen().isEmpty());

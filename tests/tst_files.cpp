@@ -1,5 +1,6 @@
+#include "EditorFixture.h"
 #include "ErrorLog.h"
-#include "ModalAnswerer.h"
+#include "ModalDriver.h"
 #include "RichTextBox.h"
 #include "TestEnv.h"
 #include "frmDocument.h"
@@ -8,7 +9,7 @@
 #include "modDocument.h"
 #include "modRegistry.h"
 #include "qlCmDlg.h"
-#include "tst_files_dialogs.h"
+#include "ModalDriver.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -36,43 +37,16 @@ const QByteArray kRtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 plain 
 
 } // namespace
 
-class TstFiles : public QObject
+class TstFiles : public QObject, public EditorFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<frmMDI> mdi;
     rlimit m_savedLimit{};
     bool m_limitChanged = false;
 
-    void start()
-    {
-        frmSplash splash;
-        splash.Startup(mdi, QString());
-        QVERIFY(mdi);
-    }
 
-    static QString file(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = QDir::current().absoluteFilePath(name);
-        TestEnv::writeFile(path, bytes);
-        return path;
-    }
 
-    static QString absent(const QString &name)
-    {
-        const QString path = QDir::current().absoluteFilePath(name);
-        QFile::remove(path);
-        return path;
-    }
-
-    QStringList captions() const
-    {
-        QStringList list;
-        for (frmDocument *doc : mdi->documents())
-            list << doc->caption();
-        return list;
-    }
 
     // An untitled document holding "plain bold end" with "bold" in bold.
     frmDocument *formattedDocument()
@@ -102,16 +76,7 @@ private Q_SLOTS:
             setrlimit(RLIMIT_FSIZE, &m_savedLimit);
             m_limitChanged = false;
         }
-        qlCmDlg::clearAnswers();
-        if (mdi) {
-            for (frmDocument *doc : mdi->documents())
-                doc->bChanged = false;
-            mdi->close();
-            mdi.reset();
-        }
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QFile::remove(modRegistry::storePath());
-        QFile::remove(ErrorLog::logPath());
+        stop();
     }
 
     void openThreeFilesInTheDialogsOrder()
@@ -147,7 +112,7 @@ private Q_SLOTS:
     {
         const QString a = file(QStringLiteral("one.txt"), "1"), b = file(QStringLiteral("two.txt"), "2");
         QString title;
-        DialogDriver driver;
+        ModalDriver driver;
         driver.then(typeIntoFileDialog(QStringLiteral("\"one.txt\" \"two.txt\""),
                                        [&](QFileDialog *fd) { title = fd->windowTitle(); }));
         mdi->action("mnuFileOpen")->trigger();
@@ -172,7 +137,7 @@ private Q_SLOTS:
         mdi->CmDlg->setCancelError(true);
         QFileDialog::FileMode mode = QFileDialog::AnyFile;
         QString proposed;
-        DialogDriver driver;
+        ModalDriver driver;
         driver.then(typeIntoFileDialog(QStringLiteral("\"inherit.txt\""), [&](QFileDialog *fd) {
             mode = fd->fileMode();
             proposed = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
@@ -186,7 +151,7 @@ private Q_SLOTS:
 
     void cancelledOpenEndsSilently()
     {
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         qlCmDlg::queueAnswer(Answer());
         modDocument::OpenDocument(*mdi);
         QCOMPARE(captions(), QStringList{"Document 1"});
@@ -246,7 +211,7 @@ private Q_SLOTS:
         frmDocument *first = mdi->activeDocument();
         first->rtfText->setText(QStringLiteral("keep me"));
 
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         qlCmDlg::queueAnswer(chosen({good, bad, after}));
         modDocument::OpenDocument(*mdi);
         QTRY_VERIFY(answers.done());
@@ -336,7 +301,7 @@ private Q_SLOTS:
         frmDocument *doc = formattedDocument();
         const QString path = absent(QStringLiteral("real.rtf"));
         QString proposed;
-        DialogDriver driver;
+        ModalDriver driver;
         driver.then(typeIntoFileDialog(QStringLiteral("real.rtf"), [&](QFileDialog *fd) {
             proposed = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
         }));
@@ -350,7 +315,7 @@ private Q_SLOTS:
     void cancelledSaveAsKeepsEverything()
     {
         frmDocument *doc = formattedDocument();
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         qlCmDlg::queueAnswer(Answer());
         mdi->action("mnuFileSaveAs")->trigger();
         QCOMPARE(doc->caption(), QStringLiteral("Document 2"));
@@ -402,7 +367,7 @@ private Q_SLOTS:
         }
         const QString caption = doc->caption();
         const QStringList mru = mdi->MRUList;
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         if (where == QLatin1String("missing")) {
             qlCmDlg::queueAnswer(chosen({target}));
             mdi->action("mnuFileSaveAs")->trigger();
@@ -455,7 +420,7 @@ private Q_SLOTS:
         if (!titled)
             qlCmDlg::queueAnswer(dialogAccepted ? chosen({path}) : Answer());
         QPointer<frmDocument> watched = doc;
-        ModalAnswerer answers({QStringLiteral("cmdYes")});
+        ModalDriver answers({QStringLiteral("cmdYes")});
         mdi->action("mnuFileClose")->trigger();
         QTRY_VERIFY(answers.done());
         QCOMPARE(answers.seen().first().text,
@@ -483,7 +448,7 @@ private Q_SLOTS:
         TestEnv::writeFile(unchangedPath, "touched outside");
         mdi->CmDlg->setCancelError(true);
         qlCmDlg::queueAnswer(chosen({untitledPath}));
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         mdi->action("mnuFileSaveAll")->trigger();
         QTRY_VERIFY(mdi->documents().isEmpty());
         QVERIFY(answers.seen().isEmpty());
@@ -550,7 +515,7 @@ private Q_SLOTS:
         doc->rtfText->setSelStart(0);
         doc->rtfText->setSelLength(5);
         const QStringList before = QDir::current().entryList(QDir::Files);
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         qlCmDlg::queueAnswer(Answer());
         mdi->action("mnuFileSaveSelectionAs")->trigger();
         QCOMPARE(qlCmDlg::queuedAnswers(), 0);
@@ -585,7 +550,7 @@ private Q_SLOTS:
         if (changed)
             doc->rtfText->setText(QStringLiteral("edited"));
         const QString textBefore = doc->rtfText->Text();
-        ModalAnswerer answers({answer});
+        ModalDriver answers({answer});
         modDocument::RevertDocument(*mdi, doc);
         if (asks) {
             QTRY_VERIFY(answers.done());
@@ -613,7 +578,7 @@ private Q_SLOTS:
         mdi->documents().first()->close();
         QTRY_VERIFY(mdi->documents().isEmpty());
         qlCmDlg::queueAnswer(chosen({absent(QStringLiteral("never.txt"))}));
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         mdi->runCommand(item == QLatin1String("mnuFileClose")       ? Cmd::FileClose
                         : item == QLatin1String("mnuFileCloseAll") ? Cmd::FileCloseAll
                         : item == QLatin1String("mnuFileSave")     ? Cmd::FileSave

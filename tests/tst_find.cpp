@@ -2,7 +2,8 @@
 // two captions, find and replace mode, Find Next's enabled state, the messages, Replace and Replace All,
 // and every button without a document.
 #include "ErrorLog.h"
-#include "ModalAnswerer.h"
+#include "EditorFixture.h"
+#include "ModalDriver.h"
 #include "RichTextBox.h"
 #include "TestEnv.h"
 #include "frmDocument.h"
@@ -19,14 +20,11 @@
 #include <QPushButton>
 #include <QtTest>
 
-class TstFind : public QObject
+class TstFind : public QObject, public EditorFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<frmMDI> mdi;
-
-    RichTextBox *text() const { return mdi->activeDocument()->rtfText; }
     frmFind *dialog() const { return mdi->findChild<frmFind *>(QStringLiteral("frmFind")); }
     QAction *findNextItem() const { return mdi->action("mnuSearchFindNext"); }
 
@@ -46,12 +44,31 @@ private:
         return f;
     }
 
-    // Clicks a button expecting one message box, answered with OK; returns what it showed.
-    ModalAnswerer::Seen clickExpectingBox(QPushButton *button)
+    struct Shown
     {
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        QString title;
+        QString text;
+        bool critical = false; // the error icon rather than the help icon
+    };
+
+    // Clicks a button expecting one message box, answered with OK; returns what it showed.
+    Shown clickExpectingBox(QPushButton *button)
+    {
+        Shown shown;
+        ModalDriver driver;
+        driver.then([&shown](QWidget *box) {
+            auto *ok = box->findChild<QPushButton *>(QStringLiteral("cmdOk"));
+            if (!ok || !ok->isVisible())
+                return false;
+            shown.title = box->windowTitle();
+            shown.text = box->findChild<QLabel *>(QStringLiteral("lblMsg"))->text();
+            shown.critical = box->findChild<QLabel *>(QStringLiteral("imgCri"))->isVisible();
+            ok->click();
+            return true;
+        });
         button->click();
-        return answers.seen().value(0);
+        [&] { QVERIFY2(driver.done(), "no message box came"); }();
+        return shown;
     }
 
     void closeAllDocuments()
@@ -66,24 +83,11 @@ private:
 private Q_SLOTS:
     void init()
     {
-        frmSplash splash;
-        splash.Startup(mdi, QString());
-        QVERIFY(mdi);
+        start();
         QVERIFY(mdi->activeDocument());
     }
 
-    void cleanup()
-    {
-        if (mdi) {
-            for (frmDocument *d : mdi->documents())
-                d->bChanged = false;
-            mdi->close();
-            mdi.reset();
-        }
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QFile::remove(modRegistry::storePath());
-        QFile::remove(ErrorLog::logPath());
-    }
+    void cleanup() { stop(); }
 
     void loadsInFindModeWithTheSelection_data()
     {
@@ -165,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(text()->SelStart(), 13);
         QCOMPARE(text()->SelLength(), 3);
         QVERIFY(findNextItem()->isEnabled());
-        const ModalAnswerer::Seen seen = clickExpectingBox(f->cmdFind);
+        const Shown seen = clickExpectingBox(f->cmdFind);
         QCOMPARE(seen.title, QStringLiteral("Quillora - Find"));
         QCOMPARE(seen.text, QStringLiteral("Text not found"));
         QVERIFY(!seen.critical);
@@ -186,7 +190,7 @@ private Q_SLOTS:
     {
         text()->setText(QStringLiteral("nothing here"));
         frmFind *f = open(QStringLiteral("cat"));
-        const ModalAnswerer::Seen seen = clickExpectingBox(f->cmdFind);
+        const Shown seen = clickExpectingBox(f->cmdFind);
         QCOMPARE(seen.title, QStringLiteral("Quillora - Find"));
         QCOMPARE(f->cmdFind->text(), QStringLiteral("&Find"));
         QVERIFY(f->cmdReplace->isEnabled() && f->cmdReplaceAll->isEnabled());
@@ -229,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(text()->SelStart(), 1);
         QCOMPARE(text()->SelLength(), 2);
         // The selection did not move, so the next search starts from the same place and succeeds again.
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         f->cmdFind->click();
         mdi->action("mnuSearchFindNext")->trigger();
         QVERIFY(answers.seen().isEmpty());
@@ -263,7 +267,7 @@ private Q_SLOTS:
         f->cmdReplace->click();
         QCOMPARE(text()->Text(), QStringLiteral("xdog dog cat"));
         QCOMPARE(text()->SelStart(), 9);
-        const ModalAnswerer::Seen seen = clickExpectingBox(f->cmdReplace);
+        const Shown seen = clickExpectingBox(f->cmdReplace);
         QCOMPARE(seen.title, QStringLiteral("Quillora - Replace"));
         QCOMPARE(seen.text, QStringLiteral("Text not found"));
         QCOMPARE(text()->Text(), QStringLiteral("xdog dog dog"));
@@ -301,7 +305,7 @@ private Q_SLOTS:
             f->cmdFind->click(); // "Find Next" from here on
             QCOMPARE(f->cmdFind->text(), QStringLiteral("&Find Next"));
         }
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         f->cmdReplaceAll->click();
         QCOMPARE(text()->Text(), after);
         QCOMPARE(answers.seen().size(), count > 0 ? 1 : 0);
@@ -326,7 +330,7 @@ private Q_SLOTS:
         text()->setText(before);
         frmFind *f = open(QStringLiteral("b"), "mnuSearchReplace");
         f->cboReplace->setEditText(QStringLiteral("cd"));
-        const ModalAnswerer::Seen seen = clickExpectingBox(f->cmdReplaceAll);
+        const Shown seen = clickExpectingBox(f->cmdReplaceAll);
         QCOMPARE(seen.text, QStringLiteral("The specified region has been searched. \n40000 replacements have been made."));
         QCOMPARE(text()->Text().count(QStringLiteral("acd\r\n")), 40000);
         QVERIFY(!QFile::exists(ErrorLog::logPath()));
@@ -352,7 +356,7 @@ private Q_SLOTS:
         QCOMPARE(text()->SelStart(), 8);
         findNextItem()->trigger();
         QCOMPARE(text()->SelStart(), 12);
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         findNextItem()->trigger();
         QCOMPARE(answers.seen().size(), 1);
         QCOMPARE(answers.seen().at(0).title, QStringLiteral("Quillora - FindNext"));
@@ -394,7 +398,7 @@ private Q_SLOTS:
         closeAllDocuments();
         QAction *action = mdi->action(item.toLatin1().constData());
         action->setEnabled(true);
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         action->trigger();
         QCOMPARE(answers.seen().size(), 1);
         QCOMPARE(answers.seen().at(0).text, QStringLiteral("No open documents !"));
@@ -418,7 +422,7 @@ private Q_SLOTS:
         text()->setText(QStringLiteral("cat"));
         frmFind *f = open(QStringLiteral("cat"), "mnuSearchReplace");
         closeAllDocuments();
-        const ModalAnswerer::Seen seen = clickExpectingBox(f->findChild<QPushButton *>(button));
+        const Shown seen = clickExpectingBox(f->findChild<QPushButton *>(button));
         QCOMPARE(seen.title, QStringLiteral("Quillora - ERROR"));
         QVERIFY(seen.critical);
         QVERIFY2(seen.text.contains(source + QStringLiteral("\nError # : 91\n")), qPrintable(seen.text));

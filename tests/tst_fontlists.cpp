@@ -1,6 +1,7 @@
 // The font toolbar's boxes: what start-up lists, a pick from either list onto the selection or what is
 // typed next, the choice kept for the next start, typing that is not a pick, and picks without a document.
-#include "ModalAnswerer.h"
+#include "EditorFixture.h"
+#include "ModalDriver.h"
 #include "RichTextBox.h"
 #include "TestEnv.h"
 #include "frmDocument.h"
@@ -38,33 +39,16 @@ bool pick(QComboBox *box, const QString &entry)
 
 } // namespace
 
-class TstFontLists : public QObject
+class TstFontLists : public QObject, public EditorFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<frmMDI> mdi;
-
-    RichTextBox *text() const { return mdi->activeDocument()->rtfText; }
 
     void select(int start, int length)
     {
         text()->setSelStart(start);
         text()->setSelLength(length);
-    }
-
-    void start()
-    {
-        frmSplash splash;
-        splash.Startup(mdi, QString());
-    }
-
-    void stop()
-    {
-        for (frmDocument *d : mdi->documents())
-            d->bChanged = false;
-        mdi->close();
-        mdi.reset();
     }
 
 private Q_SLOTS:
@@ -75,13 +59,7 @@ private Q_SLOTS:
         QVERIFY(mdi->activeDocument());
     }
 
-    void cleanup()
-    {
-        if (mdi)
-            stop();
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QFile::remove(modRegistry::storePath());
-    }
+    void cleanup() { stop(); }
 
     void listsAfterStartUp()
     {
@@ -112,7 +90,11 @@ private Q_SLOTS:
         select(6, 5);
         QCOMPARE(text()->SelFontName(), std::optional<QString>(before));
         QCOMPARE(stored("Font Name"), QStringLiteral("DejaVu Serif"));
-        stop();
+        // A restart: the main window closed and started again with the same settings.
+        for (frmDocument *d : mdi->documents())
+            d->bChanged = false;
+        mdi->close();
+        mdi.reset();
         start();
         QCOMPARE(mdi->cboFontName->currentText(), QStringLiteral("DejaVu Serif"));
         QCOMPARE(text()->FontName(), QStringLiteral("DejaVu Serif"));
@@ -164,7 +146,7 @@ private Q_SLOTS:
             d->close();
         }
         QTRY_VERIFY(mdi->documents().isEmpty());
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         QVERIFY(pick(mdi->cboFontName, QStringLiteral("DejaVu Sans")));
         QVERIFY(pick(mdi->cboFontSize, QStringLiteral("12")));
         QVERIFY(answers.seen().isEmpty());

@@ -1,5 +1,6 @@
+#include "EditorFixture.h"
 #include "ErrorLog.h"
-#include "ModalAnswerer.h"
+#include "ModalDriver.h"
 #include "RichTextBox.h"
 #include "StatusBar.h"
 #include "TestEnv.h"
@@ -9,7 +10,9 @@
 #include "modGeneral.h"
 #include "modRegistry.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QSignalSpy>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QMenuBar>
@@ -23,47 +26,17 @@
 
 using modRegistry::Root;
 
-class TstFrame : public QObject
+class TstFrame : public QObject, public EditorFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<frmMDI> mdi;
 
-    void start(const QString &commandLine = QString())
-    {
-        frmSplash splash;
-        splash.Startup(mdi, commandLine);
-        QVERIFY(mdi);
-    }
-
-    QString tempFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = QDir::current().filePath(name);
-        TestEnv::writeFile(path, bytes);
-        return path;
-    }
-
-    QStringList captions() const
-    {
-        QStringList list;
-        for (frmDocument *doc : mdi->documents())
-            list << doc->caption();
-        return list;
-    }
 
 private Q_SLOTS:
     void cleanup()
     {
-        if (mdi) {
-            for (frmDocument *doc : mdi->documents())
-                doc->bChanged = false;
-            mdi->close();
-            mdi.reset();
-        }
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QFile::remove(modRegistry::storePath());
-        QFile::remove(ErrorLog::logPath());
+        stop();
     }
 
     void startupShowsTheFourStepsInOrder()
@@ -269,6 +242,60 @@ private Q_SLOTS:
         QVERIFY(sb->indicatorOn(8));
     }
 
+    // A typed key both edits and moves the caret; the status and the command state are refreshed once.
+    void oneRefreshPerKey()
+    {
+        start();
+        frmDocument *doc = mdi->activeDocument();
+        doc->rtfText->setFocus();
+        // The first key also marks the document changed, which the command state shows: a second refresh.
+        QTest::keyClick(doc->rtfText, Qt::Key_Z);
+        QSignalSpy lines(doc, &frmDocument::lineNumberChanged);
+        QTest::keyClicks(doc->rtfText, QStringLiteral("abc"));
+        QCOMPARE(lines.count(), 3);
+        QTest::keyClick(doc->rtfText, Qt::Key_Return);
+        QCOMPARE(lines.count(), 4);
+        QCOMPARE(lines.last().first().toString(), QStringLiteral("2"));
+        // A caret move alone is one refresh too.
+        QTest::keyClick(doc->rtfText, Qt::Key_Up);
+        QCOMPARE(lines.count(), 5);
+        QCOMPARE(mdi->SB->panelText(3), QStringLiteral("1"));
+    }
+
+    // A screen reader reads each text panel as its current text and is told when it changes.
+    void statusBarPanelsSpeakTheirText()
+    {
+        start();
+        StatusBar *sb = mdi->SB;
+        static QList<QObject *> nameChanged;
+        nameChanged.clear();
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            if (event->type() == QAccessible::NameChanged)
+                nameChanged << event->object();
+        });
+        QAccessible::setActive(true);
+        RichTextBox *rtf = mdi->activeDocument()->rtfText;
+        rtf->setText(QStringLiteral("one\r\ntwo\r\nthree"));
+        rtf->setFocus();
+        rtf->setSelStart(rtf->LineIndex(2));
+        mdi->SB->setPanelText(1, QStringLiteral("Save the active document"));
+        QAccessible::installUpdateHandler(nullptr);
+        for (int panel : {1, 3, 5, 9}) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(sb->panel(panel));
+            QVERIFY(face);
+            QCOMPARE(face->text(QAccessible::Name), sb->panelText(panel));
+        }
+        QCOMPARE(sb->panelText(3), QStringLiteral("3"));
+        // Events reach a handler only where the platform has an accessibility bridge (the end-to-end test
+        // reads the panels over AT-SPI).
+        if (QAccessible::isActive()) {
+            QVERIFY(nameChanged.contains(sb->panel(1)));
+            QVERIFY(nameChanged.contains(sb->panel(3)));
+            QVERIFY(nameChanged.contains(sb->panel(5)));
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(sb->panel(8))->text(QAccessible::Name), QStringLiteral("Insert"));
+    }
+
     void commandLine_data()
     {
         QTest::addColumn<QString>("argument");
@@ -281,7 +308,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, argument);
         QFETCH(bool, quoted);
-        const QString path = tempFile(argument, "first\nsecond\n");
+        const QString path = file(argument, "first\nsecond\n");
         const QString line = quoted ? QLatin1Char('"') + path + QLatin1Char('"') : path;
         // Whole argument text as one name: a path with a blank arrives as two arguments.
         QCOMPARE(modGeneral::commandLineText(QStringList{"quillora"} + line.split(QLatin1Char(' '))), line);
@@ -295,9 +322,9 @@ private Q_SLOTS:
 
     void commandLineThatCannotBeReadIsReported()
     {
-        const QString a = tempFile(QStringLiteral("a.txt"), "A");
-        const QString b = tempFile(QStringLiteral("b.txt"), "B");
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        const QString a = file(QStringLiteral("a.txt"), "A");
+        const QString b = file(QStringLiteral("b.txt"), "B");
+        ModalDriver answers({QStringLiteral("cmdOk")});
         start(a + QLatin1Char(' ') + b);
         QTRY_VERIFY(answers.done());
         QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora - ERROR"));
@@ -312,16 +339,16 @@ private Q_SLOTS:
     void droppedFilesOpenInOrder()
     {
         start();
-        const QString a = tempFile(QStringLiteral("one.txt"), "1");
+        const QString a = file(QStringLiteral("one.txt"), "1");
         const QString b = QDir::current().filePath(QStringLiteral("missing.txt"));
-        const QString c = tempFile(QStringLiteral("three.txt"), "3");
+        const QString c = file(QStringLiteral("three.txt"), "3");
         auto *data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b), QUrl::fromLocalFile(c)});
         const QPoint at = mdi->mdiArea()->geometry().center();
         QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(mdi.get(), &enter);
         QVERIFY(enter.isAccepted());
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(mdi.get(), &drop);
         QTRY_VERIFY(answers.done());
@@ -346,21 +373,21 @@ private Q_SLOTS:
         QTest::keyClicks(doc->rtfText, QStringLiteral("abc"));
         QVERIFY(doc->bChanged);
         {
-            ModalAnswerer answers({QStringLiteral("cmdCancel")});
+            ModalDriver answers({QStringLiteral("cmdCancel")});
             QVERIFY(!doc->close());
+            QVERIFY(answers.done());
             QCOMPARE(answers.seen().first().text,
                      QStringLiteral("The File Document 1 is changed !\nDo you want to save changes ?"));
             QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora"));
-            QVERIFY(mdi->bCancel && !mdi->bYes && !mdi->bNo);
         }
         QCOMPARE(mdi->documents().size(), 1);
         QVERIFY(doc->bChanged);
         QCOMPARE(doc->rtfText->Text(), QStringLiteral("abc"));
         QVERIFY(mdi->action("mnuFileSave")->isEnabled());
         {
-            ModalAnswerer answers({QStringLiteral("cmdNo")});
+            ModalDriver answers({QStringLiteral("cmdNo")});
             QVERIFY(doc->close());
-            QVERIFY(mdi->bNo && !mdi->bYes && !mdi->bCancel);
+            QVERIFY(answers.done());
         }
         QTRY_COMPARE(mdi->documents().size(), 0);
         // Closing the only document disables the document commands; New and Exit stay.
@@ -372,12 +399,12 @@ private Q_SLOTS:
 
     void closePromptYesSavesATitledDocument()
     {
-        const QString path = tempFile(QStringLiteral("saved.txt"), "old\r\n");
+        const QString path = file(QStringLiteral("saved.txt"), "old\r\n");
         start(path);
         frmDocument *doc = mdi->activeDocument();
         doc->rtfText->setSelStart(doc->rtfText->TextLength());
         QTest::keyClicks(doc->rtfText, QStringLiteral("new"));
-        ModalAnswerer answers({QStringLiteral("cmdYes")});
+        ModalDriver answers({QStringLiteral("cmdYes")});
         QVERIFY(doc->close());
         QCOMPARE(TestEnv::readFile(path), QByteArray("old\r\nnew"));
     }
@@ -388,11 +415,53 @@ private Q_SLOTS:
         QTest::keyClicks(mdi->activeDocument()->rtfText, QStringLiteral("one"));
         mdi->runCommand(Cmd::FileNew);
         QTest::keyClicks(mdi->activeDocument()->rtfText, QStringLiteral("two"));
-        ModalAnswerer answers({QStringLiteral("cmdCancel")});
+        ModalDriver answers({QStringLiteral("cmdCancel")});
         QVERIFY(!mdi->close());
         QVERIFY(mdi->isVisible());
         QCOMPARE(mdi->documents().size(), 2);
         QCOMPARE(answers.seen().size(), 1);
+    }
+
+    // Close All asks about the window in front each time; a Cancel ends it; Yes saves before closing.
+    void closeAllAsksInTheOrderTheWindowsAreSeen()
+    {
+        const QString path = file(QStringLiteral("titled.txt"), "old");
+        start(path);
+        QTest::keyClicks(mdi->activeDocument()->rtfText, QStringLiteral("1"));
+        mdi->runCommand(Cmd::FileNew);
+        QTest::keyClicks(mdi->activeDocument()->rtfText, QStringLiteral("2"));
+        mdi->runCommand(Cmd::FileNew);
+        QTest::keyClicks(mdi->activeDocument()->rtfText, QStringLiteral("3"));
+        // The first window brought back to the front: it is asked about first, then the last active one.
+        mdi->mdiArea()->setActiveSubWindow(mdi->documents().first());
+        {
+            ModalDriver answers({QStringLiteral("cmdYes"), QStringLiteral("cmdNo"), QStringLiteral("cmdCancel")});
+            mdi->runCommand(Cmd::FileCloseAll);
+            QVERIFY(answers.done());
+            QStringList asked;
+            for (const ModalDriver::Seen &seen : answers.seen())
+                asked << seen.text.section(QLatin1Char(' '), 2, -1).section(QLatin1String(" is changed"), 0, 0);
+            QCOMPARE(asked, (QStringList{path, QStringLiteral("Document 3"), QStringLiteral("Document 2")}));
+        }
+        QCOMPARE(TestEnv::readFile(path), QByteArray("1old"));
+        QCOMPARE(captions(), QStringList{QStringLiteral("Document 2")});
+        QVERIFY(mdi->activeDocument()->bChanged);
+    }
+
+    // Minimize All minimizes documents and tool windows, never a toolbar the user has floated.
+    void minimizeAllLeavesFloatingToolbarsAlone()
+    {
+        start();
+        QToolBar *bar = mdi->band(1);
+        // What dragging a toolbar off the rebar does to it.
+        bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+        bar->show();
+        QVERIFY(bar->isFloating());
+        mdi->runCommand(Cmd::WindowMinimizeAll);
+        QTRY_VERIFY(mdi->activeDocument() == nullptr || mdi->documents().first()->isMinimized());
+        QVERIFY(mdi->documents().first()->isMinimized());
+        QVERIFY(!bar->isMinimized());
+        QVERIFY(bar->isVisible());
     }
 
     void documentStateIsStoredOnClose()
@@ -467,7 +536,7 @@ private Q_SLOTS:
         start();
         QVERIFY(mdi->activeDocument()->close());
         QTRY_COMPARE(mdi->documents().size(), 0);
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         mdi->runCommand(Cmd(command));
         QTRY_VERIFY(answers.done());
         QCOMPARE(answers.seen().first().text, QStringLiteral("No open documents !"));

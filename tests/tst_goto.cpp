@@ -1,7 +1,8 @@
 // Go To through the real dialog: the three options, the Go button's rule, how the number is read and
 // rounded, the two messages, quiet failures, and lines counted as the status bar counts them.
 #include "ErrorLog.h"
-#include "ModalAnswerer.h"
+#include "EditorFixture.h"
+#include "ModalDriver.h"
 #include "RichTextBox.h"
 #include "StatusBar.h"
 #include "TestEnv.h"
@@ -13,19 +14,17 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 
-class TstGoTo : public QObject
+class TstGoTo : public QObject, public EditorFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<frmMDI> mdi;
-
-    RichTextBox *text() const { return mdi->activeDocument()->rtfText; }
     frmGoTo *dialog() const { return mdi->findChild<frmGoTo *>(QStringLiteral("frmGoTo")); }
 
     frmGoTo *open()
@@ -37,9 +36,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        frmSplash splash;
-        splash.Startup(mdi, QString());
-        QVERIFY(mdi);
+        start();
         QVERIFY(mdi->activeDocument());
         // Three lines; the caret in the middle of the second.
         text()->setText(QStringLiteral("one\r\ntwo\r\nthree"));
@@ -48,16 +45,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (mdi) {
-            for (frmDocument *d : mdi->documents())
-                d->bChanged = false;
-            mdi->close();
-            mdi.reset();
-        }
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        stop();
         QLocale::setDefault(QLocale::c());
-        QFile::remove(modRegistry::storePath());
-        QFile::remove(ErrorLog::logPath());
     }
 
     void newDialogAndTheGoButtonRule()
@@ -106,7 +95,7 @@ private Q_SLOTS:
         QFETCH(int, expected);
         frmGoTo *g = open();
         g->txtGo->setText(typed);
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         g->cmdGo->click();
         QVERIFY(answers.seen().isEmpty());
         QCOMPARE(text()->SelStart(), expected);
@@ -137,15 +126,24 @@ private Q_SLOTS:
         QFETCH(bool, critical);
         frmGoTo *g = open();
         g->txtGo->setText(typed);
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        QString title, shown;
+        bool criticalShown = false;
+        ModalDriver driver;
+        driver.then([&](QWidget *box) {
+            auto *ok = box->findChild<QPushButton *>(QStringLiteral("cmdOk"));
+            if (!ok || !ok->isVisible())
+                return false;
+            title = box->windowTitle();
+            shown = box->findChild<QLabel *>(QStringLiteral("lblMsg"))->text();
+            criticalShown = box->findChild<QLabel *>(QStringLiteral("imgCri"))->isVisible();
+            ok->click();
+            return true;
+        });
         g->cmdGo->click();
-        if (message.isEmpty()) {
-            QVERIFY(answers.seen().isEmpty());
-        } else {
-            QCOMPARE(answers.seen().size(), 1);
-            QCOMPARE(answers.seen().at(0).title, QStringLiteral("Quillora - Go To"));
-            QCOMPARE(answers.seen().at(0).text, message);
-            QCOMPARE(answers.seen().at(0).critical, critical);
+        QCOMPARE(shown, message);
+        if (!message.isEmpty()) {
+            QCOMPARE(title, QStringLiteral("Quillora - Go To"));
+            QCOMPARE(criticalShown, critical);
         }
         // The caret stays, the dialog stays open, nothing is logged.
         QCOMPARE(text()->SelStart(), 6);
@@ -230,7 +228,7 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(mdi->documents().isEmpty());
         // Go ends quietly and the dialog stays.
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         g->cmdGo->click();
         QVERIFY(answers.seen().isEmpty());
         QCOMPARE(dialog(), g);

@@ -1,3 +1,4 @@
+#include "EditorFixture.h"
 #include "ErrorLog.h"
 #include "MenuHelp.h"
 #include "StatusBar.h"
@@ -14,12 +15,11 @@
 #include <QMenuBar>
 #include <QtTest>
 
-class TstMenuHelp : public QObject
+class TstMenuHelp : public QObject, public EditorFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<frmMDI> mdi;
 
     QString panel() const { return mdi->SB->panelText(1); }
 
@@ -41,9 +41,7 @@ private Q_SLOTS:
         // The caption table needs no window.
         if (QTest::currentTestFunction() == QByteArrayLiteral("helpLineOfCaption"))
             return;
-        frmSplash splash;
-        splash.Startup(mdi, QString());
-        QVERIFY(mdi);
+        start();
         mdi->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(mdi.get()));
     }
@@ -53,11 +51,8 @@ private Q_SLOTS:
         if (mdi) {
             for (QMenu *m : mdi->findChildren<QMenu *>())
                 m->hide();
-            mdi->close();
-            mdi.reset();
         }
-        QFile::remove(modRegistry::storePath());
-        QFile::remove(ErrorLog::logPath());
+        stop();
     }
 
     void helpLineOfCaption_data()

@@ -1,5 +1,6 @@
+#include "EditorFixture.h"
 #include "ErrorLog.h"
-#include "ModalAnswerer.h"
+#include "ModalDriver.h"
 #include "RichTextBox.h"
 #include "TestEnv.h"
 #include "frmDocument.h"
@@ -29,19 +30,12 @@ QString stored(int slot)
 
 } // namespace
 
-class TstMRU : public QObject
+class TstMRU : public QObject, public EditorFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<frmMDI> mdi;
 
-    void start()
-    {
-        frmSplash splash;
-        splash.Startup(mdi, QString());
-        QVERIFY(mdi);
-    }
 
     static QString file(const QString &name, const QByteArray &bytes = "x")
     {
@@ -68,16 +62,7 @@ private:
 private Q_SLOTS:
     void cleanup()
     {
-        qlCmDlg::clearAnswers();
-        if (mdi) {
-            for (frmDocument *doc : mdi->documents())
-                doc->bChanged = false;
-            mdi->close();
-            mdi.reset();
-        }
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QFile::remove(modRegistry::storePath());
-        QFile::remove(ErrorLog::logPath());
+        stop();
     }
 
     void emptyListShowsOnlyThePlaceholder()
@@ -204,7 +189,7 @@ private Q_SLOTS:
         QFile::remove(path);
         if (folder)
             QDir().mkpath(path);
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         item(1)->trigger();
         QTRY_VERIFY(answers.done());
         QCOMPARE(answers.seen().first().text, QStringLiteral("File doesn't exists!"));
@@ -218,7 +203,7 @@ private Q_SLOTS:
         start();
         const QString path = file(QStringLiteral("broken.rtf"), "not rtf at all");
         modMRU::SaveMRUFile(*mdi, path);
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         item(1)->trigger();
         QTRY_VERIFY(answers.done());
         QVERIFY2(answers.seen().first().text.startsWith(

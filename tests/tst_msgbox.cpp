@@ -1,5 +1,5 @@
 #include "ErrorLog.h"
-#include "ModalAnswerer.h"
+#include "ModalDriver.h"
 #include "ReportError.h"
 #include "TestEnv.h"
 #include "frmMDI.h"
@@ -34,30 +34,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("okOnly");
-        QTest::addColumn<bool>("yes");
-        QTest::addColumn<bool>("no");
-        QTest::addColumn<bool>("cancel");
-        QTest::newRow("yes") << "cmdYes" << 0 << true << false << false;
-        QTest::newRow("no") << "cmdNo" << 0 << false << true << false;
-        QTest::newRow("cancel") << "cmdCancel" << 0 << false << false << true;
-        QTest::newRow("ok") << "cmdOk" << -1 << false << false << false;
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << "cmdYes" << 0 << int(MsgAnswer::Yes);
+        QTest::newRow("no") << "cmdNo" << 0 << int(MsgAnswer::No);
+        QTest::newRow("cancel") << "cmdCancel" << 0 << int(MsgAnswer::Cancel);
+        QTest::newRow("ok") << "cmdOk" << -1 << int(MsgAnswer::Ok);
     }
 
     void answers()
     {
         QFETCH(QString, button);
         QFETCH(int, okOnly);
-        QFETCH(bool, yes);
-        QFETCH(bool, no);
-        QFETCH(bool, cancel);
-        // The previous answer never leaks into the next one.
-        mdi->bYes = mdi->bNo = mdi->bCancel = true;
-        ModalAnswerer answerer({button});
-        ShowMessageBox(*mdi, QStringLiteral("Question"), QStringLiteral("Title"), 1, okOnly);
+        QFETCH(int, answer);
+        ModalDriver answerer({button});
+        const MsgAnswer got = ShowMessageBox(mdi.get(), QStringLiteral("Question"), QStringLiteral("Title"), 1, okOnly);
         QVERIFY(answerer.done());
-        QCOMPARE(mdi->bYes, yes);
-        QCOMPARE(mdi->bNo, no);
-        QCOMPARE(mdi->bCancel, cancel);
+        QCOMPARE(int(got), answer);
+        // The box is gone once answered.
+        QVERIFY(!mdi->findChild<frmMsgBox *>());
     }
 
     void layoutOfTheBox_data()
@@ -79,26 +73,30 @@ private Q_SLOTS:
         bool closeRefused = false;
         bool escapeIgnored = false;
         QString title = QStringLiteral("unset");
-        QTimer::singleShot(0, this, [&] {
-            auto *box = qobject_cast<frmMsgBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
+        ModalDriver driver;
+        driver.then([&](QWidget *w) {
+            auto *box = qobject_cast<frmMsgBox *>(w);
+            if (!box)
+                return false;
             title = box->windowTitle();
             for (const char *name : {"imgHelp", "imgCri", "cmdYes", "cmdNo", "cmdCancel", "cmdOk"})
                 if (box->findChild<QWidget *>(QLatin1String(name))->isVisible())
                     shown << QLatin1String(name);
-            QVERIFY(!(box->windowFlags() & Qt::WindowCloseButtonHint));
-            QVERIFY(box->cmdOk->isDefault());
+            STEP_VERIFY(!(box->windowFlags() & Qt::WindowCloseButtonHint));
+            STEP_VERIFY(box->cmdOk->isDefault());
             // Buttons stand in one column.
             if (box->cmdYes->isVisible())
-                QVERIFY(box->cmdYes->x() == box->cmdNo->x() && box->cmdNo->y() > box->cmdYes->y());
+                STEP_VERIFY(box->cmdYes->x() == box->cmdNo->x() && box->cmdNo->y() > box->cmdYes->y());
             QCloseEvent close;
             QApplication::sendEvent(box, &close);
             closeRefused = !close.isAccepted() && box->isVisible();
             QTest::keyClick(box, Qt::Key_Escape);
             escapeIgnored = box->isVisible();
             (box->cmdOk->isVisible() ? box->cmdOk : box->cmdCancel)->click();
+            return true;
         });
-        ShowMessageBox(*mdi, QStringLiteral("Text"), QString(), helpIcon, okOnly);
+        ShowMessageBox(mdi.get(), QStringLiteral("Text"), QString(), helpIcon, okOnly);
+        QVERIFY(driver.done());
         QCOMPARE(shown, visible);
         QVERIFY(closeRefused);
         QVERIFY(escapeIgnored);
@@ -107,15 +105,15 @@ private Q_SLOTS:
 
     void reportErrorWithNoErrorDoesNothing()
     {
-        ReportError(*mdi, QString(), AppError(0, QString()));
+        ReportError(mdi.get(), QString(), AppError(0, QString()));
         QVERIFY(!QFile::exists(ErrorLog::logPath()));
     }
 
     void reportErrorLogsThenShows()
     {
-        ModalAnswerer answerer({QStringLiteral("cmdOk"), QStringLiteral("cmdOk")});
-        ReportError(*mdi, QStringLiteral("modDocument/OpenDocument"), AppError(53));
-        ReportError(*mdi, QStringLiteral("modGeneral\\GetSettings"), AppError(-5, QStringLiteral("Odd\r\nfailure")));
+        ModalDriver answerer({QStringLiteral("cmdOk"), QStringLiteral("cmdOk")});
+        ReportError(mdi.get(), QStringLiteral("modDocument/OpenDocument"), AppError(53));
+        ReportError(mdi.get(), QStringLiteral("modGeneral\\GetSettings"), AppError(-5, QStringLiteral("Odd\r\nfailure")));
         QVERIFY(answerer.done());
         QCOMPARE(answerer.seen().at(0).title, QStringLiteral("Quillora - ERROR"));
         QCOMPARE(answerer.seen().at(0).text,

@@ -1,5 +1,6 @@
+#include "EditorFixture.h"
 #include "GetSettings.h"
-#include "ModalAnswerer.h"
+#include "ModalDriver.h"
 #include "RichTextBox.h"
 #include "StatusBar.h"
 #include "TestEnv.h"
@@ -39,19 +40,12 @@ QString value(const QString &key, const QString &name)
 
 } // namespace
 
-class TstSettings : public QObject
+class TstSettings : public QObject, public EditorFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<frmMDI> mdi;
 
-    void start()
-    {
-        frmSplash splash;
-        splash.Startup(mdi, QString());
-        QVERIFY(mdi);
-    }
 
     void restart()
     {
@@ -66,14 +60,7 @@ private:
 private Q_SLOTS:
     void cleanup()
     {
-        if (mdi) {
-            for (frmDocument *doc : mdi->documents())
-                doc->bChanged = false;
-            mdi->close();
-            mdi.reset();
-        }
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QFile::remove(modRegistry::storePath());
+        stop();
     }
 
     void onOffForms_data()
@@ -161,7 +148,7 @@ private Q_SLOTS:
         setValue(kView, name, text);
         setValue(kView, QStringLiteral("Window Toolbar"), QStringLiteral("True"));
         setValue(kSettings, QStringLiteral("Font Size"), QStringLiteral("20"));
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         start();
         QTRY_VERIFY(answers.done());
         QCOMPARE(answers.seen().size(), 1);
@@ -230,7 +217,7 @@ private Q_SLOTS:
         for (frmDocument *doc : mdi->documents())
             QVERIFY(doc->close());
         QTRY_VERIFY(!mdi->activeDocument());
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         mdi->action("mnuViewMode1")->trigger();
         QTRY_VERIFY(answers.done());
         QCOMPARE(answers.seen().first().text, QStringLiteral("No open documents !"));

@@ -2,6 +2,7 @@
 
 #include "KeyboardState.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,9 +12,17 @@
 
 namespace {
 
-constexpr const char *kAccessibleNames[StatusBar::PanelCount] = {
+// What each panel is. A text panel's accessible name is its current text, which a screen reader is told
+// of whenever it changes; this goes in its description. The three indicators are named by what they show
+// and describe their state.
+constexpr const char *kPanelRoles[StatusBar::PanelCount] = {
     "Help", "Line label", "Line number", "Total lines label", "Total lines", "Num Lock", "Caps Lock",
     "Insert", "Clock"};
+
+bool isIndicator(int index)
+{
+    return index >= 5 && index <= 7;
+}
 
 } // namespace
 
@@ -28,7 +37,10 @@ StatusBar::StatusBar(QWidget *parent) : QStatusBar(parent)
     for (int i = 0; i < PanelCount; ++i) {
         auto *label = new QLabel(initial[i], this);
         label->setObjectName(QStringLiteral("SBPanel%1").arg(i + 1));
-        label->setAccessibleName(QString::fromLatin1(kAccessibleNames[i]));
+        if (isIndicator(i))
+            label->setAccessibleName(QString::fromLatin1(kPanelRoles[i]));
+        else
+            label->setAccessibleDescription(QString::fromLatin1(kPanelRoles[i]));
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
         label->setMargin(1);
@@ -66,8 +78,13 @@ QString StatusBar::panelText(int panelNumber) const
 void StatusBar::setPanelText(int panelNumber, const QString &text)
 {
     QLabel *label = panel(panelNumber);
-    if (label->text() != text)
-        label->setText(text);
+    if (label->text() == text)
+        return;
+    label->setText(text);
+    if (label->accessibleName().isEmpty() && QAccessible::isActive()) {
+        QAccessibleEvent changed(label, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 bool StatusBar::indicatorOn(int panelNumber) const
@@ -99,7 +116,7 @@ void StatusBar::refreshKeyStates()
 
 void StatusBar::tick()
 {
-    panel(9)->setText(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
+    setPanelText(9, QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
     refreshKeyStates();
 }
 

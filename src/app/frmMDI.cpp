@@ -6,6 +6,7 @@
 #include "Ruler.h"
 #include "StatusBar.h"
 #include "frmDocument.h"
+#include "modView.h"
 #include "qlCmDlg.h"
 
 #include <QAction>
@@ -72,6 +73,8 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     m_mdiArea->setObjectName(QStringLiteral("mdiClient"));
     m_mdiArea->setAccessibleName(QStringLiteral("Documents"));
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
+    // A closed window hands the focus to the one used before it, which is the one in front.
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
@@ -283,6 +286,15 @@ frmDocument *frmMDI::activeDocument() const
     return qobject_cast<frmDocument *>(m_mdiArea->currentSubWindow());
 }
 
+QList<frmDocument *> frmMDI::documents() const
+{
+    QList<frmDocument *> docs;
+    for (QMdiSubWindow *w : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (auto *doc = qobject_cast<frmDocument *>(w))
+            docs.append(doc);
+    return docs;
+}
+
 RichTextBox *frmMDI::activeText() const
 {
     frmDocument *doc = activeDocument();
@@ -295,13 +307,29 @@ QString frmMDI::activeCaption() const
     return doc ? doc->caption() : QString();
 }
 
-QList<frmDocument *> frmMDI::documents() const
+bool frmMDI::activeModified() const
 {
-    QList<frmDocument *> docs;
-    for (QMdiSubWindow *w : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
-        if (auto *doc = qobject_cast<frmDocument *>(w))
-            docs.append(doc);
-    return docs;
+    frmDocument *doc = activeDocument();
+    return doc && doc->bChanged;
+}
+
+bool frmMDI::activeUntitled() const
+{
+    frmDocument *doc = activeDocument();
+    return doc && doc->isUntitled();
+}
+
+void frmMDI::showPart(Cmd part, bool visible)
+{
+    modView::showPart(*this, part, visible);
+}
+
+void frmMDI::documentCreated(frmDocument *doc)
+{
+    connect(doc, &frmDocument::lineNumberChanged, SB, [this](const QString &text) { SB->setPanelText(3, text); });
+    connect(doc, &frmDocument::lineCountChanged, SB, [this](const QString &text) { SB->setPanelText(5, text); });
+    connect(doc, &frmDocument::overwriteChanged, SB, &StatusBar::setOverwrite);
+    connect(doc, &frmDocument::filesDropped, this, &frmMDI::openDroppedFiles);
 }
 
 QPrinter *frmMDI::currentPrinter()

@@ -2,7 +2,7 @@
 
 #include "ActionTable.h"
 #include "Commands.h"
-#include "DocumentSource.h"
+#include "DocumentHost.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -29,7 +29,7 @@ class qlCmDlg;
 
 // The main window: menu bar, the rebar of toolbars and font boxes, the ruler, the file tree panel, the
 // status bar and the client area that holds the document windows.
-class frmMDI : public QMainWindow, public DocumentSource
+class frmMDI : public QMainWindow, public DocumentHost
 {
     Q_OBJECT
 
@@ -44,11 +44,6 @@ public:
     // Opens each dropped file in a new document window, in the data's order.
     void openDroppedFiles(const QList<QUrl> &urls);
 
-    // The message box's answer.
-    bool bYes = false;
-    bool bNo = false;
-    bool bCancel = false;
-
     // Every document window takes the next number; numbers are never reused.
     int documentCounter = 0;
 
@@ -57,22 +52,36 @@ public:
     // The recent files, most recent first, as read back from the store (modMRU).
     QStringList MRUList;
 
-    QMdiArea *mdiArea() const { return m_mdiArea; }
-    frmDocument *activeDocument() const;
+    // DocumentHost
+    QWidget *hostWidget() override { return this; }
+    QMdiArea *mdiArea() const override { return m_mdiArea; }
+    frmDocument *activeDocument() const override;
+    QList<frmDocument *> documents() const override;
     RichTextBox *activeText() const override;
     QString activeCaption() const override;
-    QList<frmDocument *> documents() const;
+    bool activeModified() const override;
+    bool activeUntitled() const override;
+    qlCmDlg &commonDialog() override { return *CmDlg; }
+    RichTextBox *scratchText() override { return rtfTemp; }
+    int nextDocumentNumber() override { return ++documentCounter; }
+    QStringList &recentFiles() override { return MRUList; }
+    QMenu *popupMenu() const override { return mnuPop; }
+    QMenuBar *mainMenuBar() const override { return menuBar(); }
+    void documentCreated(frmDocument *doc) override;
+    QComboBox *fontNameBox() const override { return cboFontName; }
+    QComboBox *fontSizeBox() const override { return cboFontSize; }
+    void showPart(Cmd part, bool visible) override;
 
     // A menu item by its name ("mnuFileSave"); a toolbar button by its toolbar and key ("tbrFile", "Save").
-    QAction *action(const char *name) const;
-    QAction *button(const char *toolbar, const char *key) const;
+    QAction *action(const char *name) const override;
+    QAction *button(const char *toolbar, const char *key) const override;
     // The toolbar, or for band 2 the font band, of cbrBar's band 1 to 6.
     QToolBar *band(int number) const;
     QMenu *menu(const char *name) const;
 
-    bool clipboardHasText() const { return m_clipboardHasText; }
+    bool clipboardHasText() const override { return m_clipboardHasText; }
     // The current printer: the system default printer, or none when there is no printer.
-    QPrinter *currentPrinter();
+    QPrinter *currentPrinter() override;
 
     // Runs a command of a menu item or toolbar button.
     void runCommand(Cmd cmd, QAction *source = nullptr);

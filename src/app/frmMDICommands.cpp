@@ -4,6 +4,8 @@
 #include "CommandState.h"
 #include "RichTextBox.h"
 #include "ReportError.h"
+#include "Tips.h"
+#include "ToolWindows.h"
 #include "frmDocument.h"
 #include "frmMsgBox.h"
 #include "modDocument.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QToolBar>
@@ -44,6 +47,9 @@ void frmMDI::Load(const QString &commandLine)
     modGeneral::DisableAll(*this);
     if (!commandLine.isEmpty())
         CommLineFile(commandLine);
+    // The whole start-up waits while the tip window is open.
+    if (Tips::ShowTipsAtStartup())
+        ToolWindows::ShowTipModal(*this);
     modMenuStatus::HookMenuHelp(*this);
 }
 
@@ -66,7 +72,7 @@ void frmMDI::CommLineFile(const QString &commandLine)
     }
     if (!doc)
         return;
-    RunReported(*this, QStringLiteral("frmMDI\\CommLineFile"), [&] { loadInto(doc, name); });
+    RunReported(this, QStringLiteral("frmMDI\\CommLineFile"), [&] { loadInto(doc, name); });
 }
 
 void frmMDI::openDroppedFiles(const QList<QUrl> &urls)
@@ -79,7 +85,7 @@ void frmMDI::openDroppedFiles(const QList<QUrl> &urls)
         frmDocument *doc = modDocument::CreateNewDocument(*this);
         if (!doc)
             return;
-        RunReported(*this, QStringLiteral("frmMDI\\MDIForm_OLEDragDrop"), [&] { loadInto(doc, path); });
+        RunReported(this, QStringLiteral("frmMDI\\MDIForm_OLEDragDrop"), [&] { loadInto(doc, path); });
     }
 }
 
@@ -130,7 +136,7 @@ bool frmMDI::requireDocument()
 {
     if (activeDocument())
         return true;
-    ShowMessageBox(*this, QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
+    ShowMessageBox(this, QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
     return false;
 }
 
@@ -219,6 +225,14 @@ void frmMDI::runCommand(Cmd cmd, QAction *source)
     case Cmd::SearchReplace:
     case Cmd::SearchGoTo:
         runSearchCommand(cmd);
+        break;
+    case Cmd::HelpContents:
+    case Cmd::HelpIndex:
+    case Cmd::HelpSearch:
+    case Cmd::HelpTipOfTheDay:
+    case Cmd::HelpAbout:
+    case Cmd::ToolsOptions:
+        ToolWindows::RunCommand(*this, cmd);
         break;
     case Cmd::FileExit:
         close();
@@ -341,10 +355,11 @@ void frmMDI::setAllWindowsState(bool minimized)
         else
             w->showNormal();
     }
-    // Every other open window of the program too: the tool windows.
+    // Every other open window of the program too: the tool windows. Floating toolbars and panels belong
+    // to the frame and stay where they are.
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w == this || !w->isVisible() || w->isModal() || w->windowType() == Qt::Popup
-            || w->windowType() == Qt::ToolTip)
+            || w->windowType() == Qt::ToolTip || qobject_cast<QToolBar *>(w) || qobject_cast<QDockWidget *>(w))
             continue;
         if (minimized)
             w->showMinimized();

@@ -56,10 +56,10 @@ void setViewMode(frmMDI &mdi, int mode, QAction *source)
         // The click flipped the item's mark; without a document nothing changes.
         if (source == item)
             item->setChecked(!item->isChecked());
-        ShowMessageBox(mdi, QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
+        ShowMessageBox(&mdi, QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
         return;
     }
-    modApi::SetViewMode(mdi, mode);
+    modApi::SetViewMode(mdi.activeText(), mdi.currentPrinter(), mode);
     for (const char *name : {"mnuViewMode0", "mnuViewMode1", "mnuViewMode2"})
         mdi.action(name)->setChecked(false);
     item->setChecked(true);
@@ -118,7 +118,7 @@ void RunViewCommand(frmMDI &mdi, Cmd cmd, QAction *source)
         break;
     case Cmd::ToggleWordWrap:
         // A two-state button: it changes its pressed state itself; neither the menu nor the setting follow.
-        modApi::SetViewMode(mdi, flip(mdi.button("tbrStandard", "WordWrap"), source) ? 1 : 0);
+        modApi::SetViewMode(mdi.activeText(), mdi.currentPrinter(), flip(mdi.button("tbrStandard", "WordWrap"), source) ? 1 : 0);
         break;
     default:
         break;

@@ -2,8 +2,7 @@
 
 #include "CommandState.h"
 #include "RichTextBox.h"
-#include "StatusBar.h"
-#include "frmMDI.h"
+#include "DocumentHost.h"
 #include "frmMsgBox.h"
 #include "modDocument.h"
 #include "modEditing.h"
@@ -15,6 +14,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -40,7 +41,7 @@ QString groupedNumber(int n)
 
 } // namespace
 
-frmDocument::frmDocument(frmMDI &mdi) : QMdiSubWindow(nullptr), m_mdi(mdi)
+frmDocument::frmDocument(DocumentHost &mdi) : QMdiSubWindow(nullptr), m_mdi(mdi)
 {
     setObjectName(QStringLiteral("frmDocument"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -49,14 +50,14 @@ frmDocument::frmDocument(frmMDI &mdi) : QMdiSubWindow(nullptr), m_mdi(mdi)
     rtfText->setAccessibleName(QStringLiteral("Document text"));
     setWidget(rtfText);
     setWindowIcon(QIcon::hasThemeIcon(QStringLiteral("text-x-generic")) ? QIcon::fromTheme(QStringLiteral("text-x-generic"))
-                                                                         : mdi.windowIcon());
+                                                                         : mdi.hostWidget()->windowIcon());
 
     connect(rtfText, &RichTextBox::Change, this, [this] { bChanged = true; });
     connect(rtfText, &RichTextBox::KeyPress, this, [this](int) { afterKeyOrSelection(); });
     connect(rtfText, &RichTextBox::SelChange, this, [this] { afterKeyOrSelection(); });
     connect(rtfText, &RichTextBox::MouseDown, this, [this](Qt::MouseButton button, const QPoint &globalPos) {
-        if (button == Qt::RightButton && m_mdi.mnuPop)
-            m_mdi.mnuPop->popup(globalPos);
+        if (button == Qt::RightButton && m_mdi.popupMenu())
+            m_mdi.popupMenu()->popup(globalPos);
         modGeneral::RefreshCommandState(m_mdi);
     });
     rtfText->installEventFilter(this);
@@ -92,41 +93,52 @@ void frmDocument::Activate()
 {
     modGeneral::EnableAll(m_mdi);
     modGeneral::RefreshCommandState(m_mdi);
-    ShowLineNumber(m_mdi, rtfText);
-    ShowLineCount(m_mdi, rtfText);
+    ShowLineNumber();
+    ShowLineCount();
 }
 
-void frmDocument::ShowLineNumber(frmMDI &mdi, RichTextBox *control)
+void frmDocument::ShowLineNumber()
 {
-    mdi.SB->setPanelText(3, groupedNumber(control->LineFromChar(-1) + 1));
+    Q_EMIT lineNumberChanged(groupedNumber(rtfText->LineFromChar(-1) + 1));
 }
 
-void frmDocument::ShowLineCount(frmMDI &mdi, RichTextBox *control)
+void frmDocument::ShowLineCount()
 {
-    mdi.SB->setPanelText(5, groupedNumber(control->LineCount()));
+    Q_EMIT lineCountChanged(groupedNumber(rtfText->LineCount()));
+}
+
+void frmDocument::showOverwrite()
+{
+    Q_EMIT overwriteChanged(rtfText->overwriteMode());
 }
 
 void frmDocument::afterKeyOrSelection()
 {
+    // A typed character fires both the selection change and the key press: one refresh serves both.
+    const QTextCursor cursor = rtfText->textCursor();
+    const Seen now{rtfText->document()->revision(), cursor.position(), cursor.anchor(), bChanged};
+    if (now == m_seen)
+        return;
+    m_seen = now;
     modGeneral::RefreshCommandState(m_mdi);
-    ShowLineNumber(m_mdi, rtfText);
-    ShowLineCount(m_mdi, rtfText);
-    m_mdi.SB->setOverwrite(rtfText->overwriteMode());
+    ShowLineNumber();
+    ShowLineCount();
+    showOverwrite();
 }
 
 void frmDocument::closeEvent(QCloseEvent *event)
 {
     if (bChanged) {
-        ShowMessageBox(m_mdi,
+        const MsgAnswer answer = ShowMessageBox(m_mdi.hostWidget(),
                        QStringLiteral("The File ") + caption() + QStringLiteral(" is changed !\r\n")
                            + QStringLiteral("Do you want to save changes ?"),
                        QStringLiteral("Quillora"), 1, 0);
-        if (m_mdi.bCancel) {
+        if (answer == MsgAnswer::Cancel) {
             event->ignore();
             modGeneral::EnableAll(m_mdi);
             return;
         }
-        if (m_mdi.bYes) {
+        if (answer == MsgAnswer::Yes) {
             // A Yes whose save did not happen (cancelled dialog, failed write) keeps the window open.
             if (!modDocument::SaveDocument(m_mdi, this)) {
                 event->ignore();
@@ -154,14 +166,14 @@ bool frmDocument::eventFilter(QObject *watched, QEvent *event)
             auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
                 rtfText->setOverwriteMode(!rtfText->overwriteMode());
-                m_mdi.SB->setOverwrite(rtfText->overwriteMode());
+                showOverwrite();
                 return true;
             }
         }
         break;
     case QEvent::FocusIn:
         if (watched == rtfText)
-            m_mdi.SB->setOverwrite(rtfText->overwriteMode());
+            showOverwrite();
         break;
     // Files dragged onto the text open in windows of their own, as when dropped on the main window.
     case QEvent::DragEnter:
@@ -177,7 +189,7 @@ bool frmDocument::eventFilter(QObject *watched, QEvent *event)
         auto *drop = static_cast<QDropEvent *>(event);
         if (offersLocalFiles(drop->mimeData())) {
             drop->acceptProposedAction();
-            m_mdi.openDroppedFiles(drop->mimeData()->urls());
+            Q_EMIT filesDropped(drop->mimeData()->urls());
             return true;
         }
         break;

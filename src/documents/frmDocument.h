@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QMdiSubWindow>
+#include <QUrl>
 
 class RichTextBox;
-class frmMDI;
+class DocumentHost;
 
 // One open document: a child window of the main window holding one rich text control. Its caption is
 // its identity: the file's full path, or "Document " and a number while it has never been saved.
@@ -12,7 +14,7 @@ class frmDocument : public QMdiSubWindow
     Q_OBJECT
 
 public:
-    explicit frmDocument(frmMDI &mdi);
+    explicit frmDocument(DocumentHost &mdi);
 
     RichTextBox *rtfText;
     bool bChanged = false;
@@ -29,9 +31,17 @@ public:
     // Activation of the window as the active child of the main window.
     void Activate();
 
-    // Line panels of the main window's status bar.
-    static void ShowLineNumber(frmMDI &mdi, RichTextBox *control);
-    static void ShowLineCount(frmMDI &mdi, RichTextBox *control);
+    // The caret's line and the line count as the status bar shows them ("1,234"): announced through
+    // lineNumberChanged and lineCountChanged.
+    void ShowLineNumber();
+    void ShowLineCount();
+
+Q_SIGNALS:
+    void lineNumberChanged(const QString &text);
+    void lineCountChanged(const QString &text);
+    void overwriteChanged(bool overwrite);
+    // Local files dropped on the text: the main window opens each in a window of its own.
+    void filesDropped(const QList<QUrl> &urls);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -39,7 +49,17 @@ protected:
 
 private:
     void afterKeyOrSelection();
+    void showOverwrite();
 
-    frmMDI &m_mdi;
+    DocumentHost &m_mdi;
     int m_initialState = 0;
+    // What the last refresh saw, so a key that both edits and moves the caret refreshes once.
+    struct Seen
+    {
+        int revision = -1;
+        int position = -1;
+        int anchor = -1;
+        bool changed = false;
+        bool operator==(const Seen &) const = default;
+    } m_seen;
 };

@@ -3,7 +3,7 @@
 #include "RichTextBox.h"
 #include "ReportError.h"
 #include "frmDocument.h"
-#include "frmMDI.h"
+#include "DocumentHost.h"
 #include "frmMsgBox.h"
 #include "modFileOperations.h"
 #include "modMRU.h"
@@ -15,17 +15,17 @@
 
 namespace modDocument {
 
-frmDocument *CreateNewDocument(frmMDI &mdi)
+frmDocument *CreateNewDocument(DocumentHost &mdi)
 {
     frmDocument *doc = nullptr;
-    RunReported(mdi, QStringLiteral("modDocument/CreateNewDocument"), [&] {
+    RunReported(mdi.hostWidget(), QStringLiteral("modDocument/CreateNewDocument"), [&] {
         doc = new frmDocument(mdi);
-        ++mdi.documentCounter;
-        doc->setCaption(QStringLiteral("Document ") + QString::number(mdi.documentCounter));
+        mdi.documentCreated(doc);
+        doc->setCaption(QStringLiteral("Document ") + QString::number(mdi.nextDocumentNumber()));
         mdi.mdiArea()->addSubWindow(doc);
         // Showing the first document window shows the main window too.
-        if (!mdi.isVisible())
-            mdi.show();
+        if (!mdi.hostWidget()->isVisible())
+            mdi.hostWidget()->show();
         // A new window takes a good share of the client area, cascaded from the last one.
         const QSize area = mdi.mdiArea()->viewport()->size();
         if (area.width() > 200 && area.height() > 150) {
@@ -67,16 +67,16 @@ bool isCancel(const AppError &error)
 // Runs a routine as its own error handler does: a failure ends it and is reported under its source name;
 // with cancelEndsSilently, the dialog's cancel error ends it without a word. Returns whether it ran through.
 template<typename F>
-bool runRoutine(frmMDI &mdi, const QString &source, bool cancelEndsSilently, F &&routine)
+bool runRoutine(DocumentHost &mdi, const QString &source, bool cancelEndsSilently, F &&routine)
 {
     try {
         routine();
         return true;
     } catch (const AppError &error) {
         if (!(cancelEndsSilently && isCancel(error)))
-            ReportError(mdi, source, error);
+            ReportError(mdi.hostWidget(), source, error);
     } catch (...) {
-        ReportError(mdi, source, CurrentFailure());
+        ReportError(mdi.hostWidget(), source, CurrentFailure());
     }
     return false;
 }
@@ -91,10 +91,10 @@ void loadDocument(frmDocument *doc, const QString &path, int type)
 
 } // namespace
 
-void OpenDocument(frmMDI &mdi)
+void OpenDocument(DocumentHost &mdi)
 {
     runRoutine(mdi, QStringLiteral("modDocument/OpenDocument"), true, [&] {
-        qlCmDlg &dlg = *mdi.CmDlg;
+        qlCmDlg &dlg = mdi.commonDialog();
         dlg.setDialogTitle(QStringLiteral("Select file(s) to open"));
         dlg.setFilter(kFilter);
         dlg.setFilterIndex(1);
@@ -115,7 +115,7 @@ void OpenDocument(frmMDI &mdi)
     });
 }
 
-bool SaveDocument(frmMDI &mdi, frmDocument *doc)
+bool SaveDocument(DocumentHost &mdi, frmDocument *doc)
 {
     if (!doc)
         return false;
@@ -128,12 +128,12 @@ bool SaveDocument(frmMDI &mdi, frmDocument *doc)
     });
 }
 
-bool SaveDocumentAs(frmMDI &mdi, frmDocument *doc)
+bool SaveDocumentAs(DocumentHost &mdi, frmDocument *doc)
 {
     if (!doc)
         return false;
     return runRoutine(mdi, QStringLiteral("modDocument/SaveDocumentAs"), true, [&] {
-        qlCmDlg &dlg = *mdi.CmDlg;
+        qlCmDlg &dlg = mdi.commonDialog();
         dlg.setDialogTitle(QStringLiteral("Save As"));
         dlg.setFilter(kFilter);
         dlg.setFilterIndex(1);
@@ -148,7 +148,7 @@ bool SaveDocumentAs(frmMDI &mdi, frmDocument *doc)
     });
 }
 
-void SaveAllDocuments(frmMDI &mdi)
+void SaveAllDocuments(DocumentHost &mdi)
 {
     runRoutine(mdi, QStringLiteral("modDocument/SaveAllDocuments"), false, [&] {
         for (;;) {
@@ -161,7 +161,7 @@ void SaveAllDocuments(frmMDI &mdi)
             }
             if (doc->bChanged) {
                 if (doc->isUntitled()) {
-                    qlCmDlg &dlg = *mdi.CmDlg;
+                    qlCmDlg &dlg = mdi.commonDialog();
                     dlg.setDialogTitle(QStringLiteral("Save As"));
                     dlg.setFilter(kFilter);
                     dlg.setCancelError(false);
@@ -186,38 +186,38 @@ void SaveAllDocuments(frmMDI &mdi)
     });
 }
 
-void SaveSelectionAs(frmMDI &mdi, frmDocument *doc)
+void SaveSelectionAs(DocumentHost &mdi, frmDocument *doc)
 {
     if (!doc)
         return;
     runRoutine(mdi, QStringLiteral("modDocument\\SaveSelectionAs"), true, [&] {
-        mdi.rtfTemp->setText(QString());
+        mdi.scratchText()->setText(QString());
         // Through the clipboard, so that the copy keeps its formatting; the clipboard keeps the selection.
         // With nothing selected the clipboard's older content must not end up in the file.
         if (doc->rtfText->SelLength() > 0) {
             doc->rtfText->Copy();
-            mdi.rtfTemp->Paste();
+            mdi.scratchText()->Paste();
         }
-        qlCmDlg &dlg = *mdi.CmDlg;
+        qlCmDlg &dlg = mdi.commonDialog();
         dlg.setDialogTitle(QStringLiteral("Save Selection As"));
         dlg.setFilter(kFilter);
         dlg.setFilterIndex(1);
         dlg.setCancelError(true);
         dlg.setDefaultFilename(modFileOperations::GetFTitle(doc->caption()));
         dlg.ShowSave();
-        mdi.rtfTemp->SaveFile(dlg.cFileName(1), modFileOperations::GetFileType(dlg.cFileTitle(1)));
+        mdi.scratchText()->SaveFile(dlg.cFileName(1), modFileOperations::GetFileType(dlg.cFileTitle(1)));
     });
 }
 
-void RevertDocument(frmMDI &mdi, frmDocument *doc)
+void RevertDocument(DocumentHost &mdi, frmDocument *doc)
 {
     if (!doc || doc->isUntitled() || !doc->bChanged)
         return;
     runRoutine(mdi, QStringLiteral("modDocument\\RevertDocument"), false, [&] {
         const QString path = doc->caption();
-        ShowMessageBox(mdi, QStringLiteral("Do you want to revert [") + path + QStringLiteral("] to last saved version ?"),
+        const MsgAnswer answer = ShowMessageBox(mdi.hostWidget(), QStringLiteral("Do you want to revert [") + path + QStringLiteral("] to last saved version ?"),
                        QStringLiteral("Quillora - Revert"), 1, 0);
-        if (!mdi.bYes)
+        if (answer != MsgAnswer::Yes)
             return;
         doc->rtfText->LoadFile(path, modFileOperations::GetFileType(path));
         doc->bChanged = false;
@@ -237,18 +237,30 @@ bool FileExists(const QString &path)
 
 namespace {
 
+// The active document, or when none is active the window on top of the others.
+frmDocument *frontDocument(DocumentHost &mdi)
+{
+    if (frmDocument *doc = mdi.activeDocument())
+        return doc;
+    const QList<QMdiSubWindow *> stack = mdi.mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it)
+        if (auto *doc = qobject_cast<frmDocument *>(*it))
+            return doc;
+    return nullptr;
+}
+
 // The guard of the commands that need a document.
-bool requireDocument(frmMDI &mdi)
+bool requireDocument(DocumentHost &mdi)
 {
     if (mdi.activeDocument())
         return true;
-    ShowMessageBox(mdi, QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
+    ShowMessageBox(mdi.hostWidget(), QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
     return false;
 }
 
 } // namespace
 
-void RunFileCommand(frmMDI &mdi, Cmd cmd, QAction *source)
+void RunFileCommand(DocumentHost &mdi, Cmd cmd, QAction *source)
 {
     switch (cmd) {
     case Cmd::FileOpen:
@@ -259,9 +271,10 @@ void RunFileCommand(frmMDI &mdi, Cmd cmd, QAction *source)
             mdi.activeDocument()->close();
         break;
     case Cmd::FileCloseAll:
-        // Close All ends at the first Cancel.
+        // The active window each time, so the prompts come in the order the user sees the windows; the
+        // first Cancel ends Close All.
         if (requireDocument(mdi)) {
-            for (frmDocument *doc : mdi.documents())
+            while (frmDocument *doc = frontDocument(mdi))
                 if (!doc->close())
                     break;
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-class frmMDI;
+class DocumentHost;
 class frmDocument;
 class QString;
 
@@ -12,30 +12,30 @@ namespace modDocument {
 
 // The file commands of the File menu and the toolbars (Open, Close, Close All, Save, Save As, Save All,
 // Save Selection As, Revert, a recent file); source is the menu item or button that ran it.
-void RunFileCommand(frmMDI &mdi, Cmd cmd, QAction *source);
+void RunFileCommand(DocumentHost &mdi, Cmd cmd, QAction *source);
 
 // Creates, numbers and shows a new document window; on return it is the active child.
-frmDocument *CreateNewDocument(frmMDI &mdi);
+frmDocument *CreateNewDocument(DocumentHost &mdi);
 
 // Asks for one or more files and opens each in a new window, in the dialog's order.
-void OpenDocument(frmMDI &mdi);
+void OpenDocument(DocumentHost &mdi);
 
 // Saves the document to the path in its caption (Save As for an untitled document). Returns whether the
 // document was written.
-bool SaveDocument(frmMDI &mdi, frmDocument *doc);
+bool SaveDocument(DocumentHost &mdi, frmDocument *doc);
 
 // Asks for a name and saves the document there; the name becomes its caption and tops the recent files.
 // Returns whether the document was written (a cancelled dialog writes nothing).
-bool SaveDocumentAs(frmMDI &mdi, frmDocument *doc);
+bool SaveDocumentAs(DocumentHost &mdi, frmDocument *doc);
 
 // Saves every changed document and closes the windows, until none is left or a save does not happen.
-void SaveAllDocuments(frmMDI &mdi);
+void SaveAllDocuments(DocumentHost &mdi);
 
 // Asks for a name and saves the document's selection there, with its formatting.
-void SaveSelectionAs(frmMDI &mdi, frmDocument *doc);
+void SaveSelectionAs(DocumentHost &mdi, frmDocument *doc);
 
 // Reloads a changed, titled document from its file once the user confirms.
-void RevertDocument(frmMDI &mdi, frmDocument *doc);
+void RevertDocument(DocumentHost &mdi, frmDocument *doc);
 
 // Whether the file can be opened for reading. Never reports anything.
 bool FileExists(const QString &path);

@@ -4,7 +4,7 @@
 #include "ReportError.h"
 #include "RichTextBox.h"
 #include "frmDocument.h"
-#include "frmMDI.h"
+#include "DocumentHost.h"
 #include "frmMsgBox.h"
 #include "qlCmDlg.h"
 
@@ -27,21 +27,20 @@ namespace modEditing {
 namespace {
 
 // The no-document guard of the menu commands.
-frmDocument *requireDocument(frmMDI &mdi)
+frmDocument *requireDocument(DocumentHost &mdi)
 {
     if (frmDocument *doc = mdi.activeDocument())
         return doc;
-    ShowMessageBox(mdi, QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
+    ShowMessageBox(mdi.hostWidget(), QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
     return nullptr;
 }
 
-RichTextBox *activeText(frmMDI &mdi)
+RichTextBox *activeText(DocumentHost &mdi)
 {
-    frmDocument *doc = mdi.activeDocument();
-    return doc ? doc->rtfText : nullptr;
+    return mdi.activeText();
 }
 
-void setPressed(frmMDI &mdi, const char *key, bool pressed)
+void setPressed(DocumentHost &mdi, const char *key, bool pressed)
 {
     if (QAction *button = mdi.button("tbrFormat", key))
         button->setChecked(pressed);
@@ -57,14 +56,14 @@ bool toggle(RichTextBox *text, Get get, Set set)
     return now;
 }
 
-void toggleButton(frmMDI &mdi, const char *key, std::optional<bool> (RichTextBox::*get)() const,
+void toggleButton(DocumentHost &mdi, const char *key, std::optional<bool> (RichTextBox::*get)() const,
                   void (RichTextBox::*set)(bool))
 {
     if (RichTextBox *text = activeText(mdi))
         setPressed(mdi, key, toggle(text, get, set));
 }
 
-void align(frmMDI &mdi, int alignment)
+void align(DocumentHost &mdi, int alignment)
 {
     RichTextBox *text = activeText(mdi);
     if (!text)
@@ -73,12 +72,12 @@ void align(frmMDI &mdi, int alignment)
     setPressed(mdi, "Left", alignment == RichTextBox::AlignLeft);
     setPressed(mdi, "Center", alignment == RichTextBox::AlignCenter);
     setPressed(mdi, "Right", alignment == RichTextBox::AlignRight);
-    if (QToolBar *bar = mdi.findChild<QToolBar *>(QStringLiteral("tbrFormat")))
+    if (QToolBar *bar = mdi.hostWidget()->findChild<QToolBar *>(QStringLiteral("tbrFormat")))
         bar->update();
     text->setFocus();
 }
 
-void changeCase(frmMDI &mdi, bool upper)
+void changeCase(DocumentHost &mdi, bool upper)
 {
     frmDocument *doc = requireDocument(mdi);
     if (!doc || doc->rtfText->SelLength() == 0)
@@ -88,7 +87,7 @@ void changeCase(frmMDI &mdi, bool upper)
     doc->rtfText->setSelText(upper ? locale.toUpper(selected) : locale.toLower(selected));
 }
 
-void setCharOffset(frmMDI &mdi, int twips)
+void setCharOffset(DocumentHost &mdi, int twips)
 {
     if (frmDocument *doc = requireDocument(mdi))
         doc->rtfText->setSelCharOffset(twips);
@@ -101,7 +100,7 @@ int steppedIndent(int twips, int direction)
 
 // One step in or out, never below zero. Paragraphs with different indents each move by a step of their
 // own, so a mixed selection keeps its shape.
-void indent(frmMDI &mdi, int direction)
+void indent(DocumentHost &mdi, int direction)
 {
     frmDocument *doc = requireDocument(mdi);
     if (!doc)
@@ -133,13 +132,13 @@ void indent(frmMDI &mdi, int direction)
 }
 
 // The dialog starts from its own font, not the selection's; its choice goes onto the selection whole.
-void formatFont(frmMDI &mdi)
+void formatFont(DocumentHost &mdi)
 {
     frmDocument *doc = requireDocument(mdi);
     if (!doc)
         return;
-    RunReported(mdi, QStringLiteral("frmMDI/mnuFormatFont_click"), [&] {
-        qlCmDlg &dlg = *mdi.CmDlg;
+    RunReported(mdi.hostWidget(), QStringLiteral("frmMDI/mnuFormatFont_click"), [&] {
+        qlCmDlg &dlg = mdi.commonDialog();
         dlg.setCancelError(true);
         try {
             dlg.ShowFont();
@@ -160,7 +159,7 @@ void formatFont(frmMDI &mdi)
     });
 }
 
-void selectAll(frmMDI &mdi)
+void selectAll(DocumentHost &mdi)
 {
     if (frmDocument *doc = requireDocument(mdi)) {
         doc->rtfText->setSelStart(0);
@@ -168,7 +167,7 @@ void selectAll(frmMDI &mdi)
     }
 }
 
-void markClean(frmMDI &mdi)
+void markClean(DocumentHost &mdi)
 {
     if (frmDocument *doc = requireDocument(mdi)) {
         doc->bChanged = false;
@@ -195,7 +194,7 @@ QAction *enabledMenuShortcut(const QMenu *menu, const QKeySequence &key)
 class ShortcutPrecedence : public QObject
 {
 public:
-    ShortcutPrecedence(frmMDI &mdi, QObject *parent) : QObject(parent), m_mdi(mdi) {}
+    ShortcutPrecedence(DocumentHost &mdi, QObject *parent) : QObject(parent), m_mdi(mdi) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -205,7 +204,7 @@ protected:
         const auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
         const QKeySequence sequence(QKeyCombination(modifiers, Qt::Key(key->key())));
-        for (QAction *top : m_mdi.menuBar()->actions()) {
+        for (QAction *top : m_mdi.mainMenuBar()->actions()) {
             const QMenu *menu = top->menu();
             if (menu && enabledMenuShortcut(menu, sequence)) {
                 // Not wanted by the document: the shortcut map gives the key to the menu item.
@@ -217,32 +216,32 @@ protected:
     }
 
 private:
-    frmMDI &m_mdi;
+    DocumentHost &m_mdi;
 };
 
 } // namespace
 
-void ToggleBold(frmMDI &mdi)
+void ToggleBold(DocumentHost &mdi)
 {
     toggleButton(mdi, "Bold", &RichTextBox::SelBold, &RichTextBox::setSelBold);
 }
 
-void ToggleItalic(frmMDI &mdi)
+void ToggleItalic(DocumentHost &mdi)
 {
     toggleButton(mdi, "Italic", &RichTextBox::SelItalic, &RichTextBox::setSelItalic);
 }
 
-void ToggleUnderline(frmMDI &mdi)
+void ToggleUnderline(DocumentHost &mdi)
 {
     toggleButton(mdi, "Underline", &RichTextBox::SelUnderline, &RichTextBox::setSelUnderline);
 }
 
-void ToggleStrikeThru(frmMDI &mdi)
+void ToggleStrikeThru(DocumentHost &mdi)
 {
     toggleButton(mdi, "StrikeThru", &RichTextBox::SelStrikeThru, &RichTextBox::setSelStrikeThru);
 }
 
-void ToggleBullet(frmMDI &mdi)
+void ToggleBullet(DocumentHost &mdi)
 {
     RichTextBox *text = activeText(mdi);
     if (!text)
@@ -258,27 +257,27 @@ void ToggleBullet(frmMDI &mdi)
     }
 }
 
-void AlignLeft(frmMDI &mdi)
+void AlignLeft(DocumentHost &mdi)
 {
     align(mdi, RichTextBox::AlignLeft);
 }
 
-void AlignCenter(frmMDI &mdi)
+void AlignCenter(DocumentHost &mdi)
 {
     align(mdi, RichTextBox::AlignCenter);
 }
 
-void AlignRight(frmMDI &mdi)
+void AlignRight(DocumentHost &mdi)
 {
     align(mdi, RichTextBox::AlignRight);
 }
 
-void AttachDocument(frmMDI &mdi, frmDocument &doc)
+void AttachDocument(DocumentHost &mdi, frmDocument &doc)
 {
     doc.rtfText->installEventFilter(new ShortcutPrecedence(mdi, doc.rtfText));
 }
 
-void RunEditCommand(frmMDI &mdi, Cmd cmd)
+void RunEditCommand(DocumentHost &mdi, Cmd cmd)
 {
     switch (cmd) {
     case Cmd::EditUndo:
@@ -286,7 +285,7 @@ void RunEditCommand(frmMDI &mdi, Cmd cmd)
             doc->rtfText->Undo();
         break;
     case Cmd::EditRedo:
-        ShowMessageBox(mdi, QStringLiteral("This function has not been implanted yet!"), QStringLiteral("Quillora"),
+        ShowMessageBox(mdi.hostWidget(), QStringLiteral("This function has not been implanted yet!"), QStringLiteral("Quillora"),
                        1, -1);
         break;
     case Cmd::EditCut:

@@ -3,7 +3,7 @@
 #include "RichTextBox.h"
 #include "ReportError.h"
 #include "frmDocument.h"
-#include "frmMDI.h"
+#include "DocumentHost.h"
 #include "frmMsgBox.h"
 #include "modDocument.h"
 #include "modFileOperations.h"
@@ -23,7 +23,7 @@ QString valueName(int slot)
     return QStringLiteral("Name") + QString::number(slot);
 }
 
-QAction *item(frmMDI &mdi, int slot)
+QAction *item(DocumentHost &mdi, int slot)
 {
     const QByteArray name = "mnuFileMRUItem" + QByteArray::number(slot);
     QAction *act = mdi.action(name.constData());
@@ -34,9 +34,9 @@ QAction *item(frmMDI &mdi, int slot)
 
 } // namespace
 
-void GetMRUList(frmMDI &mdi)
+void GetMRUList(DocumentHost &mdi)
 {
-    RunReported(mdi, QStringLiteral("modMRU\\GetMRUList"), [&] {
+    RunReported(mdi.hostWidget(), QStringLiteral("modMRU\\GetMRUList"), [&] {
         QStringList list;
         for (int slot = 1; slot <= kEntries; ++slot) {
             const QString path =
@@ -44,18 +44,18 @@ void GetMRUList(frmMDI &mdi)
             if (path.size() > 2)
                 list << path;
         }
-        mdi.MRUList = list;
+        mdi.recentFiles() = list;
     });
     ShowMRUList(mdi);
 }
 
-void ShowMRUList(frmMDI &mdi)
+void ShowMRUList(DocumentHost &mdi)
 {
-    RunReported(mdi, QStringLiteral("modMRU\\ShowMRUList"), [&] {
-        const int count = int(std::min<qsizetype>(mdi.MRUList.size(), kEntries));
+    RunReported(mdi.hostWidget(), QStringLiteral("modMRU\\ShowMRUList"), [&] {
+        const int count = int(std::min<qsizetype>(mdi.recentFiles().size(), kEntries));
         for (int slot = 1; slot <= count; ++slot) {
             QAction *act = item(mdi, slot);
-            const QString path = mdi.MRUList.at(slot - 1);
+            const QString path = mdi.recentFiles().at(slot - 1);
             // An ampersand in a file name is shown, not taken as the item's access key.
             act->setText(QString::number(slot) + QStringLiteral(". ")
                          + modFileOperations::GetFTitle(path).replace(QLatin1Char('&'), QLatin1String("&&")));
@@ -71,10 +71,10 @@ void ShowMRUList(frmMDI &mdi)
     });
 }
 
-void SaveMRUFile(frmMDI &mdi, const QString &path)
+void SaveMRUFile(DocumentHost &mdi, const QString &path)
 {
-    const bool stored = RunReported(mdi, QStringLiteral("modMRU\\SaveMRUFile"), [&] {
-        QStringList list = mdi.MRUList;
+    const bool stored = RunReported(mdi.hostWidget(), QStringLiteral("modMRU\\SaveMRUFile"), [&] {
+        QStringList list = mdi.recentFiles();
         // Paths compare as the file system compares them: exactly.
         const qsizetype limit = std::min<qsizetype>(list.size(), kEntries);
         for (qsizetype i = 0; i < limit; ++i) {
@@ -94,20 +94,20 @@ void SaveMRUFile(frmMDI &mdi, const QString &path)
         GetMRUList(mdi);
 }
 
-void OpenMRUItem(frmMDI &mdi, QAction *item)
+void OpenMRUItem(DocumentHost &mdi, QAction *item)
 {
     if (!item)
         return;
     const QString path = item->data().toString();
     if (!modDocument::FileExists(path)) {
-        ShowMessageBox(mdi, QStringLiteral("File doesn't exists!"), QStringLiteral("Quillora - MRUItem"), 0, -1);
+        ShowMessageBox(mdi.hostWidget(), QStringLiteral("File doesn't exists!"), QStringLiteral("Quillora - MRUItem"), 0, -1);
         return;
     }
     frmDocument *doc = modDocument::CreateNewDocument(mdi);
     if (!doc)
         return;
     // A file that fails to load leaves the new window open and untitled.
-    RunReported(mdi, QStringLiteral("frmMDI\\mnuFileMRUItem_Click"), [&] {
+    RunReported(mdi.hostWidget(), QStringLiteral("frmMDI\\mnuFileMRUItem_Click"), [&] {
         doc->rtfText->LoadFile(path, modFileOperations::GetFileType(path));
         doc->setCaption(path);
         doc->bChanged = false;

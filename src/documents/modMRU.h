@@ -2,7 +2,7 @@
 
 class QAction;
 class QString;
-class frmMDI;
+class DocumentHost;
 
 // The recent-files list: up to eight paths, most recent first, stored as Name1 to Name8 under
 // Software\Quillora\MRUList and mirrored in frmMDI::MRUList and the File menu's "Recent Files" items.
@@ -10,12 +10,12 @@ class frmMDI;
 namespace modMRU {
 
 // Rebuilds MRUList from the stored values (entries of two characters or fewer are dropped) and the menu.
-void GetMRUList(frmMDI &mdi);
+void GetMRUList(DocumentHost &mdi);
 // Brings mnuFileMRUItem1 to 8 in line with MRUList.
-void ShowMRUList(frmMDI &mdi);
+void ShowMRUList(DocumentHost &mdi);
 // Puts path at the top of the list (paths compare exactly), stores all eight values and reads them back.
-void SaveMRUFile(frmMDI &mdi, const QString &path);
+void SaveMRUFile(DocumentHost &mdi, const QString &path);
 // A click on a recent-file item: opens its file in a new window without moving it in the list.
-void OpenMRUItem(frmMDI &mdi, QAction *item);
+void OpenMRUItem(DocumentHost &mdi, QAction *item);
 
 } // namespace modMRU

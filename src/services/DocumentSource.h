@@ -4,11 +4,13 @@
 
 class RichTextBox;
 
-// What a tool window needs of the main window: the active document's text control and caption.
+// What a tool window needs of the main window: the text of the active document at the moment a command
+// runs, and that document's caption (its file's path, or "Document N" while it has never been saved).
 class DocumentSource
 {
 public:
     virtual ~DocumentSource() = default;
-    virtual RichTextBox *activeText() const = 0;   // nullptr when no document is open
-    virtual QString activeCaption() const = 0;     // the active document's caption (its path, or "Document N")
+    // nullptr when no document is open.
+    virtual RichTextBox *activeText() const = 0;
+    virtual QString activeCaption() const = 0;
 };

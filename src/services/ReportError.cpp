@@ -1,15 +1,9 @@
 #include "ReportError.h"
 
 #include "ErrorLog.h"
-#include "frmMDI.h"
 #include "frmMsgBox.h"
 
 #include <new>
-
-void ReportError(frmMDI &mdi, const QString &source, const AppError &error)
-{
-    ReportError(static_cast<QWidget *>(&mdi), source, error);
-}
 
 void ReportError(QWidget *parent, const QString &source, const AppError &error)
 {

@@ -6,19 +6,15 @@
 #include <utility>
 
 class QWidget;
-class frmMDI;
 
-// Appends the failure to the error log and shows it in the error box over parent. An error numbered 0
-// is no error: nothing is written and nothing is shown.
+// Appends the failure to the error log and shows it in the error box over parent. An error numbered 0 is
+// no error: nothing is written and nothing is shown.
 void ReportError(QWidget *parent, const QString &source, const AppError &error);
-void ReportError(frmMDI &mdi, const QString &source, const AppError &error);
 
 // Runs a command routine; any failure it throws ends it and is reported under the routine's source name.
 // Returns false when the routine failed.
 template<typename F>
 bool RunReported(QWidget *parent, const QString &source, F &&routine);
-template<typename F>
-bool RunReported(frmMDI &mdi, const QString &source, F &&routine);
 
 // The failure in flight as an AppError (used by RunReported).
 AppError CurrentFailure();
@@ -31,18 +27,6 @@ bool RunReported(QWidget *parent, const QString &source, F &&routine)
         return true;
     } catch (...) {
         ReportError(parent, source, CurrentFailure());
-        return false;
-    }
-}
-
-template<typename F>
-bool RunReported(frmMDI &mdi, const QString &source, F &&routine)
-{
-    try {
-        std::forward<F>(routine)();
-        return true;
-    } catch (...) {
-        ReportError(mdi, source, CurrentFailure());
         return false;
     }
 }

@@ -1,8 +1,6 @@
 #include "modApi.h"
 
 #include "RichTextBox.h"
-#include "frmDocument.h"
-#include "frmMDI.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -48,27 +46,25 @@ void SetNotTopMost(QWidget *window)
     setStaysOnTop(window, false);
 }
 
-void SetViewMode(frmMDI &mdi, int mode)
+void SetViewMode(RichTextBox *text, QPrinter *printer, int mode)
 {
-    frmDocument *doc = mdi.activeDocument();
-    if (!doc)
+    if (!text)
         return;
     switch (mode) {
     case 0:
-        doc->rtfText->SetTargetDevice(nullptr, 1);
+        text->SetTargetDevice(nullptr, 1);
         break;
     case 1:
-        doc->rtfText->SetTargetDevice(nullptr, 0);
+        text->SetTargetDevice(nullptr, 0);
         break;
     case 2: {
-        QPrinter *printer = mdi.currentPrinter();
         if (!printer || !printer->isValid())
             return;
         const QRectF page = printer->pageLayout().fullRectPoints();
         if (page.width() <= 0)
             return;
         // Page width in twips: points are 1/72 inch, twips 1/1440.
-        doc->rtfText->SetTargetDevice(printer, qRound(page.width() * 20.0));
+        text->SetTargetDevice(printer, qRound(page.width() * 20.0));
         break;
     }
     default:

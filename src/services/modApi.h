@@ -1,7 +1,8 @@
 #pragma once
 
 class QWidget;
-class frmMDI;
+class QPrinter;
+class RichTextBox;
 
 // Window services.
 // Removes the window's Close command: no close button in its title bar (its close event is refused by
@@ -14,8 +15,8 @@ namespace modApi {
 void SetTopMost(QWidget *window);
 void SetNotTopMost(QWidget *window);
 
-// Wrap mode of the active document: 0 no wrap, 1 wrap at the window, 2 wrap where the current printer's
-// page would. Mode 2 without a usable printer, or any other value, does nothing.
-void SetViewMode(frmMDI &mdi, int mode);
+// Wrap mode of a document's text: 0 no wrap, 1 wrap at the window, 2 wrap where the printer's page would.
+// No text, mode 2 without a usable printer, or any other value, does nothing.
+void SetViewMode(RichTextBox *text, QPrinter *printer, int mode);
 
 } // namespace modApi

@@ -2,8 +2,7 @@
 
 #include "RichTextBox.h"
 #include "ReportError.h"
-#include "frmDocument.h"
-#include "frmMDI.h"
+#include "CommandTarget.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -89,7 +88,7 @@ constexpr Target kTargets[] = {
     {"tbrEdit", "Redo", false},
 };
 
-QAction *targetAction(frmMDI &mdi, const Target &t)
+QAction *targetAction(CommandTarget &mdi, const Target &t)
 {
     QAction *a = t.toolbar ? mdi.button(t.toolbar, t.name) : mdi.action(t.name);
     if (!a)
@@ -97,19 +96,19 @@ QAction *targetAction(frmMDI &mdi, const Target &t)
     return a;
 }
 
-void setEnabled(frmMDI &mdi, const char *name, bool on)
+void setEnabled(CommandTarget &mdi, const char *name, bool on)
 {
     if (QAction *a = mdi.action(name))
         a->setEnabled(on);
 }
 
-void setButton(frmMDI &mdi, const char *toolbar, const char *key, bool on)
+void setButton(CommandTarget &mdi, const char *toolbar, const char *key, bool on)
 {
     if (QAction *a = mdi.button(toolbar, key))
         a->setEnabled(on);
 }
 
-void setPressed(frmMDI &mdi, const char *key, bool pressed)
+void setPressed(CommandTarget &mdi, const char *key, bool pressed)
 {
     if (QAction *a = mdi.button("tbrFormat", key))
         a->setChecked(pressed);
@@ -117,31 +116,31 @@ void setPressed(frmMDI &mdi, const char *key, bool pressed)
 
 } // namespace
 
-void EnableAll(frmMDI &mdi)
+void EnableAll(CommandTarget &mdi)
 {
-    RunReported(mdi, QStringLiteral("modGeneral\\EnableAll"), [&] {
+    RunReported(mdi.hostWidget(), QStringLiteral("modGeneral\\EnableAll"), [&] {
         for (const Target &t : kTargets)
             if (t.enableAll)
                 targetAction(mdi, t)->setEnabled(true);
     });
 }
 
-void DisableAll(frmMDI &mdi)
+void DisableAll(CommandTarget &mdi)
 {
-    RunReported(mdi, QStringLiteral("modGeneral\\DisableAll"), [&] {
+    RunReported(mdi.hostWidget(), QStringLiteral("modGeneral\\DisableAll"), [&] {
         for (const Target &t : kTargets)
             targetAction(mdi, t)->setEnabled(false);
     });
 }
 
-void RefreshCommandState(frmMDI &mdi)
+void RefreshCommandState(CommandTarget &mdi)
 {
-    frmDocument *doc = mdi.activeDocument();
-    if (!doc)
+    RichTextBox *rtf = mdi.activeText();
+    if (!rtf)
         return;
-    RichTextBox *rtf = doc->rtfText;
+    const bool changed = mdi.activeModified();
 
-    setEnabled(mdi, "mnuFileRevert", !doc->isUntitled() && doc->bChanged);
+    setEnabled(mdi, "mnuFileRevert", !mdi.activeUntitled() && changed);
     const bool selection = rtf->SelLength() > 0;
     const bool undo = rtf->CanUndo();
     const bool clipboard = mdi.clipboardHasText();
@@ -151,7 +150,7 @@ void RefreshCommandState(frmMDI &mdi)
     setEnabled(mdi, "mnuEditCopy", selection);
     setEnabled(mdi, "mnuEditPaste", clipboard);
     setEnabled(mdi, "mnuEditDelete", selection);
-    setEnabled(mdi, "mnuEditMarkClean", doc->bChanged);
+    setEnabled(mdi, "mnuEditMarkClean", changed);
     for (const char *bar : {"tbrStandard", "tbrEdit"}) {
         setButton(mdi, bar, "Undo", undo);
         setButton(mdi, bar, "Cut", selection);
@@ -172,9 +171,9 @@ void RefreshCommandState(frmMDI &mdi)
     setPressed(mdi, "Bullet", rtf->SelBullet().value_or(false));
 
     if (const std::optional<QString> name = rtf->SelFontName())
-        mdi.cboFontName->setCurrentText(*name);
+        mdi.fontNameBox()->setCurrentText(*name);
     if (const std::optional<double> size = rtf->SelFontSize())
-        mdi.cboFontSize->setCurrentText(QString::number(*size));
+        mdi.fontSizeBox()->setCurrentText(QString::number(*size));
 }
 
 } // namespace modGeneral

@@ -3,11 +3,9 @@
 #include "AppError.h"
 #include "RichTextBox.h"
 #include "ReportError.h"
-#include "frmDocument.h"
-#include "frmMDI.h"
+#include "CommandTarget.h"
 #include "modApi.h"
 #include "modRegistry.h"
-#include "modView.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -35,12 +33,12 @@ double toNumber(const QString &text)
     return value;
 }
 
-RichTextBox *activeText(frmMDI &mdi)
+RichTextBox *activeText(CommandTarget &mdi)
 {
-    frmDocument *doc = mdi.activeDocument();
-    if (!doc)
+    RichTextBox *text = mdi.activeText();
+    if (!text)
         throw AppError(91, QStringLiteral("Object variable or With block variable not set"));
-    return doc->rtfText;
+    return text;
 }
 
 struct VisibilityRow
@@ -85,37 +83,37 @@ int toInteger(const QString &text)
     return int(std::nearbyint(value));
 }
 
-void GetSettings(frmMDI &mdi)
+void GetSettings(CommandTarget &mdi)
 {
-    RunReported(mdi, QStringLiteral("modGeneral\\GetSettings"), [&] {
+    RunReported(mdi.hostWidget(), QStringLiteral("modGeneral\\GetSettings"), [&] {
         for (const VisibilityRow &row : kVisibility) {
             const bool on = toOnOff(readValue(kViewKey, row.setting, row.def));
             QAction *item = mdi.action(row.item);
             item->setChecked(on);
-            modView::showPart(mdi, row.part, item->isChecked());
+            mdi.showPart(row.part, item->isChecked());
         }
 
         const bool onTop = toOnOff(readValue(kViewKey, "Stay On Top", "0"));
         mdi.action("mnuViewStayonTop")->setChecked(onTop);
         if (onTop)
-            modApi::SetTopMost(&mdi);
+            modApi::SetTopMost(mdi.hostWidget());
 
         const int mode = toInteger(readValue(kViewKey, "ViewMode", "1"));
         if (mode < 0 || mode > 2)
             throw AppError(AppError::InvalidPropertyValue,
                            QStringLiteral("Control array element '%1' doesn't exist").arg(mode));
         mdi.action(QStringLiteral("mnuViewMode%1").arg(mode).toLatin1().constData())->setChecked(true);
-        modApi::SetViewMode(mdi, mode);
+        modApi::SetViewMode(mdi.activeText(), mdi.currentPrinter(), mode);
 
         // Putting text into the boxes runs none of their handlers, so nothing is written back.
-        mdi.cboFontName->setCurrentText(readValue(kSettingsKey, "Font Name", "Tahoma"));
-        const QString fontName = mdi.cboFontName->currentText();
+        mdi.fontNameBox()->setCurrentText(readValue(kSettingsKey, "Font Name", "Tahoma"));
+        const QString fontName = mdi.fontNameBox()->currentText();
         if (fontName.trimmed().isEmpty())
             throw AppError(AppError::InvalidPropertyValue);
         activeText(mdi)->setFontName(fontName);
 
-        mdi.cboFontSize->setCurrentText(readValue(kSettingsKey, "Font Size", "9"));
-        const double size = toNumber(mdi.cboFontSize->currentText());
+        mdi.fontSizeBox()->setCurrentText(readValue(kSettingsKey, "Font Size", "9"));
+        const double size = toNumber(mdi.fontSizeBox()->currentText());
         if (size <= 0 || size > 1638)
             throw AppError(AppError::InvalidPropertyValue);
         activeText(mdi)->setFontSize(size);

@@ -45,6 +45,20 @@ def document_text_box(pyatspi, window):
     return None
 
 
+def status_panel(pyatspi, pid, role):
+    """The accessible name of the status bar panel described as role, or None."""
+    app = e2elib.application_of(pyatspi, pid)
+    if app is None:
+        return None
+    for node in e2elib.walk(app):
+        try:
+            if (node.description or "") == role:
+                return node.name or ""
+        except Exception:
+            continue
+    return None
+
+
 def click_into(pyatspi, node):
     try:
         x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -95,6 +109,12 @@ def main(procs):
         wait_for("the typed text in Document 1", lambda: TYPED in (e2elib.text_of(text_box) or ""), 10,
                  alive=editor)
         log("typed text arrived in Document 1")
+
+        # The status bar's panels speak their text: two more lines make the line count read "3".
+        e2elib.xdotool("key", "--delay", "30", "Return", "Return", check=True)
+        wait_for("the status bar's line count '3' over AT-SPI",
+                 lambda: status_panel(pyatspi, editor.pid, "Total lines") == "3", 10, interval=0.3, alive=editor)
+        log("the status bar reads the line count to a screen reader")
 
         time.sleep(0.5)  # let the last keys be painted before the picture is taken
         os.makedirs(out_dir, exist_ok=True)

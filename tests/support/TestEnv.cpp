@@ -44,6 +44,9 @@ TestEnv::TestEnv()
     qputenv("XDG_DATA_HOME", dataHome().toLocal8Bit());
     qputenv("XDG_CACHE_HOME", path(QStringLiteral("cache")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", path(QStringLiteral("runtime")).toLocal8Bit());
+    // A first start shows the tip of the day modally; tests start without it unless they ask for it.
+    QDir(configHome()).mkpath(QStringLiteral("Quillora"));
+    writeFile(configHome() + QStringLiteral("/Quillora/Quillora.conf"), "[Startup]\nLoadTips=0\n");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     m_oldCwd = QDir::currentPath();

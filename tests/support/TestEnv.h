@@ -4,7 +4,8 @@
 #include <QTemporaryDir>
 
 // Points XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and the working folder at fresh temporary
-// folders, so that no test touches the user's real settings. Create one before QApplication.
+// folders, so that no test touches the user's real settings, and asks for no tip of the day at start-up.
+// Create one before QApplication.
 class TestEnv
 {
 public:

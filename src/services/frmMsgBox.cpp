@@ -1,6 +1,5 @@
 #include "frmMsgBox.h"
 
-#include "frmMDI.h"
 #include "modApi.h"
 
 #include <QCloseEvent>
@@ -39,12 +38,13 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
 
 } // namespace
 
-frmMsgBox::frmMsgBox(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmMsgBox::frmMsgBox(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmMsgBox"));
     setModal(true);
     setWindowTitle(QStringLiteral("Quillora"));
+
     RemoveCloseMenuItem(this);
 
     imgHelp = new QLabel(this);
@@ -131,7 +131,7 @@ void frmMsgBox::keyPressEvent(QKeyEvent *event)
 
 MsgAnswer ShowMessageBox(QWidget *parent, const QString &text, const QString &title, int helpIcon, int okOnly)
 {
-    // The box is deleted when the call returns, also when the parent goes away while it is shown.
+    // Guarded: the parent may go away while the box waits.
     QPointer<frmMsgBox> box = new frmMsgBox(parent);
     if (okOnly == -1) {
         box->cmdOk->setVisible(true);
@@ -156,29 +156,8 @@ MsgAnswer ShowMessageBox(QWidget *parent, const QString &text, const QString &ti
         box->cmdYes->setFocus();
     box->exec();
     if (!box)
-        return okOnly == -1 ? MsgAnswer::Ok : MsgAnswer::Cancel;
+        return MsgAnswer::Cancel;
     const MsgAnswer answer = box->answer();
     delete box;
     return answer;
-}
-
-void ShowMessageBox(frmMDI &owner, const QString &text, const QString &title, int helpIcon, int okOnly)
-{
-    // Every box starts with all three answers false.
-    owner.bCancel = false;
-    owner.bNo = false;
-    owner.bYes = false;
-    switch (ShowMessageBox(static_cast<QWidget *>(&owner), text, title, helpIcon, okOnly)) {
-    case MsgAnswer::Yes:
-        owner.bYes = true;
-        break;
-    case MsgAnswer::No:
-        owner.bNo = true;
-        break;
-    case MsgAnswer::Cancel:
-        owner.bCancel = true;
-        break;
-    case MsgAnswer::Ok:
-        break;
-    }
 }

@@ -1,0 +1,97 @@
+#include "ToolWindows.h"
+
+#include "AppPaths.h"
+#include "StatusBar.h"
+#include "frmAbout.h"
+#include "frmHelp.h"
+#include "frmMDI.h"
+#include "frmOptions.h"
+#include "frmTip.h"
+#include "modApi.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QToolBar>
+
+namespace ToolWindows {
+
+namespace {
+
+QString tipsFile()
+{
+    return AppPaths::dataFile(QStringLiteral("Tips.tip"));
+}
+
+// The open instance brought forward, or a new one made by create and shown.
+template<typename W, typename Create>
+void showOne(frmMDI &mdi, const char *name, Create create)
+{
+    W *window = mdi.findChild<W *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    if (!window) {
+        window = create();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+OptionsTargets optionsTargets(frmMDI &mdi)
+{
+    OptionsTargets t;
+    t.mainWindow = &mdi;
+    t.fontNameBox = mdi.cboFontName;
+    t.fontSizeBox = mdi.cboFontSize;
+    t.viewModeItems = {mdi.action("mnuViewMode0"), mdi.action("mnuViewMode1"), mdi.action("mnuViewMode2")};
+    t.setViewMode = [&mdi](int mode) { modApi::SetViewMode(mdi.activeText(), mdi.currentPrinter(), mode); };
+    const char *bandItems[6] = {"mnuViewToolbarStandard", "mnuViewToolbarFont", "mnuViewToolbarFormat",
+                                "mnuViewToolbarFile",     "mnuViewToolbarEdit", "mnuViewToolbarWindow"};
+    for (int band = 1; band <= 6; ++band)
+        t.parts[size_t(band - 1)] = {mdi.band(band), mdi.action(bandItems[band - 1])};
+    t.parts[6] = {mdi.SB, mdi.action("mnuViewStatusBar")};
+    t.parts[7] = {mdi.cbrRuler, mdi.action("mnuViewRuler")};
+    t.parts[8] = {mdi.picFileBar, mdi.action("mnuViewFileTree")};
+    t.stayOnTopItem = mdi.action("mnuViewStayonTop");
+    // Not connected yet: the Insert Symbol window and the file association service are joined here
+    // once they are part of the program.
+    t.setSymbolFont = [](const QString &) {};
+    t.associateFileType = [](const QString &, const QString &, const QString &, const QString &) {};
+    return t;
+}
+
+} // namespace
+
+void RunCommand(frmMDI &mdi, Cmd cmd)
+{
+    switch (cmd) {
+    case Cmd::HelpContents:
+        ShowHelpContents(&mdi);
+        break;
+    case Cmd::HelpIndex:
+        ShowHelpIndex(&mdi);
+        break;
+    case Cmd::HelpSearch:
+        ShowHelpSearch(&mdi);
+        break;
+    case Cmd::HelpTipOfTheDay:
+        showOne<frmTip>(mdi, "frmTip", [&mdi] { return new frmTip(&mdi, tipsFile()); });
+        break;
+    case Cmd::HelpAbout:
+        showOne<frmAbout>(mdi, "frmAbout", [&mdi] { return new frmAbout(&mdi); });
+        break;
+    case Cmd::ToolsOptions:
+        showOne<frmOptions>(mdi, "frmOptions", [&mdi] { return new frmOptions(&mdi, &mdi, optionsTargets(mdi)); });
+        break;
+    default:
+        break;
+    }
+}
+
+void ShowTipModal(frmMDI &mdi)
+{
+    frmTip tip(&mdi, tipsFile());
+    tip.exec();
+}
+
+} // namespace ToolWindows

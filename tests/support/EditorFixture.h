@@ -1,0 +1,91 @@
+#pragma once
+
+#include "ErrorLog.h"
+#include "ModalDriver.h"
+#include "RichTextBox.h"
+#include "TestEnv.h"
+#include "frmDocument.h"
+#include "frmMDI.h"
+#include "frmSplash.h"
+#include "modRegistry.h"
+#include "qlCmDlg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <memory>
+
+// The editor as a test starts it: the real start-up with settings and data in the test's private folders
+// (TestEnv), and one way to close everything again. A test class derives from it next to QObject, calls
+// start() in init() or in the test, and stop() in cleanup().
+class EditorFixture
+{
+protected:
+    std::unique_ptr<frmMDI> mdi;
+
+    // Runs the start-up with the command line and makes every later Qt warning that means a fault fail the
+    // running test (the offscreen platform's notes about what it cannot do are allowed).
+    void start(const QString &commandLine = QString())
+    {
+        failOnUnexpectedWarnings();
+        frmSplash splash;
+        splash.Startup(mdi, commandLine);
+        QVERIFY(mdi);
+    }
+
+    static void failOnUnexpectedWarnings()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(
+            "^(?!This plugin does not support"
+            "|QPageSetupDialog: Cannot be used on non-native printers"
+            "|Mouse event \"\\w+\" not accepted by receiving widget)")));
+    }
+
+    // Closes every document without its save prompt, then the main window; checks that no modal box is
+    // left and removes the settings store and the error log.
+    void stop()
+    {
+        qlCmDlg::clearAnswers();
+        if (mdi) {
+            for (frmDocument *doc : mdi->documents())
+                doc->bChanged = false;
+            mdi->close();
+            mdi.reset();
+        }
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QFile::remove(modRegistry::storePath());
+        QFile::remove(ErrorLog::logPath());
+    }
+
+    frmDocument *doc() const { return mdi ? mdi->activeDocument() : nullptr; }
+    RichTextBox *text() const
+    {
+        frmDocument *d = doc();
+        return d ? d->rtfText : nullptr;
+    }
+
+    QStringList captions() const
+    {
+        QStringList list;
+        for (frmDocument *d : mdi->documents())
+            list << d->caption();
+        return list;
+    }
+
+    // A file in the test's working folder with these bytes; its absolute path.
+    static QString file(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = QDir::current().absoluteFilePath(name);
+        TestEnv::writeFile(path, bytes);
+        return path;
+    }
+
+    // The absolute path of a file in the working folder that does not exist.
+    static QString absent(const QString &name)
+    {
+        const QString path = QDir::current().absoluteFilePath(name);
+        QFile::remove(path);
+        return path;
+    }
+};
