@@ -23,6 +23,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QtTest>
 
 namespace {
@@ -143,6 +144,8 @@ private Q_SLOTS:
     void saveSelectionAsKeepsPictures();
     void pastedTextIsExact_data();
     void pastedTextIsExact();
+    void tablesTravel_data();
+    void tablesTravel();
     void otherProgramsPaste_data();
     void otherProgramsPaste();
     void pictureOnTheClipboardPastes();
@@ -344,6 +347,55 @@ void TstClipboard::pastedTextIsExact()
     QCOMPARE(to.Text(), target);
 }
 
+void TstClipboard::tablesTravel_data()
+{
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSize>("table");
+
+    QTest::newRow("all") << "all" << "before\r\naa\r\nbb\r\ncc\r\ndd\r\nafter" << QSize(2, 2);
+    QTest::newRow("from a paragraph into a table") << "into" << "fore\r\naa\r\nbb\r\ncc\r\ndd\r\n" << QSize(2, 2);
+    QTest::newRow("inside a cell") << "cell" << "b" << QSize();
+    // Pasted into an empty document, a table has a paragraph before and after it.
+    QTest::newRow("two cells") << "cells" << "\r\naa\r\nbb\r\n" << QSize(2, 1);
+}
+
+// A table goes whole with a selection around it, as cells with a selection of cells, and not at all
+// with a selection inside one cell.
+void TstClipboard::tablesTravel()
+{
+    QFETCH(QString, selection);
+    QFETCH(QString, text);
+    QFETCH(QSize, table);
+
+    RichTextBox from, to;
+    loaded(from, rtfWith("before\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl aa\\cell bb\\cell\\row"
+                         "\\trowd\\cellx1000\\cellx2000\\pard\\intbl cc\\cell dd\\cell\\row\\pard after"));
+    QTextDocument *doc = from.document();
+    auto *grid = qobject_cast<QTextTable *>(doc->rootFrame()->childFrames().value(0));
+    QVERIFY(grid);
+    QTextCursor c(doc);
+    if (selection == QLatin1String("all")) {
+        c.select(QTextCursor::Document);
+    } else if (selection == QLatin1String("into")) {
+        c.setPosition(2);
+        c.setPosition(grid->cellAt(1, 0).firstPosition(), QTextCursor::KeepAnchor);
+    } else if (selection == QLatin1String("cell")) {
+        c.setPosition(grid->cellAt(0, 1).firstPosition() + 1);
+        c.setPosition(grid->cellAt(0, 1).lastPosition(), QTextCursor::KeepAnchor);
+    } else {
+        c.setPosition(grid->cellAt(0, 0).firstPosition());
+        c.setPosition(grid->cellAt(0, 1).lastPosition(), QTextCursor::KeepAnchor);
+        QVERIFY(c.hasComplexSelection());
+    }
+    from.setTextCursor(c);
+    from.Copy();
+    to.Paste();
+    QCOMPARE(to.Text(), text);
+    auto *pasted = qobject_cast<QTextTable *>(to.document()->rootFrame()->childFrames().value(0));
+    QCOMPARE(pasted ? QSize(pasted->columns(), pasted->rows()) : QSize(), table);
+}
+
 void TstClipboard::otherProgramsPaste_data()
 {
     QTest::addColumn<QString>("format");
@@ -412,15 +464,18 @@ void TstClipboard::imageWithoutBytesTravels()
     from.document()->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("inserted")), filled(QSize(3, 3), Qt::yellow));
     QTextImageFormat image;
     image.setName(QStringLiteral("inserted"));
+    // Twice side by side: the document keeps equal neighbours as one run.
     from.textCursor().insertImage(image);
-    select(from, 0, 1);
+    from.textCursor().insertImage(image);
+    select(from, 0, 2);
     from.Copy();
     to.Paste();
     const QString path = QDir::current().filePath(QStringLiteral("inserted.rtf"));
     to.SaveFile(path, RichTextBox::RtfFile);
     const QList<Picture> saved = picturesInFile(path);
-    QCOMPARE(saved.size(), 1);
-    QCOMPARE(QImage::fromData(saved[0].data).pixelColor(1, 1), QColor(Qt::yellow));
+    QCOMPARE(saved.size(), 2);
+    for (const Picture &picture : saved)
+        QCOMPARE(QImage::fromData(picture.data).pixelColor(1, 1), QColor(Qt::yellow));
 }
 
 void TstClipboard::outsideResourcesAreRefused_data()

@@ -301,10 +301,12 @@ QString htmlWithInlinePictures(const QTextDocument &doc)
     return copy->toHtml();
 }
 
+// The selection as it was copied: RTF and plain text made at once (the document may change before a
+// paste), HTML made from the RTF only when another program asks for it.
 class SelectionMimeData : public QMimeData
 {
 public:
-    explicit SelectionMimeData(std::unique_ptr<SealedDocument> doc) : m_doc(std::move(doc)) {}
+    SelectionMimeData(QByteArray rtf, QString plain) : m_rtf(std::move(rtf)), m_plain(std::move(plain)) {}
 
     QStringList formats() const override { return {kRtf, kApplicationRtf, kHtml, kPlain}; }
     bool hasFormat(const QString &mimeType) const override { return formats().contains(mimeType); }
@@ -312,19 +314,17 @@ public:
 protected:
     QVariant retrieveData(const QString &mimeType, QMetaType type) const override
     {
-        if (mimeType == kRtf || mimeType == kApplicationRtf) {
-            if (!m_rtf)
-                m_rtf = rtf::write(m_doc.get());
-            return *m_rtf;
-        }
+        if (mimeType == kRtf || mimeType == kApplicationRtf)
+            return m_rtf;
         const QString *text = nullptr;
         if (mimeType == kPlain) {
-            if (!m_plain)
-                m_plain = plainText(m_doc.get(), u"\n");
-            text = &*m_plain;
+            text = &m_plain;
         } else if (mimeType == kHtml) {
-            if (!m_html)
-                m_html = htmlWithInlinePictures(*m_doc);
+            if (!m_html) {
+                SealedDocument doc;
+                rtf::read(m_rtf, &doc);
+                m_html = htmlWithInlinePictures(doc);
+            }
             text = &*m_html;
         } else {
             return QVariant();
@@ -335,9 +335,8 @@ protected:
     }
 
 private:
-    std::unique_ptr<SealedDocument> m_doc;
-    mutable std::optional<QByteArray> m_rtf;
-    mutable std::optional<QString> m_plain;
+    QByteArray m_rtf;
+    QString m_plain;
     mutable std::optional<QString> m_html;
 };
 
@@ -346,21 +345,30 @@ private:
 QMimeData *fromSelection(const QTextCursor &selection)
 {
     const QTextDocument *source = selection.document();
-    auto doc = std::make_unique<SealedDocument>();
-    doc->setDefaultFont(source->defaultFont());
+    const int start = selection.selectionStart();
+    const int end = selection.selectionEnd();
+    // A selection whose ends both lie outside tables holds every table it touches whole and is written
+    // straight from the document. One inside a table (text of a cell, a block of cells) is copied out
+    // first, as the cursor sees it.
+    if (!selection.hasComplexSelection() && source->frameAt(start) == source->rootFrame()
+        && source->frameAt(end) == source->rootFrame()) {
+        return new SelectionMimeData(rtf::write(source, start, end), plainText(source, start, end, u"\n"));
+    }
+    SealedDocument doc;
+    doc.setDefaultFont(source->defaultFont());
     if (selection.hasSelection())
-        QTextCursor(doc.get()).insertFragment(QTextDocumentFragment(selection));
+        QTextCursor(&doc).insertFragment(QTextDocumentFragment(selection));
     // A picture without bytes of its own (one the program inserted as an image) goes with the image the
     // document shows for it.
-    forEachPicture(*doc, [&](int, int, const QTextImageFormat &f) {
+    forEachPicture(doc, [&](int, int, const QTextImageFormat &f) {
         if (!f.property(rtf::PictureDataProperty).toByteArray().isEmpty())
             return;
         const QUrl name(f.name());
         const QImage image = imageOf(source->resource(QTextDocument::ImageResource, name));
         if (!image.isNull())
-            doc->addResource(QTextDocument::ImageResource, name, image);
+            doc.addResource(QTextDocument::ImageResource, name, image);
     });
-    return new SelectionMimeData(std::move(doc));
+    return new SelectionMimeData(rtf::write(&doc), plainText(&doc, u"\n"));
 }
 
 bool canInsert(const QMimeData *source)
@@ -394,16 +402,23 @@ QTextDocumentFragment toFragment(const QMimeData *source, QTextDocument *target)
 
 QString plainText(const QTextDocument *document, QStringView separator)
 {
+    return plainText(document, 0, document->characterCount() - 1, separator);
+}
+
+QString plainText(const QTextDocument *document, int from, int to, QStringView separator)
+{
     QString out;
-    out.reserve(document->characterCount() + document->blockCount() * (separator.size() - 1));
-    for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
-        if (b != document->begin())
+    out.reserve(to - from + 1);
+    for (QTextBlock b = document->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
+        const int start = std::max(from, b.position());
+        if (b.position() > from)
             out += separator;
         const QString text = b.text();
-        if (text.contains(QChar::ObjectReplacementCharacter))
-            out += QString(text).remove(QChar::ObjectReplacementCharacter);
+        QStringView part = QStringView(text).mid(start - b.position(), std::min(to, b.position() + int(text.size())) - start);
+        if (part.contains(QChar::ObjectReplacementCharacter))
+            out += part.toString().remove(QChar::ObjectReplacementCharacter);
         else
-            out += text;
+            out += part;
     }
     return out;
 }

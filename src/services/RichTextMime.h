@@ -27,6 +27,8 @@ QTextDocumentFragment toFragment(const QMimeData *source, QTextDocument *target)
 // The text of a plain text file or of the clipboard's plain text: paragraphs joined by separator,
 // pictures and other objects left out.
 QString plainText(const QTextDocument *document, QStringView separator);
+// The same for the document positions from up to to.
+QString plainText(const QTextDocument *document, int from, int to, QStringView separator);
 
 // What a shown document gets for a resource it does not hold, in place of loading it from where its
 // name points: a visible placeholder for an image, so that the layout never falls back to reading
