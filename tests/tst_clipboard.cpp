@@ -1,14 +1,7 @@
 // The clipboard and drag and drop of RichTextBox: what Copy offers, what Paste and a drop accept, that
 // pictures travel whole (bytes, kind, size) between and within documents and through Save Selection As,
 // that nothing outside the pasted data is ever loaded, and that plain text leaves objects out.
-#include "ErrorLog.h"
-#include "RichTextBox.h"
-#include "TestEnv.h"
-#include "frmDocument.h"
-#include "frmMDI.h"
-#include "frmSplash.h"
-#include "modRegistry.h"
-#include "qlCmDlg.h"
+#include "EditorFixture.h"
 #include "rtf/RtfProperties.h"
 #include "rtf/RtfReader.h"
 
@@ -128,14 +121,12 @@ bool fetchedSomething(const QTextDocument *doc)
 
 } // namespace
 
-class TstClipboard : public QObject
+class TstClipboard : public QObject, public EditorFixture
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<frmMDI> mdi;
-
 private Q_SLOTS:
+    void init() { failOnUnexpectedWarnings(); }
     void cleanup();
 
     void copyOffersRtfTextAndHtml();
@@ -157,14 +148,7 @@ private Q_SLOTS:
 
 void TstClipboard::cleanup()
 {
-    qlCmDlg::clearAnswers();
-    if (mdi) {
-        for (frmDocument *doc : mdi->documents())
-            doc->bChanged = false;
-        mdi->close();
-        mdi.reset();
-        QFile::remove(modRegistry::storePath());
-    }
+    stop();
     QGuiApplication::clipboard()->clear();
 }
 
@@ -265,11 +249,7 @@ void TstClipboard::picturesTravelWhole()
 // holds every picture of the selection with its own bytes.
 void TstClipboard::saveSelectionAsKeepsPictures()
 {
-    {
-        frmSplash splash;
-        splash.Startup(mdi, QString());
-    }
-    QVERIFY(mdi);
+    start();
     const QByteArray png = encoded(filled(QSize(6, 3), Qt::green), "PNG");
     const QByteArray metafile = QByteArray::fromHex("01000900000378000000");
     frmDocument *doc = mdi->activeDocument();
