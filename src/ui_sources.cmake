@@ -14,6 +14,8 @@ set(QUILLORA_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/services/RichTextBox.h
   ${CMAKE_CURRENT_LIST_DIR}/services/RichTextLines.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/RichTextLines.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/RichTextMime.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/RichTextMime.h
 )
 set(QUILLORA_SETTINGS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/settings/CommandState.cpp
