@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The entries of the Symbols dialog: the codes 1 to 255 of the ANSI code page (Windows-1252).
+namespace SymbolTable {
+
+constexpr int FirstCode = 1;
+constexpr int LastCode = 255;
+
+// The character the code stands for: what inserting the entry puts into the document.
+QChar Character(int code);
+
+// How the list shows that character. Control characters (1-31 and 127) show as their pictures from
+// the Unicode Control Pictures block, and the five codes Windows-1252 leaves undefined (129, 141, 143,
+// 144, 157) as the replacement character; every other code shows as itself.
+QChar Shown(int code);
+
+// "65   -  A": the number, a separator that keeps the hyphens in one column, and the shown character.
+QString Entry(int code);
+
+} // namespace SymbolTable

@@ -1,0 +1,1 @@
+quillora_add_test(tst_inserts_core LIBS quillora_core SOURCES tst_inserts_core.cpp)
