@@ -4,6 +4,7 @@
 #include "StatusBar.h"
 #include "frmDocInfo.h"
 #include "frmDocument.h"
+#include "frmMsgBox.h"
 #include "frmSymbols.h"
 #include "frmTimeDate.h"
 #include "modInsert.h"
@@ -35,8 +36,11 @@ frmSymbols *frmMDI::symbolsDialog()
 
 void frmMDI::runInsertCommand(Cmd cmd)
 {
-    if (!requireDocument())
+    // The current document, whether or not the main window holds the focus at this moment.
+    if (!activeText()) {
+        ShowMessageBox(*this, QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
         return;
+    }
     switch (cmd) {
     case Cmd::InsertTimeDate:
         showTool(m_timeDate, [this] { return new frmTimeDate(this, *this); });

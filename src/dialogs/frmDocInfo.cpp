@@ -24,6 +24,17 @@
 
 namespace {
 
+// A box that shows a state and cannot be changed: clicks, the space bar and assistive tools that press
+// it all leave it as it is.
+class DisplayCheckBox : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override {}
+};
+
 QLabel *valueLabel(QWidget *parent, const char *name, const QString &caption, const QString &text = QString())
 {
     auto *label = new QLabel(text, parent);
@@ -83,10 +94,9 @@ frmDocInfo::frmDocInfo(QWidget *parent, const DocumentSource &documents, const Q
     const QString attribCaptions[] = {QString(), QStringLiteral("Hidden"), QStringLiteral("System"),
                                       QStringLiteral("Read Only"), QStringLiteral("Archive")};
     for (int i = 1; i <= 4; ++i) {
-        chkAttrib[i] = new QCheckBox(attribCaptions[i], this);
+        chkAttrib[i] = new DisplayCheckBox(attribCaptions[i], this);
         chkAttrib[i]->setObjectName(QString::fromLatin1(attribNames[i]));
-        // For display only: a click does not change them, and the focus moves on to Close.
-        chkAttrib[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // For display only: the focus moves straight on to Close.
         chkAttrib[i]->installEventFilter(this);
     }
 
