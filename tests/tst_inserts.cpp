@@ -306,8 +306,8 @@ private Q_SLOTS:
         QVERIFY(dlg && dlg->isVisible());
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Symbols"));
         QCOMPARE(dlg->lstSymbols->count(), 255);
-        QCOMPARE(dlg->lstSymbols->item(0)->text(), QString::fromUtf8("1     -  \u2401"));
-        QCOMPARE(dlg->lstSymbols->item(9)->text(), QString::fromUtf8("10   -  \u240A"));
+        QCOMPARE(dlg->lstSymbols->item(0)->text(), QStringLiteral("1     -  <SOH>"));
+        QCOMPARE(dlg->lstSymbols->item(9)->text(), QStringLiteral("10   -  <LF>"));
         QCOMPARE(dlg->lstSymbols->item(99)->text(), QStringLiteral("100 -  d"));
         QCOMPARE(dlg->lstSymbols->item(254)->text(), QString::fromUtf8("255 -  \u00FF"));
         QCOMPARE(dlg->lstSymbols->font().family(), QStringLiteral("DejaVu Serif"));
@@ -325,7 +325,7 @@ private Q_SLOTS:
         dlg->lstSymbols->setCurrentRow(64);
         QTest::mouseClick(dlg->cmdInsert, Qt::LeftButton);
         doubleClick(dlg->lstSymbols, 127);
-        // A control character goes in as itself, not as the picture the list shows.
+        // A control character goes in as itself, not as the name the list shows.
         dlg->lstSymbols->setCurrentRow(8);
         QTest::mouseClick(dlg->cmdInsert, Qt::LeftButton);
         QCOMPARE(text()->Text(), QString::fromUtf8("0123A\u20AC\t6789"));

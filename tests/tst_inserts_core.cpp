@@ -145,14 +145,15 @@ void TstInsertsCore::symbols_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QChar>("character");
 
-    QTest::newRow("first") << 1 << QString::fromUtf8("1     -  \u2401") << QChar(1);
-    QTest::newRow("tenth, line feed") << 10 << QString::fromUtf8("10   -  \u240A") << QChar(10);
+    QTest::newRow("first") << 1 << QStringLiteral("1     -  <SOH>") << QChar(1);
+    QTest::newRow("tenth, line feed") << 10 << QStringLiteral("10   -  <LF>") << QChar(10);
     QTest::newRow("65") << 65 << QStringLiteral("65   -  A") << QChar(u'A');
     QTest::newRow("hundredth") << 100 << QStringLiteral("100 -  d") << QChar(u'd');
-    QTest::newRow("delete") << 127 << QString::fromUtf8("127 -  \u2421") << QChar(127);
+    QTest::newRow("tab") << 9 << QStringLiteral("9     -  <TAB>") << QChar(9);
+    QTest::newRow("delete") << 127 << QStringLiteral("127 -  <DEL>") << QChar(127);
     QTest::newRow("euro") << 128 << QString::fromUtf8("128 -  \u20AC") << QChar(0x20AC);
-    QTest::newRow("undefined 129") << 129 << QString::fromUtf8("129 -  \uFFFD") << QChar(0x81);
-    QTest::newRow("undefined 157") << 157 << QString::fromUtf8("157 -  \uFFFD") << QChar(0x9D);
+    QTest::newRow("undefined 129") << 129 << QStringLiteral("129 -  <undefined>") << QChar(0x81);
+    QTest::newRow("undefined 157") << 157 << QStringLiteral("157 -  <undefined>") << QChar(0x9D);
     QTest::newRow("left double quote") << 147 << QString::fromUtf8("147 -  \u201C") << QChar(0x201C);
     QTest::newRow("last") << 255 << QString::fromUtf8("255 -  \u00FF") << QChar(0xFF);
 }

@@ -45,7 +45,7 @@ frmSymbols::frmSymbols(QWidget *parent, const DocumentSource &documents)
         setListFont(text->FontName());
     for (int code = SymbolTable::FirstCode; code <= SymbolTable::LastCode; ++code) {
         auto *item = new QListWidgetItem(SymbolTable::Entry(code), lstSymbols);
-        // The entry shows control characters as pictures; the character itself is what goes in.
+        // The entry shows control characters by name; the character itself is what goes in.
         item->setData(Qt::UserRole, QString(SymbolTable::Character(code)));
     }
 
