@@ -225,7 +225,15 @@ void TstInsertsCore::wordCountAgreesWithTheTwoSplits()
             QString text;
             for (int i = 0, rest = k; i < length; ++i, rest /= 4)
                 text += alphabet.at(rest % 4);
-            QCOMPARE(DocumentCounts::CountWords(text), wordsBySplitting(text));
+            const qint64 expected = wordsBySplitting(text);
+            QCOMPARE(DocumentCounts::CountWords(text), expected);
+            // Handed over in two pieces, cut anywhere, it counts the same.
+            for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+                DocumentCounts::WordCounter counter;
+                counter.add(QStringView(text).left(cut));
+                counter.add(QStringView(text).mid(cut));
+                QCOMPARE(counter.count(), expected);
+            }
         }
     }
 }

@@ -2,13 +2,13 @@
 
 namespace DocumentCounts {
 
-qint64 CountWords(QStringView text)
+void WordCounter::add(QStringView piece)
 {
-    qint64 spacePieces = 0;
-    qint64 linePieces = 0;
-    bool inSpacePiece = false;
-    bool inLinePiece = false;
-    for (const QChar c : text) {
+    qint64 spacePieces = m_spacePieces;
+    qint64 linePieces = m_linePieces;
+    bool inSpacePiece = m_inSpacePiece;
+    bool inLinePiece = m_inLinePiece;
+    for (const QChar c : piece) {
         const char16_t u = c.unicode();
         if (u == u' ') {
             spacePieces += inSpacePiece;
@@ -23,9 +23,22 @@ qint64 CountWords(QStringView text)
             inLinePiece = true;
         }
     }
-    spacePieces += inSpacePiece;
-    linePieces += inLinePiece;
-    return std::max<qint64>(0, spacePieces + linePieces - 1);
+    m_spacePieces = spacePieces;
+    m_linePieces = linePieces;
+    m_inSpacePiece = inSpacePiece;
+    m_inLinePiece = inLinePiece;
+}
+
+qint64 WordCounter::count() const
+{
+    return std::max<qint64>(0, m_spacePieces + m_inSpacePiece + m_linePieces + m_inLinePiece - 1);
+}
+
+qint64 CountWords(QStringView text)
+{
+    WordCounter counter;
+    counter.add(text);
+    return counter.count();
 }
 
 QString FormatCount(qint64 count, const QLocale &locale)

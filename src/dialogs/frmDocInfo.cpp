@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,6 +36,20 @@ public:
 protected:
     void nextCheckState() override {}
 };
+
+// The word count of the control's plain text (paragraphs joined by CR LF) read paragraph by paragraph,
+// without gathering the whole text first: on a large document that gathering costs most of the time.
+qint64 wordsOf(const RichTextBox &text)
+{
+    const QTextDocument *doc = text.document();
+    DocumentCounts::WordCounter counter;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block != doc->begin())
+            counter.add(u"\r\n");
+        counter.add(block.text());
+    }
+    return counter.count();
+}
 
 QLabel *valueLabel(QWidget *parent, const char *name, const QString &caption, const QString &text = QString())
 {
@@ -162,7 +178,7 @@ void frmDocInfo::GetFileInfo()
         chkAttrib[4]->setChecked(facts.archive);
 
         const RichTextBox *text = m_documents.activeText();
-        lblWordCount->setText(DocumentCounts::FormatCount(text ? DocumentCounts::CountWords(text->Text()) : 0));
+        lblWordCount->setText(DocumentCounts::FormatCount(text ? wordsOf(*text) : 0));
         lblNLines->setText(m_lineCount);
         lblChr->setText(DocumentCounts::FormatCount(text ? text->TextLength() : 0));
         Picture1->setPixmap(typeIcon(dFileName, facts.found, style()));
