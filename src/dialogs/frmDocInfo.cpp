@@ -51,14 +51,14 @@ qint64 wordsOf(const RichTextBox &text)
     return counter.count();
 }
 
-QLabel *valueLabel(QWidget *parent, const char *name, const QString &caption, const QString &text = QString())
+// A value shown beside its caption; the form's caption label is its buddy, so that a screen reader reads
+// the two together.
+QLabel *valueLabel(QWidget *parent, const char *name, const QString &text = QString())
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A screen reader reads the caption with the value.
-    label->setAccessibleName(QString(caption).remove(u':'));
     return label;
 }
 
@@ -90,18 +90,18 @@ frmDocInfo::frmDocInfo(QWidget *parent, const DocumentSource &documents, const Q
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFixedSize(32, 32);
-    lblName = valueLabel(this, "lblName", QStringLiteral("File Name:"));
-    lblLocation = valueLabel(this, "lblLocation", QStringLiteral("Location:"));
+    lblName = valueLabel(this, "lblName");
+    lblLocation = valueLabel(this, "lblLocation");
     lblLocation->setWordWrap(true);
     lblLocation->setMinimumWidth(300);
-    lblSize = valueLabel(this, "lblSize", QStringLiteral("Size:"));
+    lblSize = valueLabel(this, "lblSize");
     const char *dateNames[] = {"lblDate0", "lblDate1", "lblDate2"};
     const QString dateCaptions[] = {QStringLiteral("Created:"), QStringLiteral("Modified:"), QStringLiteral("Accessed:")};
     for (int i = 0; i < 3; ++i)
-        lblDate[i] = valueLabel(this, dateNames[i], dateCaptions[i], QStringLiteral("00/00/0000 00:00:00"));
-    lblWordCount = valueLabel(this, "lblWordCount", QStringLiteral("Word Count:"));
-    lblNLines = valueLabel(this, "lblNLines", QStringLiteral("Number of Lines:"));
-    lblChr = valueLabel(this, "lblChr", QStringLiteral("Characters:"));
+        lblDate[i] = valueLabel(this, dateNames[i], QStringLiteral("00/00/0000 00:00:00"));
+    lblWordCount = valueLabel(this, "lblWordCount");
+    lblNLines = valueLabel(this, "lblNLines");
+    lblChr = valueLabel(this, "lblChr");
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setDefault(true);
