@@ -1,6 +1,7 @@
+#include "EditorFixture.h"
 #include "ErrorLog.h"
 #include "FileFacts.h"
-#include "ModalAnswerer.h"
+#include "ModalDriver.h"
 #include "RichTextBox.h"
 #include "StatusBar.h"
 #include "TestEnv.h"
@@ -19,24 +20,11 @@
 #include <QPushButton>
 #include <QtTest>
 
-namespace {
-
-QString file(const QString &name, const QByteArray &bytes)
-{
-    const QString path = QDir::current().absoluteFilePath(name);
-    TestEnv::writeFile(path, bytes);
-    return path;
-}
-
-} // namespace
-
-class TstDocInfo : public QObject
+class TstDocInfo : public QObject, public EditorFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<frmMDI> mdi;
-
     // The document the tool windows see, also while one of them has the focus.
     RichTextBox *text() const { return mdi->activeText(); }
 
@@ -70,26 +58,15 @@ private:
 private Q_SLOTS:
     void init()
     {
-        frmSplash splash;
-        splash.Startup(mdi, QString());
-        QVERIFY(mdi);
+        start();
         mdi->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(mdi.get()));
     }
 
     void cleanup()
     {
-        qlCmDlg::clearAnswers();
-        if (mdi) {
-            for (frmDocument *d : mdi->documents())
-                d->bChanged = false;
-            mdi->close();
-            mdi.reset();
-        }
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        stop();
         QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
-        QFile::remove(modRegistry::storePath());
-        QFile::remove(ErrorLog::logPath());
     }
 
     void anUnsavedDocumentShowsTheRecordOfZeros()
@@ -134,7 +111,7 @@ private Q_SLOTS:
         QFETCH(QString, characters);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         text()->setText(content);
-        frmDocument::ShowLineCount(*mdi, text());
+        mdi->documents().constFirst()->ShowLineCount();
         frmDocInfo *dlg = properties();
         QVERIFY(dlg);
         QCOMPARE(dlg->lblWordCount->text(), words);
@@ -188,7 +165,7 @@ private Q_SLOTS:
         const QString path = file(QStringLiteral("gone.txt"), "soon gone");
         opened(path);
         QFile::remove(path);
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         frmDocInfo *dlg = properties();
         QVERIFY(dlg);
         QVERIFY(answers.seen().isEmpty());

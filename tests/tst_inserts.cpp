@@ -1,6 +1,7 @@
 #include "DatePattern.h"
+#include "EditorFixture.h"
 #include "ErrorLog.h"
-#include "ModalAnswerer.h"
+#include "ModalDriver.h"
 #include "RichTextBox.h"
 #include "TestEnv.h"
 #include "frmDocument.h"
@@ -11,7 +12,6 @@
 #include "modDocument.h"
 #include "modRegistry.h"
 #include "qlCmDlg.h"
-#include "tst_files_dialogs.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -40,13 +40,6 @@ Answer chosen(const QString &file)
     a.accepted = true;
     a.files = {file};
     return a;
-}
-
-QString file(const QString &name, const QByteArray &bytes)
-{
-    const QString path = QDir::current().absoluteFilePath(name);
-    TestEnv::writeFile(path, bytes);
-    return path;
 }
 
 QByteArray encoded(const QImage &image, const char *format)
@@ -102,15 +95,15 @@ QTextCharFormat formatAt(RichTextBox *text, int position)
 
 } // namespace
 
-class TstInserts : public QObject
+class TstInserts : public QObject, public EditorFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<frmMDI> mdi;
+    // The document the tool windows act on, also while one of them has the focus.
+    frmDocument *doc() const { return qobject_cast<frmDocument *>(mdi->mdiArea()->currentSubWindow()); }
+    RichTextBox *text() const { return mdi->activeText(); }
 
-    frmDocument *doc() const { return mdi->activeDocument(); }
-    RichTextBox *text() const { return mdi->activeDocument()->rtfText; }
 
     // A document holding "0123456789" with "45" selected.
     void startWithSelection()
@@ -147,9 +140,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        frmSplash splash;
-        splash.Startup(mdi, QString());
-        QVERIFY(mdi);
+        start();
         mdi->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(mdi.get()));
         QVERIFY(doc());
@@ -157,17 +148,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        qlCmDlg::clearAnswers();
-        if (mdi) {
-            for (frmDocument *d : mdi->documents())
-                d->bChanged = false;
-            mdi->close();
-            mdi.reset();
-        }
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        stop();
         QTRY_COMPARE(QApplication::topLevelWidgets().size(), 0);
-        QFile::remove(modRegistry::storePath());
-        QFile::remove(ErrorLog::logPath());
     }
 
     void everyCommandNeedsADocument_data()
@@ -186,7 +168,7 @@ private Q_SLOTS:
         QFETCH(Cmd, cmd);
         doc()->close();
         QTRY_VERIFY(mdi->documents().isEmpty());
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         mdi->runCommand(cmd);
         QVERIFY(answers.done());
         QCOMPARE(answers.seen().at(0).title, QStringLiteral("Quillora"));
@@ -291,7 +273,7 @@ private Q_SLOTS:
         doc()->close();
         QTRY_VERIFY(mdi->documents().isEmpty());
         dlg->lstDates->setCurrentRow(0);
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         QTest::mouseClick(dlg->cmdInsert, Qt::LeftButton);
         QVERIFY(answers.done());
         QCOMPARE(answers.seen().at(0).text, QStringLiteral("No open documents !"));
@@ -407,7 +389,7 @@ private Q_SLOTS:
         startWithSelection();
         const QString path = name.isEmpty() ? QDir::current().absoluteFilePath(QStringLiteral("gone.bmp")) : file(name, bytes);
         qlCmDlg::queueAnswer(chosen(path));
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         mdi->action("mnuInsertPicture")->trigger();
         QVERIFY(answers.done());
         QCOMPARE(answers.seen().at(0).title, QStringLiteral("Quillora - ERROR"));
@@ -430,7 +412,7 @@ private Q_SLOTS:
         QFETCH(QString, action);
         startWithSelection();
         qlCmDlg::queueAnswer(Answer());
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         mdi->action(action.toLatin1().constData())->trigger();
         QCOMPARE(qlCmDlg::queuedAnswers(), 0);
         QVERIFY(answers.seen().isEmpty());
@@ -467,7 +449,7 @@ private Q_SLOTS:
         startWithSelection();
         QString shownTitle;
         QStringList shownFilters;
-        DialogDriver driver;
+        ModalDriver driver;
         driver.then(typeIntoFileDialog(chosen, [&](QFileDialog *fd) {
             shownTitle = fd->windowTitle();
             shownFilters = fd->nameFilters();
@@ -562,7 +544,7 @@ private Q_SLOTS:
         if (!readable)
             QFile::setPermissions(path, QFileDevice::WriteOwner);
         qlCmDlg::queueAnswer(chosen(path));
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         mdi->action("mnuInsertTextFile")->trigger();
         QVERIFY(answers.done());
         QCOMPARE(answers.seen().at(0).text.section(u'\n', 0, 1),

@@ -38,7 +38,7 @@ void frmMDI::runInsertCommand(Cmd cmd)
 {
     // The current document, whether or not the main window holds the focus at this moment.
     if (!activeText()) {
-        ShowMessageBox(*this, QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
+        ShowMessageBox(this, QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
         return;
     }
     switch (cmd) {
