@@ -44,6 +44,14 @@ set(QUILLORA_DIALOGS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmOptions.h
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmTip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmTip.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmDocInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmDocInfo.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmSymbols.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmSymbols.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmTimeDate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmTimeDate.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/modInsert.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/modInsert.h
 )
 set(QUILLORA_PANELS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/panels/FontLists.cpp
@@ -55,6 +63,7 @@ set(QUILLORA_APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/app/frmMDI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/frmMDI.h
   ${CMAKE_CURRENT_LIST_DIR}/app/frmMDICommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/frmMDIInsert.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/frmSplash.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/frmSplash.h
   ${CMAKE_CURRENT_LIST_DIR}/app/KeyboardState.cpp

@@ -287,15 +287,17 @@ QList<frmDocument *> frmMDI::documents() const
     return docs;
 }
 
+// The client area's current window stays current while a tool window has the focus, when the active
+// window is none.
 RichTextBox *frmMDI::activeText() const
 {
-    frmDocument *doc = activeDocument();
+    auto *doc = qobject_cast<frmDocument *>(m_mdiArea->currentSubWindow());
     return doc ? doc->rtfText : nullptr;
 }
 
 QString frmMDI::activeCaption() const
 {
-    frmDocument *doc = activeDocument();
+    auto *doc = qobject_cast<frmDocument *>(m_mdiArea->currentSubWindow());
     return doc ? doc->caption() : QString();
 }
 

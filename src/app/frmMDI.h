@@ -22,7 +22,10 @@ class QToolBar;
 class QTreeWidget;
 class RichTextBox;
 class StatusBar;
+class frmDocInfo;
 class frmDocument;
+class frmSymbols;
+class frmTimeDate;
 class qlCmDlg;
 
 // The main window: menu bar, the rebar of toolbars and font boxes, the ruler, the file tree panel, the
@@ -55,6 +58,8 @@ public:
     QMdiArea *mdiArea() const override { return m_mdiArea; }
     frmDocument *activeDocument() const override;
     QList<frmDocument *> documents() const override;
+    // The text and caption of the client area's current document window, also while a tool window has
+    // the focus (the tool windows act on it through DocumentSource).
     RichTextBox *activeText() const override;
     QString activeCaption() const override;
     bool activeModified() const override;
@@ -80,6 +85,9 @@ public:
     bool clipboardHasText() const override { return m_clipboardHasText; }
     // The current printer: the system default printer, or none when there is no printer.
     QPrinter *currentPrinter() override;
+
+    // The Symbols dialog, created hidden (and filled) on first use.
+    frmSymbols *symbolsDialog();
 
     // Runs a command of a menu item or toolbar button.
     void runCommand(Cmd cmd, QAction *source = nullptr);
@@ -120,6 +128,8 @@ private:
     void tileVertical();
     void arrangeIcons();
     void setAllWindowsState(bool minimized);
+    // The Insert menu and Document Properties.
+    void runInsertCommand(Cmd cmd);
 
     QMdiArea *m_mdiArea;
     QHash<QString, QAction *> m_actions;
@@ -129,4 +139,7 @@ private:
     QList<QAction *> m_windowListActions;
     bool m_clipboardHasText = false;
     QPointer<frmDocument> m_lastActivated;
+    QPointer<frmTimeDate> m_timeDate;
+    QPointer<frmSymbols> m_symbols;
+    QPointer<frmDocInfo> m_docInfo;
 };

@@ -228,6 +228,14 @@ void frmMDI::runCommand(Cmd cmd, QAction *source)
     case Cmd::ToolsOptions:
         ToolWindows::RunCommand(*this, cmd);
         break;
+    case Cmd::InsertTimeDate:
+    case Cmd::InsertPicture:
+    case Cmd::InsertTextFile:
+    case Cmd::InsertPathAndFile:
+    case Cmd::InsertSymbols:
+    case Cmd::ViewDocumentProperties:
+        runInsertCommand(cmd);
+        break;
     case Cmd::FileExit:
         close();
         break;

@@ -27,6 +27,7 @@ QString AppError::standardDescription(int number)
     case PathNotFound: return QStringLiteral("Path not found");
     case InvalidFileFormat: return QStringLiteral("Invalid file format");
     case InvalidPropertyValue: return QStringLiteral("Invalid property value");
+    case InvalidPicture: return QStringLiteral("Invalid picture");
     case PrinterError: return QStringLiteral("Printer error");
     case CancelSelected: return QStringLiteral("Cancel was selected.");
     default: return QStringLiteral("Application-defined or object-defined error");

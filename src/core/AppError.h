@@ -25,6 +25,7 @@ public:
         PathNotFound = 76,
         InvalidFileFormat = 321,
         InvalidPropertyValue = 380,
+        InvalidPicture = 481,
         PrinterError = 482,
         CancelSelected = 32755,
     };

@@ -11,4 +11,12 @@ set(QUILLORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TextCodec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Tips.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Tips.h
+  ${CMAKE_CURRENT_LIST_DIR}/DatePattern.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DatePattern.h
+  ${CMAKE_CURRENT_LIST_DIR}/DocumentCounts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DocumentCounts.h
+  ${CMAKE_CURRENT_LIST_DIR}/FileFacts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileFacts.h
+  ${CMAKE_CURRENT_LIST_DIR}/SymbolTable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SymbolTable.h
 )
