@@ -48,8 +48,12 @@ set(QUILLORA_DIALOGS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmOptions.h
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmTip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmTip.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmManageFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmManageFiles.h
 )
 set(QUILLORA_PANELS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/panels/FileTreePanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/panels/FileTreePanel.h
   ${CMAKE_CURRENT_LIST_DIR}/panels/FontLists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panels/FontLists.h
 )

@@ -21,8 +21,10 @@ class QPrinter;
 class QToolBar;
 class QTreeWidget;
 class RichTextBox;
+class FileTreePanel;
 class StatusBar;
 class frmDocument;
+class frmManageFiles;
 class qlCmDlg;
 
 // The main window: menu bar, the rebar of toolbars and font boxes, the ruler, the file tree panel, the
@@ -41,6 +43,8 @@ public:
     void CommLineFile(const QString &commandLine);
     // Opens each dropped file in a new document window, in the data's order.
     void openDroppedFiles(const QList<QUrl> &urls);
+    // Fills the file tree panel with the volumes.
+    void FillDriveTree();
 
     // Every document window takes the next number; numbers are never reused.
     int documentCounter = 0;
@@ -92,6 +96,7 @@ public:
     QLabel *picInsert;
     RichTextBox *rtfTemp;
     QDockWidget *picFileBar;
+    FileTreePanel *fileTree;
     QTreeWidget *tvwFolders;
     QListWidget *File1;
     QWidget *picFont;
@@ -115,6 +120,8 @@ private:
     void onSubWindowActivated();
     bool requireDocument();
     void loadInto(frmDocument *doc, const QString &path);
+    void openFromFileTree(const QString &path, bool nameReadable);
+    void showManageFiles();
 
     void tileHorizontal();
     void tileVertical();
@@ -129,4 +136,5 @@ private:
     QList<QAction *> m_windowListActions;
     bool m_clipboardHasText = false;
     QPointer<frmDocument> m_lastActivated;
+    QPointer<frmManageFiles> m_manageFiles;
 };
