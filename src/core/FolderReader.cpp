@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QFile>
+#include <QLocale>
 
 #include <algorithm>
 #include <cerrno>
@@ -105,7 +106,12 @@ int readEntries(const QByteArray &path, Kind wanted, Visit visit)
 
 QCollator fileManagerCollator()
 {
-    QCollator collator;
+    // The C locale states no language, and Qt's collator would compare code points in it, digits
+    // included; file managers sort naturally whatever the locale, so take the root order then.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
     collator.setIgnorePunctuation(false);
