@@ -172,16 +172,25 @@ QString execArgument(const QString &argument)
     return quoted;
 }
 
+QString execProgram(const QString &programPath)
+{
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`%");
+    for (QChar c : programPath)
+        if (reserved.contains(c) || c.unicode() < 0x20)
+            return QStringLiteral("env ") + execArgument(programPath);
+    return programPath;
+}
+
 QByteArray desktopEntry(const QString &programPath, const QStringList &mimeTypes)
 {
     QString text;
     text += QLatin1String("[Desktop Entry]\n");
     text += QLatin1String("Type=Application\n");
-    text += QLatin1String("Version=1.5\n");
+    text += QLatin1String("Version=1.4\n");
     text += QLatin1String("Name=Quillora\n");
     text += QLatin1String("GenericName=Text Editor\n");
     text += QLatin1String("Comment=Edit plain text and rich text (RTF) documents\n");
-    text += QLatin1String("Exec=") + escapeValue(execArgument(programPath)) + QLatin1String(" %f\n");
+    text += QLatin1String("Exec=") + escapeValue(execProgram(programPath)) + QLatin1String(" %f\n");
     text += QLatin1String("TryExec=") + escapeValue(programPath) + QLatin1Char('\n');
     text += QLatin1String("Icon=quillora\n");
     text += QLatin1String("Terminal=false\n");

@@ -18,6 +18,11 @@ QStringList mimeTypesFor(const QString &ext);
 // One argument of an Exec line: quoted, with the characters the desktop entry rules reserve escaped.
 QString execArgument(const QString &argument);
 
+// The program part of an Exec line. A path without reserved characters stands as it is; one that needs
+// quoting is quoted and started through env, because some launchers (xdg-utils 1.1) take the first
+// word of the line as the program without reading quotes.
+QString execProgram(const QString &programPath);
+
 // A desktop entry that starts programPath with the opened file as its one argument, for mimeTypes.
 QByteArray desktopEntry(const QString &programPath, const QStringList &mimeTypes);
 
