@@ -2,7 +2,8 @@
 #include "ErrorLog.h"
 #include "FileTreePanel.h"
 #include "FolderReader.h"
-#include "ModalAnswerer.h"
+#include "EditorFixture.h"
+#include "ModalDriver.h"
 #include "RichTextBox.h"
 #include "TestEnv.h"
 #include "frmDocument.h"
@@ -111,7 +112,7 @@ struct DeviceBoxes
 
 } // namespace
 
-class TstFileTree : public QObject
+class TstFileTree : public QObject, public EditorFixture
 {
     Q_OBJECT
 
@@ -139,22 +140,6 @@ private:
         return QFile::decodeName(t);
     }
 
-    static std::unique_ptr<frmMDI> startEditor()
-    {
-        std::unique_ptr<frmMDI> mdi;
-        frmSplash splash;
-        splash.Startup(mdi, QString());
-        return mdi;
-    }
-
-    static void closeEditor(std::unique_ptr<frmMDI> &mdi)
-    {
-        for (frmDocument *doc : mdi->documents())
-            doc->bChanged = false;
-        mdi->close();
-        mdi.reset();
-    }
-
     static Drive drive(const QString &path, bool mountPoint = false)
     {
         Drive d;
@@ -167,18 +152,17 @@ private:
 private Q_SLOTS:
     void init()
     {
+        failOnUnexpectedWarnings();
         m_root = QDir::current().absoluteFilePath(QStringLiteral("t%1").arg(QRandomGenerator::global()->generate()));
         QVERIFY(QDir().mkpath(m_root));
     }
 
     void cleanup()
     {
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        stop();
         // Names that are not valid UTF-8 are out of QDir's reach.
         QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwx"), m_root});
         QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), m_root});
-        QFile::remove(modRegistry::storePath());
-        QFile::remove(ErrorLog::logPath());
     }
 
     void volumesFromTheMountTable_data()
@@ -435,7 +419,7 @@ private Q_SLOTS:
 
     void clickedFilesOpenInNewWindows()
     {
-        std::unique_ptr<frmMDI> mdi = startEditor();
+        start();
         const QString dir = fixture(QStringLiteral("docs"));
         QVERIFY(QDir().mkpath(dir));
         makeFile(enc(dir + QStringLiteral("/Report.RTF")), kRtf);
@@ -461,7 +445,6 @@ private Q_SLOTS:
         QVERIFY(!mdi->activeDocument()->bChanged);
         // Not in the recent files.
         QVERIFY(mdi->MRUList.isEmpty());
-        closeEditor(mdi);
     }
 
     void filesThatCannotBeOpenedAreReported_data()
@@ -481,7 +464,7 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         if (!TestEnv::permissionsApply())
             QFAIL("file permissions do not apply to this process");
-        std::unique_ptr<frmMDI> mdi = startEditor();
+        start();
         const QString dir = fixture(QStringLiteral("bad"));
         QVERIFY(QDir().mkpath(dir));
         const QByteArray path = enc(dir) + '/' + name;
@@ -490,7 +473,7 @@ private Q_SLOTS:
             QVERIFY(::chmod(path.constData(), 0) == 0);
         mdi->fileTree->FillDriveTree({drive(dir)});
         mdi->fileTree->showFiles(mdi->tvwFolders->topLevelItem(0));
-        ModalAnswerer answers({QStringLiteral("cmdOk")});
+        ModalDriver answers({QStringLiteral("cmdOk")});
         clickFile(mdi->File1, listedAs);
         QTRY_VERIFY(answers.done());
         QCOMPARE(answers.seen().size(), 1);
@@ -501,12 +484,11 @@ private Q_SLOTS:
         QCOMPARE(mdi->documents().size(), 2);
         QCOMPARE(mdi->activeDocument()->caption(), QStringLiteral("Document 2"));
         QCOMPARE(mdi->activeDocument()->rtfText->Text(), QString());
-        closeEditor(mdi);
     }
 
     void theListFillsThePanelBelowTheTree()
     {
-        std::unique_ptr<frmMDI> mdi = startEditor();
+        start();
         for (const QSize size : {QSize(900, 650), QSize(700, 900), QSize(1000, 420)}) {
             mdi->resize(size);
             QTRY_COMPARE(mdi->size(), size);
@@ -518,7 +500,6 @@ private Q_SLOTS:
             QVERIFY(topIn(mdi->File1) - bottomIn(mdi->tvwFolders) <= 12);
             QVERIFY(mdi->File1->height() > 40);
         }
-        closeEditor(mdi);
     }
 };
 
