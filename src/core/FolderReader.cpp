@@ -146,8 +146,16 @@ Subfolders readSubfolders(const QByteArray &path, bool lookAhead)
         names.append(QByteArray(entry->d_name));
         bool has = false;
         if (lookAhead) {
-            Dir sub(openSubfolder(dir, entry->d_name));
-            has = sub.get() && holdsFolder(sub.get(), nullptr);
+            // Where the file system counts a folder's subfolders in its link count (2 + subfolders on
+            // ext4, xfs, tmpfs), that answers without reading the folder, which costs ten times more;
+            // a count below 2 (btrfs, FAT, overlays) means unknown, and the folder is read.
+            struct stat st;
+            if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && st.st_nlink >= 2) {
+                has = st.st_nlink > 2;
+            } else {
+                Dir sub(openSubfolder(dir, entry->d_name));
+                has = sub.get() && holdsFolder(sub.get(), nullptr);
+            }
         }
         deeper.append(has);
     });

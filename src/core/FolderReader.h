@@ -29,8 +29,9 @@ struct Files
     int error = 0;
 };
 
-// The folders in path, and links to folders. With lookAhead each one is read until its first subfolder;
-// one that cannot be read counts as having none.
+// The folders in path, and links to folders. With lookAhead each one is asked whether it holds a
+// folder: by its link count where the file system keeps one that counts subfolders, otherwise by reading
+// it until its first subfolder (a link to a folder counts then too); one that cannot be read holds none.
 Subfolders readSubfolders(const QByteArray &path, bool lookAhead);
 
 // Whether path holds at least one folder (or link to a folder). error receives errno when it cannot be read.
