@@ -456,6 +456,37 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(kept));
     }
 
+    void withoutATrashDeletingForGoodIsAskedFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("No keeps it") << "cmdNo" << false;
+        QTest::newRow("Yes deletes it") << "cmdYes" << true;
+    }
+
+    void withoutATrashDeletingForGoodIsAskedFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, deleted);
+        if (!TestEnv::permissionsApply())
+            QFAIL("file permissions do not apply to this process");
+        make(QStringLiteral("folder/inner/a.txt"), "a");
+        // No trash can be made where the trash of this volume lives.
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        QVERIFY(::chmod(dataHome.constData(), 0500) == 0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Unable to establish trash directory")));
+        ModalDriver driver({QStringLiteral("cmdYes"), answer});
+        deleteNamed(path(QStringLiteral("folder")));
+        ::chmod(dataHome.constData(), 0700);
+        QVERIFY(driver.done());
+        QCOMPARE(driver.seen().size(), 2);
+        QVERIFY2(driver.seen().at(1).text.contains(QStringLiteral("permanently")), qPrintable(driver.seen().at(1).text));
+        QCOMPARE(QFileInfo::exists(path(QStringLiteral("folder/inner/a.txt"))), !deleted);
+        QCOMPARE(QFileInfo::exists(path(QStringLiteral("folder"))), !deleted);
+        // Nothing was left in the working folder on the way.
+        QVERIFY(!QFileInfo::exists(QStringLiteral("files")) && !QFileInfo::exists(QStringLiteral("info")));
+    }
+
     void deletesThatCannotBeDone_data()
     {
         QTest::addColumn<QString>("name");

@@ -3,6 +3,7 @@
 #include "FileOperationsSupport.h"
 #include "ReportError.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -98,6 +99,26 @@ void renameFile(QWidget *parent, const QString &from, const QString &to)
     }
 }
 
+// QFile::moveToTrash (Qt 6.4), when it cannot make the home trash, makes "files" and "info" in the
+// working folder and moves the file there, reporting success with a relative path. Such a move is put
+// back and counts as no trash.
+bool moveToTrash(const QString &name)
+{
+    QString inTrash;
+    if (!QFile::moveToTrash(name, &inTrash))
+        return false;
+    if (QFileInfo(inTrash).isAbsolute())
+        return true;
+    const QFileInfo moved(inTrash);
+    if (::rename(bytes(moved.absoluteFilePath()).constData(), bytes(name).constData()) != 0)
+        return true; // it stays where it went, and is still there for the user
+    const QDir trash = moved.absoluteDir();
+    QFile::remove(trash.absoluteFilePath(QStringLiteral("../info/")) + moved.fileName() + QStringLiteral(".trashinfo"));
+    QDir(trash.absoluteFilePath(QStringLiteral(".."))).rmdir(QStringLiteral("info"));
+    QDir(trash.absoluteFilePath(QStringLiteral(".."))).rmdir(trash.dirName());
+    return false;
+}
+
 void deleteFile(QWidget *parent, const QString &name)
 {
     if (name.isEmpty()) {
@@ -114,7 +135,7 @@ void deleteFile(QWidget *parent, const QString &name)
     if (ask(parent, kDeleteTitle, QStringLiteral("Do you want to move ") + kind + quoted(name)
                 + QStringLiteral(" to the Trash?")) != MsgAnswer::Yes)
         return;
-    if (QFile::moveToTrash(name))
+    if (moveToTrash(name))
         return;
 
     // Moving fails where the file's volume has no trash; deleting it for good needs the same right to
