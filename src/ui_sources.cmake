@@ -2,6 +2,12 @@
 # those of the layers below it, never those of a layer beside or above it (see src/CMakeLists.txt).
 set(QUILLORA_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/services/DocumentSource.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/FileAssociation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/FileAssociation.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/FileCopy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/FileOperations.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/FileOperations.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/FileOperationsSupport.h
   ${CMAKE_CURRENT_LIST_DIR}/services/frmMsgBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/frmMsgBox.h
   ${CMAKE_CURRENT_LIST_DIR}/services/modApi.cpp
@@ -52,8 +58,12 @@ set(QUILLORA_DIALOGS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmTimeDate.h
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/modInsert.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/modInsert.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmManageFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmManageFiles.h
 )
 set(QUILLORA_PANELS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/panels/FileTreePanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/panels/FileTreePanel.h
   ${CMAKE_CURRENT_LIST_DIR}/panels/FontLists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panels/FontLists.h
 )

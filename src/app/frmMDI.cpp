@@ -1,6 +1,7 @@
 #include "frmMDI.h"
 
 #include "ActionTable.h"
+#include "FileTreePanel.h"
 #include "RichTextBox.h"
 #include "Ruler.h"
 #include "StatusBar.h"
@@ -23,7 +24,6 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSplitter>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -235,20 +235,11 @@ void frmMDI::buildPanels()
     picFileBar->setAccessibleName(QStringLiteral("File tree"));
     picFileBar->setFeatures(QDockWidget::NoDockWidgetFeatures);
     picFileBar->toggleViewAction()->setVisible(false);
-    auto *split = new QSplitter(Qt::Vertical, picFileBar);
-    tvwFolders = new QTreeWidget(split);
-    tvwFolders->setObjectName(QStringLiteral("tvwFolders"));
-    tvwFolders->setAccessibleName(QStringLiteral("Folders"));
-    tvwFolders->setHeaderHidden(true);
-    File1 = new QListWidget(split);
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->setAccessibleName(QStringLiteral("Files"));
-    QFont listFont(QStringLiteral("Tahoma"));
-    listFont.setPointSizeF(8.25);
-    File1->setFont(listFont);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-    picFileBar->setWidget(split);
+    fileTree = new FileTreePanel(picFileBar);
+    tvwFolders = fileTree->tvwFolders;
+    File1 = fileTree->File1;
+    connect(fileTree, &FileTreePanel::openFileRequested, this, &frmMDI::openFromFileTree);
+    picFileBar->setWidget(fileTree);
     addDockWidget(Qt::LeftDockWidgetArea, picFileBar);
     resizeDocks({picFileBar}, {200}, Qt::Horizontal);
 }

@@ -21,11 +21,13 @@ class QPrinter;
 class QToolBar;
 class QTreeWidget;
 class RichTextBox;
+class FileTreePanel;
 class StatusBar;
 class frmDocInfo;
 class frmDocument;
 class frmSymbols;
 class frmTimeDate;
+class frmManageFiles;
 class qlCmDlg;
 
 // The main window: menu bar, the rebar of toolbars and font boxes, the ruler, the file tree panel, the
@@ -44,6 +46,8 @@ public:
     void CommLineFile(const QString &commandLine);
     // Opens each dropped file in a new document window, in the data's order.
     void openDroppedFiles(const QList<QUrl> &urls);
+    // Fills the file tree panel with the volumes.
+    void FillDriveTree();
 
     // Every document window takes the next number; numbers are never reused.
     int documentCounter = 0;
@@ -100,6 +104,7 @@ public:
     QLabel *picInsert;
     RichTextBox *rtfTemp;
     QDockWidget *picFileBar;
+    FileTreePanel *fileTree;
     QTreeWidget *tvwFolders;
     QListWidget *File1;
     QWidget *picFont;
@@ -123,6 +128,8 @@ private:
     void onSubWindowActivated();
     bool requireDocument();
     void loadInto(frmDocument *doc, const QString &path);
+    void openFromFileTree(const QString &path, bool nameReadable);
+    void showManageFiles();
 
     void tileHorizontal();
     void tileVertical();
@@ -142,4 +149,5 @@ private:
     QPointer<frmTimeDate> m_timeDate;
     QPointer<frmSymbols> m_symbols;
     QPointer<frmDocInfo> m_docInfo;
+    QPointer<frmManageFiles> m_manageFiles;
 };

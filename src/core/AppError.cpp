@@ -52,6 +52,7 @@ AppError AppError::fromErrno(int err)
     case ETXTBSY: return AppError(PathFileAccess);
     case ENAMETOOLONG:
     case EINVAL: return AppError(BadFileName);
+    case ELOOP: return AppError(PathFileAccess);
     case ENXIO:
     case ENODEV: return AppError(DeviceUnavailable);
     case EIO:

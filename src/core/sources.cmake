@@ -2,8 +2,10 @@ set(QUILLORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Commands.h
   ${CMAKE_CURRENT_LIST_DIR}/AppError.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AppPaths.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DriveList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ErrorLog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileIO.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FolderReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuHelp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuHelp.h
   ${CMAKE_CURRENT_LIST_DIR}/modFileOperations.cpp
@@ -19,4 +21,5 @@ set(QUILLORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FileFacts.h
   ${CMAKE_CURRENT_LIST_DIR}/SymbolTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SymbolTable.h
+  ${CMAKE_CURRENT_LIST_DIR}/XdgAssociation.cpp
 )
