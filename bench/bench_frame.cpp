@@ -60,8 +60,8 @@ void BM_KeyRefresh10MB(benchmark::State &state)
     QCoreApplication::processEvents();
     for (auto _ : state) {
         modGeneral::RefreshCommandState(*mdi);
-        frmDocument::ShowLineNumber(*mdi, doc->rtfText);
-        frmDocument::ShowLineCount(*mdi, doc->rtfText);
+        doc->ShowLineNumber();
+        doc->ShowLineCount();
     }
     doc->bChanged = false;
     mdi->close();

@@ -1,1 +1,2 @@
 quillora_add_bench(bench_richtextbox LIBS quillora_ui SOURCES bench_richtextbox.cpp)
+quillora_add_bench(bench_clipboard LIBS quillora_ui SOURCES bench_clipboard.cpp)

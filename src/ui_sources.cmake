@@ -2,6 +2,12 @@
 # those of the layers below it, never those of a layer beside or above it (see src/CMakeLists.txt).
 set(QUILLORA_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/services/DocumentSource.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/FileAssociation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/FileAssociation.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/FileCopy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/FileOperations.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/FileOperations.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/FileOperationsSupport.h
   ${CMAKE_CURRENT_LIST_DIR}/services/frmMsgBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/frmMsgBox.h
   ${CMAKE_CURRENT_LIST_DIR}/services/modApi.cpp
@@ -14,6 +20,8 @@ set(QUILLORA_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/services/RichTextBox.h
   ${CMAKE_CURRENT_LIST_DIR}/services/RichTextLines.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/RichTextLines.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/RichTextMime.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/RichTextMime.h
 )
 set(QUILLORA_SETTINGS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/settings/CommandState.cpp
@@ -48,8 +56,20 @@ set(QUILLORA_DIALOGS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmTip.h
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/modFind.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/modFind.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmDocInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmDocInfo.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmSymbols.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmSymbols.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmTimeDate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmTimeDate.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/modInsert.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/modInsert.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmManageFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmManageFiles.h
 )
 set(QUILLORA_PANELS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/panels/FileTreePanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/panels/FileTreePanel.h
   ${CMAKE_CURRENT_LIST_DIR}/panels/FontLists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panels/FontLists.h
 )
@@ -60,6 +80,7 @@ set(QUILLORA_APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/app/frmMDI.h
   ${CMAKE_CURRENT_LIST_DIR}/app/frmMDICommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/frmMDISearch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/frmMDIInsert.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/frmSplash.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/frmSplash.h
   ${CMAKE_CURRENT_LIST_DIR}/app/KeyboardState.cpp

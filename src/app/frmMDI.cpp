@@ -2,6 +2,7 @@
 
 #include "ActionTable.h"
 #include "FontLists.h"
+#include "FileTreePanel.h"
 #include "RichTextBox.h"
 #include "Ruler.h"
 #include "StatusBar.h"
@@ -24,7 +25,6 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSplitter>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -241,20 +241,11 @@ void frmMDI::buildPanels()
     picFileBar->setAccessibleName(QStringLiteral("File tree"));
     picFileBar->setFeatures(QDockWidget::NoDockWidgetFeatures);
     picFileBar->toggleViewAction()->setVisible(false);
-    auto *split = new QSplitter(Qt::Vertical, picFileBar);
-    tvwFolders = new QTreeWidget(split);
-    tvwFolders->setObjectName(QStringLiteral("tvwFolders"));
-    tvwFolders->setAccessibleName(QStringLiteral("Folders"));
-    tvwFolders->setHeaderHidden(true);
-    File1 = new QListWidget(split);
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->setAccessibleName(QStringLiteral("Files"));
-    QFont listFont(QStringLiteral("Tahoma"));
-    listFont.setPointSizeF(8.25);
-    File1->setFont(listFont);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-    picFileBar->setWidget(split);
+    fileTree = new FileTreePanel(picFileBar);
+    tvwFolders = fileTree->tvwFolders;
+    File1 = fileTree->File1;
+    connect(fileTree, &FileTreePanel::openFileRequested, this, &frmMDI::openFromFileTree);
+    picFileBar->setWidget(fileTree);
     addDockWidget(Qt::LeftDockWidgetArea, picFileBar);
     resizeDocks({picFileBar}, {200}, Qt::Horizontal);
 }
@@ -295,15 +286,17 @@ QList<frmDocument *> frmMDI::documents() const
     return docs;
 }
 
+// The client area's current window stays current while a tool window has the focus, when the active
+// window is none.
 RichTextBox *frmMDI::activeText() const
 {
-    frmDocument *doc = activeDocument();
+    auto *doc = qobject_cast<frmDocument *>(m_mdiArea->currentSubWindow());
     return doc ? doc->rtfText : nullptr;
 }
 
 QString frmMDI::activeCaption() const
 {
-    frmDocument *doc = activeDocument();
+    auto *doc = qobject_cast<frmDocument *>(m_mdiArea->currentSubWindow());
     return doc ? doc->caption() : QString();
 }
 

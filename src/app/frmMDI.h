@@ -21,10 +21,15 @@ class QPrinter;
 class QToolBar;
 class QTreeWidget;
 class RichTextBox;
+class FileTreePanel;
 class StatusBar;
+class frmDocInfo;
 class frmDocument;
 class frmFind;
 class frmGoTo;
+class frmSymbols;
+class frmTimeDate;
+class frmManageFiles;
 class qlCmDlg;
 
 // The main window: menu bar, the rebar of toolbars and font boxes, the ruler, the file tree panel, the
@@ -43,6 +48,8 @@ public:
     void CommLineFile(const QString &commandLine);
     // Opens each dropped file in a new document window, in the data's order.
     void openDroppedFiles(const QList<QUrl> &urls);
+    // Fills the file tree panel with the volumes.
+    void FillDriveTree();
 
     // Every document window takes the next number; numbers are never reused.
     int documentCounter = 0;
@@ -57,6 +64,8 @@ public:
     QMdiArea *mdiArea() const override { return m_mdiArea; }
     frmDocument *activeDocument() const override;
     QList<frmDocument *> documents() const override;
+    // The text and caption of the client area's current document window, also while a tool window has
+    // the focus (the tool windows act on it through DocumentSource).
     RichTextBox *activeText() const override;
     QString activeCaption() const override;
     bool activeModified() const override;
@@ -83,6 +92,9 @@ public:
     // The current printer: the system default printer, or none when there is no printer.
     QPrinter *currentPrinter() override;
 
+    // The Symbols dialog, created hidden (and filled) on first use.
+    frmSymbols *symbolsDialog();
+
     // Runs a command of a menu item or toolbar button.
     void runCommand(Cmd cmd, QAction *source = nullptr);
     // Dispatch of a toolbar's button by its key; an unknown key does nothing.
@@ -94,6 +106,7 @@ public:
     QLabel *picInsert;
     RichTextBox *rtfTemp;
     QDockWidget *picFileBar;
+    FileTreePanel *fileTree;
     QTreeWidget *tvwFolders;
     QListWidget *File1;
     QWidget *picFont;
@@ -120,11 +133,15 @@ private:
     void runSearchCommand(Cmd cmd);
     frmFind *loadFind();
     void loadInto(frmDocument *doc, const QString &path);
+    void openFromFileTree(const QString &path, bool nameReadable);
+    void showManageFiles();
 
     void tileHorizontal();
     void tileVertical();
     void arrangeIcons();
     void setAllWindowsState(bool minimized);
+    // The Insert menu and Document Properties.
+    void runInsertCommand(Cmd cmd);
 
     QMdiArea *m_mdiArea;
     QHash<QString, QAction *> m_actions;
@@ -136,4 +153,8 @@ private:
     QPointer<frmDocument> m_lastActivated;
     QPointer<frmFind> m_find;
     QPointer<frmGoTo> m_goTo;
+    QPointer<frmTimeDate> m_timeDate;
+    QPointer<frmSymbols> m_symbols;
+    QPointer<frmDocInfo> m_docInfo;
+    QPointer<frmManageFiles> m_manageFiles;
 };

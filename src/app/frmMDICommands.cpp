@@ -1,12 +1,15 @@
 #include "frmMDI.h"
 
 #include "ActionTable.h"
+#include "AppError.h"
+#include "FileTreePanel.h"
 #include "CommandState.h"
 #include "RichTextBox.h"
 #include "ReportError.h"
 #include "Tips.h"
 #include "ToolWindows.h"
 #include "frmDocument.h"
+#include "frmManageFiles.h"
 #include "frmMsgBox.h"
 #include "modDocument.h"
 #include "modEditing.h"
@@ -45,6 +48,7 @@ void frmMDI::Load(const QString &commandLine)
     modRegistry::CreateKey(Root::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quillora\\Settings"));
     modDocument::CreateNewDocument(*this);
     modGeneral::DisableAll(*this);
+    FillDriveTree();
     if (!commandLine.isEmpty())
         CommLineFile(commandLine);
     // The whole start-up waits while the tip window is open.
@@ -58,6 +62,34 @@ void frmMDI::loadInto(frmDocument *doc, const QString &path)
     doc->rtfText->LoadFile(path, modFileOperations::GetFileType(path));
     doc->setCaption(path);
     doc->bChanged = false;
+}
+
+void frmMDI::FillDriveTree()
+{
+    fileTree->FillDriveTree();
+}
+
+// A click on a file of the panel: always a new window, never the recent files; a file that cannot be
+// read is reported and its window stays untitled.
+void frmMDI::openFromFileTree(const QString &path, bool nameReadable)
+{
+    frmDocument *doc = modDocument::CreateNewDocument(*this);
+    if (!doc)
+        return;
+    RunReported(static_cast<QWidget *>(this), QStringLiteral("frmMDI\\File1_Click"), [&] {
+        if (!nameReadable)
+            throw AppError(AppError::BadFileName, QStringLiteral("Bad file name: the name is not valid in the system's encoding"));
+        loadInto(doc, path);
+    });
+}
+
+void frmMDI::showManageFiles()
+{
+    if (!m_manageFiles)
+        m_manageFiles = new frmManageFiles(this, *CmDlg);
+    m_manageFiles->show();
+    m_manageFiles->raise();
+    m_manageFiles->activateWindow();
 }
 
 void frmMDI::CommLineFile(const QString &commandLine)
@@ -234,8 +266,19 @@ void frmMDI::runCommand(Cmd cmd, QAction *source)
     case Cmd::ToolsOptions:
         ToolWindows::RunCommand(*this, cmd);
         break;
+    case Cmd::InsertTimeDate:
+    case Cmd::InsertPicture:
+    case Cmd::InsertTextFile:
+    case Cmd::InsertPathAndFile:
+    case Cmd::InsertSymbols:
+    case Cmd::ViewDocumentProperties:
+        runInsertCommand(cmd);
+        break;
     case Cmd::FileExit:
         close();
+        break;
+    case Cmd::FileManageFiles:
+        showManageFiles();
         break;
     case Cmd::WindowCascade:
         m_mdiArea->cascadeSubWindows();

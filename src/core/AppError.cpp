@@ -28,6 +28,7 @@ QString AppError::standardDescription(int number)
     case ObjectNotSet: return QStringLiteral("Object variable or With block variable not set");
     case InvalidFileFormat: return QStringLiteral("Invalid file format");
     case InvalidPropertyValue: return QStringLiteral("Invalid property value");
+    case InvalidPicture: return QStringLiteral("Invalid picture");
     case PrinterError: return QStringLiteral("Printer error");
     case CancelSelected: return QStringLiteral("Cancel was selected.");
     default: return QStringLiteral("Application-defined or object-defined error");
@@ -52,6 +53,7 @@ AppError AppError::fromErrno(int err)
     case ETXTBSY: return AppError(PathFileAccess);
     case ENAMETOOLONG:
     case EINVAL: return AppError(BadFileName);
+    case ELOOP: return AppError(PathFileAccess);
     case ENXIO:
     case ENODEV: return AppError(DeviceUnavailable);
     case EIO:

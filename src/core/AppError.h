@@ -26,6 +26,7 @@ public:
         ObjectNotSet = 91,
         InvalidFileFormat = 321,
         InvalidPropertyValue = 380,
+        InvalidPicture = 481,
         PrinterError = 482,
         CancelSelected = 32755,
     };

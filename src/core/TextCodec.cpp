@@ -432,4 +432,9 @@ QByteArray encode(const QString &text, const TextFormat &format)
     return out;
 }
 
+char16_t decodeCp1252Byte(unsigned char byte)
+{
+    return (byte >= 0x80 && byte < 0xA0) ? kCp1252High[byte - 0x80] : char16_t(byte);
+}
+
 } // namespace TextCodec

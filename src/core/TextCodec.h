@@ -31,4 +31,7 @@ DecodedText decode(const QByteArray &bytes);
 // Characters the encoding cannot hold (Windows-1252) are written as '?'.
 QByteArray encode(const QString &text, const TextFormat &format);
 
+// The character a Windows-1252 byte stands for; the five undefined bytes give the C1 control of their value.
+char16_t decodeCp1252Byte(unsigned char byte);
+
 } // namespace TextCodec

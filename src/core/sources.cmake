@@ -2,8 +2,10 @@ set(QUILLORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Commands.h
   ${CMAKE_CURRENT_LIST_DIR}/AppError.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AppPaths.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DriveList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ErrorLog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileIO.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FolderReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuHelp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuHelp.h
   ${CMAKE_CURRENT_LIST_DIR}/modFileOperations.cpp
@@ -13,4 +15,13 @@ set(QUILLORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TextSearch.h
   ${CMAKE_CURRENT_LIST_DIR}/Tips.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Tips.h
+  ${CMAKE_CURRENT_LIST_DIR}/DatePattern.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DatePattern.h
+  ${CMAKE_CURRENT_LIST_DIR}/DocumentCounts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DocumentCounts.h
+  ${CMAKE_CURRENT_LIST_DIR}/FileFacts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileFacts.h
+  ${CMAKE_CURRENT_LIST_DIR}/SymbolTable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SymbolTable.h
+  ${CMAKE_CURRENT_LIST_DIR}/XdgAssociation.cpp
 )

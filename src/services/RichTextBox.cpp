@@ -1,5 +1,6 @@
 #include "RichTextBox.h"
 #include "RichTextLines.h"
+#include "RichTextMime.h"
 
 #include "AppError.h"
 #include "FileIO.h"
@@ -10,6 +11,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -630,7 +632,7 @@ void RichTextBox::SaveFile(const QString &path, int type) const
 {
     QByteArray bytes;
     if (type == TextFile)
-        bytes = TextCodec::encode(joinedText(document(), u"\n"), d->format);
+        bytes = TextCodec::encode(RichTextMime::plainText(document(), u"\n"), d->format);
     else if (type == RtfFile)
         bytes = rtf::write(document());
     else
@@ -726,6 +728,35 @@ void RichTextBox::Paste()
     paste();
 }
 
+QMimeData *RichTextBox::createMimeDataFromSelection() const
+{
+    return RichTextMime::fromSelection(textCursor());
+}
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return RichTextMime::canInsert(source);
+}
+
+// Paste and drop: the cursor is already where a drop lands.
+void RichTextBox::insertFromMimeData(const QMimeData *source)
+{
+    const QTextDocumentFragment fragment = RichTextMime::toFragment(source, document());
+    if (fragment.isEmpty())
+        return;
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    c.insertFragment(fragment);
+    c.endEditBlock();
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+QVariant RichTextBox::loadResource(int type, const QUrl &)
+{
+    return RichTextMime::refusedResource(type);
+}
+
 void RichTextBox::Clear()
 {
     QTextCursor c = textCursor();
@@ -795,7 +826,7 @@ int RichTextBox::FormatRange(QPainter *painter, const QRectF &pageRect, int cpMi
     const qreal width = pageRect.width() / scale;
     const quint64 revision = d->lines->revision();
     if (!d->pages || d->pagesRevision != revision || d->pagesWidth != width) {
-        d->pages.reset(document()->clone());
+        d->pages.reset(document()->clone(this));
         setParagraphDirection(d->pages.get(), layoutDirection());
         d->pages->setDocumentMargin(0);
         d->pages->setTextWidth(width);

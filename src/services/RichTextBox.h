@@ -126,6 +126,13 @@ Q_SIGNALS:
     void MouseDown(Qt::MouseButton button, const QPoint &globalPos);
 
 protected:
+    // The clipboard and drag data (see RichTextMime): RTF of our own codec first, and never a resource
+    // from outside the document.
+    QMimeData *createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+    QVariant loadResource(int type, const QUrl &name) override;
+
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;

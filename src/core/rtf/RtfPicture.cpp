@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace rtf {
@@ -120,6 +121,12 @@ QImage RtfPicture::placeholder(const QSizeF &pixels)
     painter.drawLine(0, 0, size.width() - 1, size.height() - 1);
     painter.drawLine(0, size.height() - 1, size.width() - 1, 0);
     return image;
+}
+
+QString uniquePictureName()
+{
+    static std::atomic<quint64> counter{0};
+    return QStringLiteral("rtfpict%1").arg(++counter);
 }
 
 QTextImageFormat RtfPicture::imageFormat(QTextDocument *document, const QString &name) const

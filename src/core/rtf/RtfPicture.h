@@ -34,4 +34,8 @@ public:
     static QImage placeholder(const QSizeF &pixels);
 };
 
+// A resource name that no other picture of this process has had. A picture carried from one document
+// into another (paste, drag, the scratch control) must never meet a different picture of the same name.
+QString uniquePictureName();
+
 } // namespace rtf

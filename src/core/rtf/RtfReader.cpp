@@ -240,7 +240,6 @@ private:
     // Picture being read.
     RtfPicture m_pict;
     int m_pictNibble = -1;
-    int m_pictureCount = 0;
 
     // The run of text not yet inserted and its format.
     QString m_runBuffer;
@@ -1449,7 +1448,7 @@ void Reader::finishPicture()
         return;
     flushRun();
     ensurePlace(tableDepth());
-    QTextImageFormat f = m_pict.imageFormat(m_doc, QStringLiteral("rtfpict%1").arg(++m_pictureCount));
+    QTextImageFormat f = m_pict.imageFormat(m_doc, uniquePictureName());
     const CharProps &c = st().chr;
     if (c.link >= 0 && c.link < m_links.size()) {
         f.setAnchor(true);

@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -186,7 +187,10 @@ struct ParagraphFormat
 class Writer
 {
 public:
-    explicit Writer(const QTextDocument *document) : m_doc(document) {}
+    Writer(const QTextDocument *document, int from, int to, bool whole)
+        : m_doc(document), m_from(from), m_to(to), m_whole(whole)
+    {
+    }
     QByteArray run();
 
 private:
@@ -217,6 +221,10 @@ private:
     void space() { m_out.append(' '); }
 
     const QTextDocument *m_doc;
+    // The range written, in document positions.
+    int m_from;
+    int m_to;
+    bool m_whole;
     Out m_out;
     QString m_defaultFamily;
     double m_defaultSize = 12;
@@ -315,7 +323,7 @@ QByteArray Writer::run()
     if (m_doc->defaultFont().pointSizeF() > 0)
         m_defaultSize = m_doc->defaultFont().pointSizeF();
     fontIndex(m_defaultFamily);
-    m_out.reserveTotal(kHeaderRoom + qsizetype(m_doc->characterCount()) * 2 + 1024);
+    m_out.reserveTotal(kHeaderRoom + std::min<qsizetype>(m_doc->characterCount(), qsizetype(m_to) - m_from + 1) * 2 + 1024);
     m_out.advance(kHeaderRoom);
     writeFrame(m_doc->rootFrame(), 0);
     m_out.append("}\n");
@@ -344,8 +352,8 @@ QByteArray Writer::run()
     m_out.append('.');
     m_out.number(QUILLORA_VERSION_PATCH);
     m_out.append(";}\n");
-    const QString title = m_doc->metaInformation(QTextDocument::DocumentTitle);
-    const QString author = m_doc->property("author").toString();
+    const QString title = m_whole ? m_doc->metaInformation(QTextDocument::DocumentTitle) : QString();
+    const QString author = m_whole ? m_doc->property("author").toString() : QString();
     if (!title.isEmpty() || !author.isEmpty()) {
         m_out.append("{\\info");
         if (!title.isEmpty()) {
@@ -418,6 +426,8 @@ void Writer::writeFrameItems(QTextFrame::iterator it, int level, bool cellConten
     bool afterTable = false;
     for (; !it.atEnd(); ++it) {
         if (QTextFrame *child = it.currentFrame()) {
+            if (child->lastPosition() < m_from || child->firstPosition() > m_to)
+                continue;
             if (auto *table = qobject_cast<QTextTable *>(child))
                 writeTable(table, level + 1);
             else
@@ -426,6 +436,11 @@ void Writer::writeFrameItems(QTextFrame::iterator it, int level, bool cellConten
             continue;
         }
         const QTextBlock block = it.currentBlock();
+        // A paragraph belongs to the range when its text or its break does; the one that starts where
+        // the range ends is there when the break before it is, as the empty paragraph that break began.
+        const int start = block.position();
+        if (start + block.length() - 1 < m_from || start > m_to || (start == m_to && start == m_from))
+            continue;
         QTextFrame::iterator next = it;
         ++next;
         const bool last = next.atEnd();
@@ -644,13 +659,15 @@ void Writer::writeRunProps(const RunProps &p)
 void Writer::writeRuns(const QTextBlock &block)
 {
     QString openLink;
-    // The block's text once, rather than a copy per run; runs follow each other from its start.
+    // The block's text once, rather than a copy per run.
     const QString text = block.text();
-    qsizetype position = 0;
+    const int blockStart = block.position();
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        const qsizetype length = fragment.length();
-        position += length;
+        const int from = std::max(fragment.position(), m_from);
+        const int to = std::min(fragment.position() + fragment.length(), m_to);
+        if (from >= to)
+            continue;
         const RunFormat &format = formatFor(fragment);
         const QString &link = format.link;
         if (link != openLink) {
@@ -673,11 +690,14 @@ void Writer::writeRuns(const QTextBlock &block)
             m_currentValid = false;
         }
         if (format.image) {
-            writeImage(fragment.charFormat().toImageFormat());
+            // Equal pictures side by side share one fragment: one picture per character.
+            const QTextImageFormat image = fragment.charFormat().toImageFormat();
+            for (int i = from; i < to; ++i)
+                writeImage(image);
             continue;
         }
         writeRunProps(format.props);
-        writeText(QStringView(text).mid(position - length, length));
+        writeText(QStringView(text).mid(from - blockStart, to - from));
     }
     if (!openLink.isEmpty()) {
         m_out.append("}}}");
@@ -809,7 +829,12 @@ void Writer::writeImage(const QTextImageFormat &f)
 
 QByteArray write(const QTextDocument *document)
 {
-    return Writer(document).run();
+    return Writer(document, 0, std::numeric_limits<int>::max(), true).run();
+}
+
+QByteArray write(const QTextDocument *document, int from, int to)
+{
+    return Writer(document, from, to, false).run();
 }
 
 } // namespace rtf

@@ -1,0 +1,1 @@
+quillora_add_bench(bench_filetree LIBS quillora_ui SOURCES bench_filetree.cpp)
