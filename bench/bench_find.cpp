@@ -2,6 +2,7 @@
 // occurrence at the very end (the whole text searched), a Find Next to a nearby occurrence, Replace
 // All of 100,000 short occurrences until the window has repainted, and the memory a search leaves.
 #include "RichTextBox.h"
+#include "TextSearch.h"
 #include "modFind.h"
 
 #include <QApplication>
@@ -97,6 +98,28 @@ double megabytes(const RichTextBox &box)
 {
     return box.TextLength() / 1e6;
 }
+
+// The matcher alone over 10 MB of text in memory, against QStringView::indexOf; args: options, which.
+void BM_MatcherOnly(benchmark::State &state)
+{
+    QFile f(sampleFile());
+    f.open(QIODevice::ReadOnly);
+    const QString text = QString::fromLatin1(f.readAll());
+    const int options = int(state.range(0));
+    const TextSearch search(QStringLiteral("absent"), options);
+    const Qt::CaseSensitivity cs = (options & TextSearch::MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (auto _ : state) {
+        if (state.range(1) == 0)
+            benchmark::DoNotOptimize(search.indexIn(text, 0));
+        else
+            benchmark::DoNotOptimize(QStringView(text).indexOf(u"absent", 0, cs));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+BENCHMARK(BM_MatcherOnly)
+    ->ArgsProduct({{0, TextSearch::MatchCase}, {0, 1}})
+    ->ArgNames({"options", "qt_indexOf"})
+    ->Unit(benchmark::kMillisecond);
 
 // The dialog's first search: from the top to the one occurrence at the end. Args: options, laid out.
 void BM_FindToTheEnd(benchmark::State &state)
