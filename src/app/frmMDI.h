@@ -148,6 +148,10 @@ private:
     QPointer<frmDocument> m_lastActivated;
     QPointer<frmTimeDate> m_timeDate;
     QPointer<frmSymbols> m_symbols;
+public:
+    // The Symbols window while it is open, or nullptr.
+    frmSymbols *openSymbols() const;
+private:
     QPointer<frmDocInfo> m_docInfo;
     QPointer<frmManageFiles> m_manageFiles;
 };
