@@ -44,12 +44,18 @@ set(QUILLORA_DOCUMENTS_SOURCES
 set(QUILLORA_DIALOGS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmAbout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmAbout.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmFind.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmFind.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmGoTo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmGoTo.h
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmHelp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmHelp.h
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmOptions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmOptions.h
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmTip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmTip.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/modFind.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs/modFind.h
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmDocInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmDocInfo.h
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/frmSymbols.cpp
@@ -73,6 +79,7 @@ set(QUILLORA_APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/app/frmMDI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/frmMDI.h
   ${CMAKE_CURRENT_LIST_DIR}/app/frmMDICommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/frmMDISearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/frmMDIInsert.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/frmSplash.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/frmSplash.h

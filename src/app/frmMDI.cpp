@@ -1,6 +1,7 @@
 #include "frmMDI.h"
 
 #include "ActionTable.h"
+#include "FontLists.h"
 #include "FileTreePanel.h"
 #include "RichTextBox.h"
 #include "Ruler.h"
@@ -82,6 +83,11 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     buildMenus();
     buildToolbars();
     buildPanels();
+
+    // A pick from a font box formats the active document and becomes the default font.
+    auto *fontLists = new FontLists(cboFontName, cboFontSize, this);
+    connect(fontLists, &FontLists::fontNamePicked, this, [this](const QString &name) { PickFontName(activeText(), name); });
+    connect(fontLists, &FontLists::fontSizePicked, this, [this](const QString &size) { PickFontSize(activeText(), size); });
 
     SB = new StatusBar(this);
     setStatusBar(SB);
@@ -266,7 +272,9 @@ QMenu *frmMDI::menu(const char *name) const
 
 frmDocument *frmMDI::activeDocument() const
 {
-    return qobject_cast<frmDocument *>(m_mdiArea->activeSubWindow());
+    // The client area's current window stays the active document while another window of the program
+    // (a tool window, a message box) has the focus; its "active" window would then be none.
+    return qobject_cast<frmDocument *>(m_mdiArea->currentSubWindow());
 }
 
 QList<frmDocument *> frmMDI::documents() const

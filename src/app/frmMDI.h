@@ -25,6 +25,8 @@ class FileTreePanel;
 class StatusBar;
 class frmDocInfo;
 class frmDocument;
+class frmFind;
+class frmGoTo;
 class frmSymbols;
 class frmTimeDate;
 class frmManageFiles;
@@ -127,6 +129,9 @@ private:
     void fillWindowList();
     void onSubWindowActivated();
     bool requireDocument();
+    // The search commands and their tool windows (frmMDISearch.cpp).
+    void runSearchCommand(Cmd cmd);
+    frmFind *loadFind();
     void loadInto(frmDocument *doc, const QString &path);
     void openFromFileTree(const QString &path, bool nameReadable);
     void showManageFiles();
@@ -146,6 +151,8 @@ private:
     QList<QAction *> m_windowListActions;
     bool m_clipboardHasText = false;
     QPointer<frmDocument> m_lastActivated;
+    QPointer<frmFind> m_find;
+    QPointer<frmGoTo> m_goTo;
     QPointer<frmTimeDate> m_timeDate;
     QPointer<frmSymbols> m_symbols;
 public:

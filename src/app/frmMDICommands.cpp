@@ -252,6 +252,12 @@ void frmMDI::runCommand(Cmd cmd, QAction *source)
     case Cmd::ToggleWordWrap:
         modView::RunViewCommand(*this, cmd, source);
         break;
+    case Cmd::SearchFind:
+    case Cmd::SearchFindNext:
+    case Cmd::SearchReplace:
+    case Cmd::SearchGoTo:
+        runSearchCommand(cmd);
+        break;
     case Cmd::HelpContents:
     case Cmd::HelpIndex:
     case Cmd::HelpSearch:

@@ -25,6 +25,7 @@ QString AppError::standardDescription(int number)
     case PermissionDenied: return QStringLiteral("Permission denied");
     case PathFileAccess: return QStringLiteral("Path/File access error");
     case PathNotFound: return QStringLiteral("Path not found");
+    case ObjectNotSet: return QStringLiteral("Object variable or With block variable not set");
     case InvalidFileFormat: return QStringLiteral("Invalid file format");
     case InvalidPropertyValue: return QStringLiteral("Invalid property value");
     case InvalidPicture: return QStringLiteral("Invalid picture");

@@ -23,6 +23,7 @@ public:
         PermissionDenied = 70,
         PathFileAccess = 75,
         PathNotFound = 76,
+        ObjectNotSet = 91,
         InvalidFileFormat = 321,
         InvalidPropertyValue = 380,
         InvalidPicture = 481,

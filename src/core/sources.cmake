@@ -11,6 +11,8 @@ set(QUILLORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/modFileOperations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/modRegistry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextCodec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextSearch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextSearch.h
   ${CMAKE_CURRENT_LIST_DIR}/Tips.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Tips.h
   ${CMAKE_CURRENT_LIST_DIR}/DatePattern.cpp

@@ -4,6 +4,7 @@
 
 #include "AppError.h"
 #include "FileIO.h"
+#include "TextSearch.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
 
@@ -86,6 +87,9 @@ public:
     int lastAnchor = -1;
     int lastPosition = -1;
     bool loading = false;
+    // The document's undo steps and revision right after the last large edit, to undo it alike.
+    int largeEditUndoSteps = -1;
+    quint64 largeEditRevision = 0;
 };
 
 RichTextBox::RichTextBox(QWidget *parent)
@@ -643,51 +647,64 @@ const TextFormat &RichTextBox::textFormat() const
 
 // ---- find ----
 
-namespace {
-
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
-}
-
-} // namespace
-
-// Searches the text itself, which runs at memory speed, rather than asking the document hit by hit.
+// Searches the document's text itself, which runs at memory speed, rather than asking the document
+// hit by hit; nothing of the text is kept afterwards.
 int RichTextBox::Find(const QString &text, int start, int end, int options)
 {
-    if (text.isEmpty())
+    const TextSearch search(text, options);
+    if (search.isEmpty())
         return -1;
-    const QString all = Text();
-    if (end < 0 || end > all.size())
-        end = all.size();
-    start = std::max(start, 0);
-    const Qt::CaseSensitivity cs = (options & MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const QStringView hay = QStringView(all).left(end);
-    int at = start;
-    while (at <= end - text.size()) {
-        const int hit = int(hay.indexOf(text, at, cs));
-        if (hit < 0)
-            return -1;
-        const int after = hit + int(text.size());
-        if (!(options & WholeWord)
-            || ((hit == 0 || !isWordChar(all.at(hit - 1))) && (after >= all.size() || !isWordChar(all.at(after))))) {
-            if (!(options & NoHighlight)) {
-                QTextCursor c = textCursor();
-                c.setPosition(toDocumentPosition(hit));
-                c.setPosition(toDocumentPosition(after), QTextCursor::KeepAnchor);
-                setTextCursor(c);
-            }
-            return hit;
-        }
-        at = hit + 1;
+    const int length = TextLength();
+    if (end < 0 || end > length)
+        end = length;
+    const int hit = search.findIn(*document(), toDocumentPosition(std::max(start, 0)), toDocumentPosition(end));
+    if (hit < 0)
+        return -1;
+    if (!(options & NoHighlight)) {
+        QTextCursor c = textCursor();
+        c.setPosition(hit);
+        c.setPosition(hit + search.length(), QTextCursor::KeepAnchor);
+        setTextCursor(c);
     }
-    return -1;
+    return fromDocumentPosition(hit);
 }
 
 // ---- editing ----
 
+void RichTextBox::largeEdit(const std::function<void()> &edit)
+{
+    QTextDocument *doc = document();
+    // The layout ignores changes while the page size is null; setting it back lays the whole text out
+    // again lazily. Left alone, it would lay out every changed paragraph before returning.
+    const QSizeF pageSize = doc->pageSize();
+    doc->setPageSize(QSizeF(0, 0));
+    struct Restore
+    {
+        RichTextBox *box;
+        QSizeF pageSize;
+        ~Restore()
+        {
+            box->document()->setPageSize(pageSize);
+            // The line counts are read again, as after a load.
+            box->d->lines->attach(box->document());
+            box->d->largeEditUndoSteps = box->document()->availableUndoSteps();
+            box->d->largeEditRevision = box->d->lines->revision();
+        }
+    } restore{this, pageSize};
+    edit();
+    // What follows the selection (the command state, the line panels) has to look again, even where
+    // the caret kept its place.
+    Q_EMIT SelChange();
+}
+
 void RichTextBox::Undo()
 {
+    if (d->largeEditUndoSteps >= 0 && document()->availableUndoSteps() == d->largeEditUndoSteps
+        && d->lines->revision() == d->largeEditRevision) {
+        largeEdit([this] { undo(); });
+        d->largeEditUndoSteps = -1;
+        return;
+    }
     undo();
 }
 

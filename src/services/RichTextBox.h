@@ -4,6 +4,7 @@
 #include "rtf/RtfProperties.h"
 
 #include <QTextEdit>
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -84,6 +85,12 @@ public:
     // Position of the first match at or after start (up to end, -1 for the end of the text), or -1.
     // Selects the match.
     int Find(const QString &text, int start = 0, int end = -1, int options = 0);
+
+    // Runs edit, changes spread over much of the text and made in one edit block, without laying the
+    // changed text out at once: afterwards the text is laid out again as after a load, what is shown
+    // first and the rest in the background. An Undo of that edit is done the same way. SelChange
+    // follows.
+    void largeEdit(const std::function<void()> &edit);
 
     void Undo();
     bool CanUndo() const;
