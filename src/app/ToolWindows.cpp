@@ -5,7 +5,9 @@
 #include "frmAbout.h"
 #include "frmHelp.h"
 #include "frmMDI.h"
+#include "FileAssociation.h"
 #include "frmOptions.h"
+#include "frmSymbols.h"
 #include "frmTip.h"
 #include "modApi.h"
 
@@ -53,10 +55,11 @@ OptionsTargets optionsTargets(frmMDI &mdi)
     t.parts[7] = {mdi.cbrRuler, mdi.action("mnuViewRuler")};
     t.parts[8] = {mdi.picFileBar, mdi.action("mnuViewFileTree")};
     t.stayOnTopItem = mdi.action("mnuViewStayonTop");
-    // Not connected yet: the Insert Symbol window and the file association service are joined here
-    // once they are part of the program.
-    t.setSymbolFont = [](const QString &) {};
-    t.associateFileType = [](const QString &, const QString &, const QString &, const QString &) {};
+    t.setSymbolFont = [&mdi](const QString &family) {
+        if (frmSymbols *symbols = mdi.openSymbols())
+            symbols->setListFont(family);
+    };
+    t.associateFileType = modFileOperations::AssociateFileType;
     return t;
 }
 

@@ -155,6 +155,10 @@ private:
     QPointer<frmGoTo> m_goTo;
     QPointer<frmTimeDate> m_timeDate;
     QPointer<frmSymbols> m_symbols;
+public:
+    // The Symbols window while it is open, or nullptr.
+    frmSymbols *openSymbols() const;
+private:
     QPointer<frmDocInfo> m_docInfo;
     QPointer<frmManageFiles> m_manageFiles;
 };

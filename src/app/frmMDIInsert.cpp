@@ -64,3 +64,8 @@ void frmMDI::runInsertCommand(Cmd cmd)
         break;
     }
 }
+
+frmSymbols *frmMDI::openSymbols() const
+{
+    return m_symbols;
+}
