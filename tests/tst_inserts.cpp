@@ -4,9 +4,11 @@
 #include "ModalDriver.h"
 #include "RichTextBox.h"
 #include "TestEnv.h"
+#include "Tips.h"
 #include "frmDocument.h"
 #include "frmMDI.h"
 #include "frmSplash.h"
+#include "frmOptions.h"
 #include "frmSymbols.h"
 #include "frmTimeDate.h"
 #include "modDocument.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -23,6 +26,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -314,6 +318,29 @@ private Q_SLOTS:
         QVERIFY(dlg->isVisible());
         mdi->action("mnuInsertSymbols")->trigger();
         QCOMPARE(mdi->findChildren<frmSymbols *>().size(), 1);
+    }
+
+    // Applying the options' font fills the Symbols window hidden when it is not open; Symbols then shows it.
+    void optionsSetTheSymbolsFont()
+    {
+        QVERIFY(!mdi->findChild<frmSymbols *>());
+        // Options stores the tip choice too; the next start must ask for no tip.
+        const auto noTips = qScopeGuard([] { Tips::StoreTipsChoice(QStringLiteral("0")); });
+        mdi->runCommand(Cmd::ToolsOptions);
+        auto *options = mdi->findChild<frmOptions *>();
+        QVERIFY(options);
+        options->cmbOFontName->setEditText(QStringLiteral("DejaVu Sans Mono"));
+        options->cmdApply->click();
+        auto *symbols = mdi->findChild<frmSymbols *>();
+        QVERIFY(symbols);
+        QVERIFY(!symbols->isVisible());
+        QCOMPARE(symbols->lstSymbols->count(), 255);
+        QCOMPARE(symbols->lstSymbols->font().family(), QStringLiteral("DejaVu Sans Mono"));
+        options->close();
+        mdi->action("mnuInsertSymbols")->trigger();
+        QCOMPARE(mdi->findChild<frmSymbols *>(), symbols);
+        QVERIFY(symbols->isVisible());
+        QCOMPARE(symbols->lstSymbols->font().family(), QStringLiteral("DejaVu Sans Mono"));
     }
 
     void pictures_data()

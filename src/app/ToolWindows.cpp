@@ -55,10 +55,9 @@ OptionsTargets optionsTargets(frmMDI &mdi)
     t.parts[7] = {mdi.cbrRuler, mdi.action("mnuViewRuler")};
     t.parts[8] = {mdi.picFileBar, mdi.action("mnuViewFileTree")};
     t.stayOnTopItem = mdi.action("mnuViewStayonTop");
-    t.setSymbolFont = [&mdi](const QString &family) {
-        if (frmSymbols *symbols = mdi.openSymbols())
-            symbols->setListFont(family);
-    };
+    // Not open yet, the Symbols window is created hidden and its list filled, so that Symbols... later
+    // shows it in this font.
+    t.setSymbolFont = [&mdi](const QString &family) { mdi.symbolsDialog()->setListFont(family); };
     t.associateFileType = modFileOperations::AssociateFileType;
     return t;
 }
