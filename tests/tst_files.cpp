@@ -398,6 +398,55 @@ private Q_SLOTS:
         QCOMPARE(mdi->MRUList, mru);
     }
 
+    // The rename only needs a writable folder: a file of mode 0444 must still not be replaced.
+    void readOnlyFileIsNotReplaced_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::newRow("Save") << false;
+        QTest::newRow("Save As") << true;
+    }
+
+    void readOnlyFileIsNotReplaced()
+    {
+        QFETCH(bool, saveAs);
+        QVERIFY2(TestEnv::permissionsApply(), "file permissions must stop this test process");
+        const QString dir = QDir::current().absoluteFilePath(QStringLiteral("ro"));
+        QDir().mkpath(dir);
+        const QString target = dir + QStringLiteral("/locked.txt");
+        const QByteArray old = "read-only content";
+        QFile::remove(target);
+        TestEnv::writeFile(target, old);
+        const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(target, readOnly));
+        frmDocument *doc = saveAs ? formattedDocument() : openedDocument(target);
+        doc->rtfText->setText(QStringLiteral("new words"));
+        const QString caption = doc->caption();
+        const QStringList mru = mdi->MRUList;
+
+        ModalDriver answers({QStringLiteral("cmdOk")});
+        if (saveAs) {
+            qlCmDlg::queueAnswer(chosen({target}));
+            mdi->action("mnuFileSaveAs")->trigger();
+        } else {
+            mdi->action("mnuFileSave")->trigger();
+        }
+        QTRY_VERIFY(answers.done());
+        const QString source = saveAs ? QStringLiteral("modDocument/SaveDocumentAs") : QStringLiteral("modDocument/SaveDocument");
+        QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora - ERROR"));
+        QVERIFY2(answers.seen().first().text.startsWith(QStringLiteral("There was a error in : ") + source
+                                                        + QStringLiteral("\nError # : 70")),
+                 qPrintable(answers.seen().first().text));
+        QCOMPARE(TestEnv::readFile(target), old);
+        // The "user" bits are the process's own access, which root reads differently: left out.
+        const auto userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+        QCOMPARE(QFile::permissions(target) & ~userBits, readOnly);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"locked.txt"});
+        QCOMPARE(doc->caption(), caption);
+        QVERIFY(doc->bChanged);
+        QCOMPARE(doc->rtfText->Text(), QStringLiteral("new words"));
+        QCOMPARE(mdi->MRUList, mru);
+    }
+
     void closePromptYesSaves_data()
     {
         QTest::addColumn<bool>("titled");

@@ -119,6 +119,10 @@ void writeAtomic(const QString &path, const QByteArray &bytes)
     bool haveMode = false;
     struct stat st;
     if (::stat(targetName.constData(), &st) == 0) {
+        // The rename only needs a writable folder; a file the user may not write is not replaced.
+        // AT_EACCESS: the effective ids and capabilities decide, as they do for a write.
+        if (::faccessat(AT_FDCWD, targetName.constData(), W_OK, AT_EACCESS) != 0)
+            throwErrno(errno);
         mode = st.st_mode & 07777;
         haveMode = true;
     } else {
