@@ -447,6 +447,56 @@ private Q_SLOTS:
         QCOMPARE(mdi->MRUList, mru);
     }
 
+    // A Windows-1252 file that gains a character outside the code page: asked before anything is written.
+    void textOutsideWindows1252AsksForUtf8_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Save, Yes") << "mnuFileSave" << "cmdYes";
+        QTest::newRow("Save, No") << "mnuFileSave" << "cmdNo";
+        QTest::newRow("Save, Cancel") << "mnuFileSave" << "cmdCancel";
+        QTest::newRow("Save As, No") << "mnuFileSaveAs" << "cmdNo";
+        QTest::newRow("Save All, No") << "mnuFileSaveAll" << "cmdNo";
+    }
+
+    void textOutsideWindows1252AsksForUtf8()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, answer);
+        const QByteArray old = "caf\xE9 \x80\r\nline two\r\n";
+        const QString path = file(QStringLiteral("cp1252.txt"), old);
+        frmDocument *doc = openedDocument(path);
+        QCOMPARE(int(doc->rtfText->textFormat().encoding), int(TextFormat::Encoding::Windows1252));
+        doc->rtfText->setSelStart(int(doc->rtfText->Text().indexOf(QStringLiteral("two"))));
+        doc->rtfText->setSelText(QStringLiteral("\u4E2D\u00DF"));
+        QVERIFY(doc->bChanged);
+        const QStringList before = QDir::current().entryList(QDir::Files | QDir::Hidden);
+
+        const QString target = command == QLatin1String("mnuFileSaveAs") ? absent(QStringLiteral("other.txt")) : path;
+        if (command == QLatin1String("mnuFileSaveAs"))
+            qlCmDlg::queueAnswer(chosen({target}));
+        ModalDriver answers({answer});
+        mdi->action(command.toLatin1().constData())->trigger();
+        QTRY_VERIFY(answers.done());
+        QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora - Save"));
+        QCOMPARE(answers.seen().first().text, QStringLiteral("The character \u4E2D (U+4E2D) on line 2 cannot be saved as "
+                                                             "Windows-1252.\nDo you want to save the file as UTF-8 ?"));
+        if (answer == QLatin1String("cmdYes")) {
+            // Every character kept, in UTF-8 without a mark, with the file's own line ends.
+            QCOMPARE(TestEnv::readFile(path), QByteArray("caf\xC3\xA9 \xE2\x82\xAC\r\nline \xE4\xB8\xAD\xC3\x9Ftwo\r\n"));
+            QVERIFY(!doc->bChanged);
+            QCOMPARE(int(doc->rtfText->textFormat().encoding), int(TextFormat::Encoding::Utf8));
+        } else {
+            QCOMPARE(TestEnv::readFile(path), old);
+            QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), before);
+            QVERIFY(doc->bChanged);
+            QCOMPARE(doc->caption(), path);
+            QCOMPARE(int(doc->rtfText->textFormat().encoding), int(TextFormat::Encoding::Windows1252));
+            QVERIFY(mdi->documents().contains(doc));
+        }
+        QCOMPARE(answers.seen().size(), 1);
+    }
+
     void closePromptYesSaves_data()
     {
         QTest::addColumn<bool>("titled");

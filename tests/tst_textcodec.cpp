@@ -1,3 +1,4 @@
+#include "AppError.h"
 #include "FileIO.h"
 #include "TextCodec.h"
 #include "TestEnv.h"
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void newDocumentFormat();
     void unencodableCharacters_data();
     void unencodableCharacters();
+    void unfitText_data();
+    void unfitText();
     void fixtureFiles_data();
     void fixtureFiles();
     void breaksInLongAsciiRuns_data();
@@ -201,8 +204,6 @@ void TstTextCodec::unencodableCharacters_data()
     QTest::addColumn<TextFormat>("format");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("windows-1252 writes ?") << QStringLiteral("a\u4E2Db\U0001F600") << TextFormat{Enc::Windows1252, false, LE::LF}
-                                           << QByteArray("a?b??");
     const char16_t lone[] = {u'a', 0xDC00};
     QTest::newRow("utf32 lone surrogate") << withNul(lone, 2) << TextFormat{Enc::Utf32BE, false, LE::LF}
                                           << QByteArray("\0\0\0a\0\0\xFF\xFD", 8);
@@ -214,6 +215,41 @@ void TstTextCodec::unencodableCharacters()
     QFETCH(TextFormat, format);
     QFETCH(QByteArray, bytes);
     QCOMPARE(TextCodec::encode(text, format), bytes);
+}
+
+// What does not fit Windows-1252 is found with its line and never written; every other encoding holds all.
+void TstTextCodec::unfitText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<uint>("character");
+    QTest::addColumn<int>("line");
+
+    QTest::newRow("windows-1252, all fits") << QStringLiteral("café €\n“q”\u0081") << int(Enc::Windows1252) << 0u << 0;
+    QTest::newRow("windows-1252, CJK on line 1") << QStringLiteral("a\u4E2Db") << int(Enc::Windows1252) << 0x4E2Du << 1;
+    QTest::newRow("windows-1252, emoji on line 3") << QStringLiteral("a\n\nxx\U0001F600\u4E2D") << int(Enc::Windows1252)
+                                                   << 0x1F600u << 3;
+    QTest::newRow("windows-1252, Greek after a euro") << QStringLiteral("€\nΩ") << int(Enc::Windows1252) << 0x3A9u << 2;
+    QTest::newRow("utf8 holds everything") << QStringLiteral("a\u4E2D\U0001F600") << int(Enc::Utf8) << 0u << 0;
+    QTest::newRow("utf16 holds everything") << QStringLiteral("a\u4E2D") << int(Enc::Utf16LE) << 0u << 0;
+}
+
+void TstTextCodec::unfitText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, encoding);
+    QFETCH(uint, character);
+    QFETCH(int, line);
+    const TextFormat format{Enc(encoding), Enc(encoding) != Enc::Windows1252, LE::CRLF};
+    const std::optional<TextCodec::Unfit> unfit = TextCodec::firstUnfit(text, format);
+    QCOMPARE(unfit.has_value(), line > 0);
+    if (!unfit) {
+        QCOMPARE(TextCodec::decode(TextCodec::encode(text, format)).text, text);
+        return;
+    }
+    QCOMPARE(uint(unfit->character), character);
+    QCOMPARE(int(unfit->line), line);
+    QVERIFY_THROWS_EXCEPTION(AppError, TextCodec::encode(text, format));
 }
 
 // Real files, read and saved through FileIO: the saved file has the same bytes.

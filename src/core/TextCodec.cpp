@@ -1,5 +1,7 @@
 #include "TextCodec.h"
 
+#include "AppError.h"
+
 #include <bit>
 #include <cstring>
 #include <optional>
@@ -20,15 +22,16 @@ constexpr char16_t kCp1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char encodeCp1252(char16_t c)
+// The byte for c, or -1 when the code page has none.
+int encodeCp1252(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return char(c);
+        return c;
     for (int i = 0; i < 32; ++i) {
         if (kCp1252High[i] == c)
-            return char(0x80 + i);
+            return 0x80 + i;
     }
-    return '?';
+    return -1;
 }
 
 // A large text's fresh memory is paid for page by page on its first write; asking for huge pages
@@ -355,6 +358,27 @@ DecodedText decode(const QByteArray &bytes)
     return result;
 }
 
+std::optional<Unfit> firstUnfit(const QString &text, const TextFormat &format)
+{
+    if (format.encoding != TextFormat::Encoding::Windows1252)
+        return std::nullopt;
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    qsizetype line = 1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c == u'\n') {
+            ++line;
+        } else if (encodeCp1252(c) < 0) {
+            char32_t cp = c;
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1]))
+                cp = QChar::surrogateToUcs4(c, s[i + 1]);
+            return Unfit{cp, line};
+        }
+    }
+    return std::nullopt;
+}
+
 QByteArray encode(const QString &text, const TextFormat &format)
 {
     const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
@@ -394,7 +418,12 @@ QByteArray encode(const QString &text, const TextFormat &format)
     case TextFormat::Encoding::Windows1252: {
         out.resize(units);
         char *d = out.data();
-        forEachUnit(s, n, format.lineEnd, [&](char16_t c) { d[w++] = encodeCp1252(c); });
+        forEachUnit(s, n, format.lineEnd, [&](char16_t c) {
+            const int b = encodeCp1252(c);
+            if (b < 0)
+                throw AppError(AppError::InvalidArgument, QStringLiteral("The text holds characters that Windows-1252 cannot hold"));
+            d[w++] = char(b);
+        });
         break;
     }
     case TextFormat::Encoding::Utf16LE:

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // Plain text files: how a file's bytes were written, so that a save gives the same bytes back.
 struct TextFormat
 {
@@ -27,8 +29,17 @@ namespace TextCodec {
 // Picks the encoding (mark, then valid UTF-8, then Windows-1252) and the line end the file uses most.
 DecodedText decode(const QByteArray &bytes);
 
-// Writes text whose paragraphs are separated by '\n' in the given encoding, mark and line end.
-// Characters the encoding cannot hold (Windows-1252) are written as '?'.
+// The first character of the text that the format's encoding cannot hold (only Windows-1252 lacks
+// characters), with its line counted from 1.
+struct Unfit
+{
+    char32_t character = 0;
+    qsizetype line = 0;
+};
+std::optional<Unfit> firstUnfit(const QString &text, const TextFormat &format);
+
+// Writes text whose paragraphs are separated by '\n' in the given encoding, mark and line end. Text that
+// does not fit the encoding (see firstUnfit) is not written: AppError 5, nothing is replaced by '?'.
 QByteArray encode(const QString &text, const TextFormat &format);
 
 // The character a Windows-1252 byte stands for; the five undefined bytes give the C1 control of their value.

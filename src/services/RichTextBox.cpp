@@ -641,6 +641,19 @@ const TextFormat &RichTextBox::textFormat() const
     return d->format;
 }
 
+void RichTextBox::setTextFormat(const TextFormat &format)
+{
+    d->format = format;
+}
+
+std::optional<TextCodec::Unfit> RichTextBox::PlainTextUnfit() const
+{
+    // Every encoding but Windows-1252 holds all characters: no need to build the text.
+    if (d->format.encoding != TextFormat::Encoding::Windows1252)
+        return std::nullopt;
+    return TextCodec::firstUnfit(joinedText(document(), u"\n"), d->format);
+}
+
 // ---- find ----
 
 namespace {
