@@ -497,6 +497,24 @@ private Q_SLOTS:
         QCOMPARE(answers.seen().size(), 1);
     }
 
+    // Each line keeps its own line end through the editor; a new line takes the file's main kind.
+    void mixedLineEndsSurviveOpenAndSave()
+    {
+        const QByteArray original = "one\r\ntwo\rstill two\r\nlf line\nlast\r\n";
+        const QString path = file(QStringLiteral("mixed.txt"), original);
+        frmDocument *doc = openedDocument(path);
+        mdi->action("mnuFileSave")->trigger();
+        QCOMPARE(TestEnv::readFile(path), original);
+
+        // A new line typed at the end of "lf line".
+        doc->rtfText->setSelStart(int(doc->rtfText->Text().indexOf(QStringLiteral("lf line")) + 7));
+        QTest::keyClick(doc->rtfText, Qt::Key_Return);
+        QTest::keyClicks(doc->rtfText, QStringLiteral("added"));
+        mdi->action("mnuFileSave")->trigger();
+        QVERIFY(!doc->bChanged);
+        QCOMPARE(TestEnv::readFile(path), QByteArray("one\r\ntwo\rstill two\r\nlf line\nadded\r\nlast\r\n"));
+    }
+
     void closePromptYesSaves_data()
     {
         QTest::addColumn<bool>("titled");

@@ -47,6 +47,8 @@ class TstTextCodec : public QObject
 private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
+    void mixedLineEndsComeBack_data();
+    void mixedLineEndsComeBack();
     void savedDifferently_data();
     void savedDifferently();
     void everyWindows1252ByteSurvives();
@@ -128,8 +130,46 @@ void TstTextCodec::roundTrip()
     QCOMPARE(TextCodec::encode(decoded.text, decoded.format), bytes);
 }
 
-// Files that cannot come back byte for byte: mixed line ends are written as the kind the file uses
-// most; a mark decides the encoding even when the rest does not fit it.
+// Files that mix line ends: each line keeps its own kind, and the main kind is the one used most.
+void TstTextCodec::mixedLineEndsComeBack_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lineEnd");
+
+    QTest::newRow("mostly CRLF") << QByteArray("a\r\nb\r\nc\nd\re") << QStringLiteral("a\nb\nc\nd\ne") << int(LE::CRLF);
+    QTest::newRow("mostly LF") << QByteArray("a\nb\nc\r\nd") << QStringLiteral("a\nb\nc\nd") << int(LE::LF);
+    QTest::newRow("mostly CR") << QByteArray("a\rb\rc\nd\r\n") << QStringLiteral("a\nb\nc\nd\n") << int(LE::CR);
+    QTest::newRow("CR LF and LF tied") << QByteArray("a\r\nb\nc") << QStringLiteral("a\nb\nc") << int(LE::CRLF);
+    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb\n") << QStringLiteral("a\n\nb\n") << int(LE::LF);
+    QTest::newRow("lone CR in a CRLF file") << QByteArray("one\r\ntwo\rstill two\r\nthree\r\n")
+                                            << QStringLiteral("one\ntwo\nstill two\nthree\n") << int(LE::CRLF);
+    QTest::newRow("LF lines before the first CR") << QByteArray("a\nb\nc\r\r\r\r")
+                                                  << QStringLiteral("a\nb\nc\n\n\n\n") << int(LE::CR);
+    QTest::newRow("utf16 mixed") << QByteArray("\xFF\xFE") + utf16(QStringLiteral("x\ry\r\nz\r"), false)
+                                 << QStringLiteral("x\ny\nz\n") << int(LE::CR);
+    QTest::newRow("utf32 mixed") << QByteArray("\0\0\xFE\xFF", 4) + utf32(QStringLiteral("x\ny\r\n\rz"), true)
+                                 << QStringLiteral("x\ny\n\nz") << int(LE::CRLF);
+    QTest::newRow("windows-1252 mixed") << QByteArray("caf\xE9\r\n\x80\n") << QStringLiteral("café\n€\n") << int(LE::CRLF);
+}
+
+void TstTextCodec::mixedLineEndsComeBack()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(int, lineEnd);
+
+    const DecodedText decoded = TextCodec::decode(bytes);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(int(decoded.format.lineEnd), lineEnd);
+    QCOMPARE(TextCodec::encode(decoded.text, decoded.format, decoded.lineEnds), bytes);
+    // A line added at the end takes the main kind; the lines before keep theirs.
+    const QByteArray longer = TextCodec::encode(decoded.text + QStringLiteral("\nnew"), decoded.format, decoded.lineEnds);
+    QCOMPARE(TextCodec::decode(longer).text, text + QStringLiteral("\nnew"));
+    QVERIFY(longer.endsWith(TextCodec::encode(u'\n' + QStringLiteral("new"), TextFormat{decoded.format.encoding, false, LE(lineEnd)})));
+}
+
+// Files that cannot come back byte for byte: a mark decides the encoding even when the rest does not fit it.
 void TstTextCodec::savedDifferently_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -138,19 +178,6 @@ void TstTextCodec::savedDifferently_data()
     QTest::addColumn<int>("encoding");
     QTest::addColumn<QByteArray>("saved");
 
-    QTest::newRow("mostly CRLF") << QByteArray("a\r\nb\r\nc\nd\re") << QStringLiteral("a\nb\nc\nd\ne") << int(LE::CRLF)
-                                 << int(Enc::Utf8) << QByteArray("a\r\nb\r\nc\r\nd\r\ne");
-    QTest::newRow("mostly LF") << QByteArray("a\nb\nc\r\nd") << QStringLiteral("a\nb\nc\nd") << int(LE::LF)
-                               << int(Enc::Utf8) << QByteArray("a\nb\nc\nd");
-    QTest::newRow("mostly CR") << QByteArray("a\rb\rc\nd\r\n") << QStringLiteral("a\nb\nc\nd\n") << int(LE::CR)
-                               << int(Enc::Utf8) << QByteArray("a\rb\rc\rd\r");
-    QTest::newRow("CR LF and LF tied") << QByteArray("a\r\nb\nc") << QStringLiteral("a\nb\nc") << int(LE::CRLF)
-                                       << int(Enc::Utf8) << QByteArray("a\r\nb\r\nc");
-    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb\n") << QStringLiteral("a\n\nb\n") << int(LE::LF)
-                                         << int(Enc::Utf8) << QByteArray("a\n\nb\n");
-    QTest::newRow("utf16 mixed") << QByteArray("\xFF\xFE") + utf16(QStringLiteral("x\ry\r\nz\r"), false)
-                                 << QStringLiteral("x\ny\nz\n") << int(LE::CR) << int(Enc::Utf16LE)
-                                 << QByteArray("\xFF\xFE") + utf16(QStringLiteral("x\ry\rz\r"), false);
     QTest::newRow("utf16 mark, odd byte at the end left out")
         << QByteArray("\xFF\xFE" "A\0B", 5) << QStringLiteral("A") << int(LE::LF) << int(Enc::Utf16LE) << QByteArray("\xFF\xFE" "A\0", 4);
     QTest::newRow("utf32 mark, impossible units as U+FFFD")

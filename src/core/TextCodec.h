@@ -22,6 +22,9 @@ struct DecodedText
 {
     QString text; // paragraphs separated by '\n', every other character kept (NUL included)
     TextFormat format;
+    // When the file mixes line ends: the kind (a TextFormat::LineEnd) of each '\n' of text, in order.
+    // Empty when every line ends in format.lineEnd.
+    QByteArray lineEnds;
 };
 
 namespace TextCodec {
@@ -40,7 +43,8 @@ std::optional<Unfit> firstUnfit(const QString &text, const TextFormat &format);
 
 // Writes text whose paragraphs are separated by '\n' in the given encoding, mark and line end. Text that
 // does not fit the encoding (see firstUnfit) is not written: AppError 5, nothing is replaced by '?'.
-QByteArray encode(const QString &text, const TextFormat &format);
+// lineEnds gives the kind of each '\n' as decode reports them; a '\n' beyond its end takes format.lineEnd.
+QByteArray encode(const QString &text, const TextFormat &format, const QByteArray &lineEnds = {});
 
 // The character a Windows-1252 byte stands for; the five undefined bytes give the C1 control of their value.
 char16_t decodeCp1252Byte(unsigned char byte);
