@@ -18,6 +18,10 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -187,6 +191,9 @@ private Q_SLOTS:
         QTest::newRow("folder") << "folder" << 75;
         QTest::newRow("RTF name, not RTF") << "notrtf" << 321;
         QTest::newRow("no permission") << "noperm" << 70;
+        QTest::newRow("FIFO, never blocks") << "fifo" << 75;
+        QTest::newRow("/dev/zero") << "devzero" << 75;
+        QTest::newRow("socket") << "socket" << 75;
     }
 
     void unreadableFileIsReportedAndLosesNothing()
@@ -201,6 +208,21 @@ private Q_SLOTS:
         } else if (kind == QLatin1String("folder")) {
             bad = QDir::current().absoluteFilePath(QStringLiteral("afolder.txt"));
             QDir().mkpath(bad);
+        } else if (kind == QLatin1String("fifo")) {
+            bad = absent(QStringLiteral("pipe.txt"));
+            QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+        } else if (kind == QLatin1String("devzero")) {
+            bad = QStringLiteral("/dev/zero");
+        } else if (kind == QLatin1String("socket")) {
+            bad = absent(QStringLiteral("sock.txt"));
+            const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            const QByteArray name = QFile::encodeName(bad);
+            QVERIFY(size_t(name.size()) < sizeof(addr.sun_path));
+            std::memcpy(addr.sun_path, name.constData(), size_t(name.size()));
+            QCOMPARE(::bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)), 0);
+            ::close(s);
         } else if (kind == QLatin1String("notrtf")) {
             bad = file(QStringLiteral("fake.rtf"), "just text, no markup");
         } else {
@@ -720,6 +742,7 @@ private Q_SLOTS:
         QTest::newRow("folder") << "folder" << false;
         QTest::newRow("empty name") << "empty" << false;
         QTest::newRow("no permission") << "noperm" << false;
+        QTest::newRow("FIFO, never blocks") << "fifo" << false;
     }
 
     void fileExists()
@@ -737,7 +760,10 @@ private Q_SLOTS:
             path = QDir::current().absoluteFilePath(QStringLiteral("nope/x.txt"));
         else if (kind == QLatin1String("folder"))
             path = QDir::currentPath();
-        else if (kind == QLatin1String("noperm")) {
+        else if (kind == QLatin1String("fifo")) {
+            path = absent(QStringLiteral("exists-pipe"));
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("noperm")) {
             path = file(QStringLiteral("closed.txt"), "x");
             QFile::setPermissions(path, QFileDevice::Permissions());
         }

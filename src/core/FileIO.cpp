@@ -67,19 +67,26 @@ QByteArray readAll(const QString &path)
     if (path.isEmpty())
         throw AppError(AppError::BadFileName);
     const QByteArray name = QFile::encodeName(path);
-    Fd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    // Only regular files are read: a FIFO would block the editor until a writer came, a device such as
+    // /dev/zero never ends. Checked before the open, and again on what was opened (without blocking) in
+    // case the name was replaced meanwhile.
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0)
+        throwErrno(errno);
+    if (!S_ISREG(st.st_mode))
+        throw AppError(AppError::PathFileAccess);
+    Fd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0)
         throwErrno(errno);
-    struct stat st;
     if (::fstat(fd.get(), &st) != 0)
         throwErrno(errno);
-    if (S_ISDIR(st.st_mode))
+    if (!S_ISREG(st.st_mode))
         throw AppError(AppError::PathFileAccess);
 
     QByteArray bytes;
     qsizetype used = 0;
-    // Regular files are read in one go; pipes and devices until their end.
-    qsizetype capacity = S_ISREG(st.st_mode) ? qsizetype(st.st_size) + 1 : 65536;
+    // Read in one go; a file that grows meanwhile is read to its end.
+    qsizetype capacity = qsizetype(st.st_size) + 1;
     bytes.resize(capacity);
     for (;;) {
         if (used == capacity) {
@@ -119,6 +126,9 @@ void writeAtomic(const QString &path, const QByteArray &bytes)
     bool haveMode = false;
     struct stat st;
     if (::stat(targetName.constData(), &st) == 0) {
+        // A device, FIFO or socket is not replaced by a regular file.
+        if (!S_ISREG(st.st_mode))
+            throw AppError(AppError::PathFileAccess);
         // The rename only needs a writable folder; a file the user may not write is not replaced.
         // AT_EACCESS: the effective ids and capabilities decide, as they do for a write.
         if (::faccessat(AT_FDCWD, targetName.constData(), W_OK, AT_EACCESS) != 0)

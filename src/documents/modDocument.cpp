@@ -271,7 +271,8 @@ void RevertDocument(DocumentHost &mdi, frmDocument *doc)
 
 bool FileExists(const QString &path)
 {
-    if (path.isEmpty() || QFileInfo(path).isDir())
+    // Only a regular file: opening a FIFO for reading would wait for a writer.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
