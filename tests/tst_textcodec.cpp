@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QtTest>
 
+#include <sys/file.h>
+
 using Enc = TextFormat::Encoding;
 using LE = TextFormat::LineEnd;
 
@@ -59,6 +61,7 @@ private Q_SLOTS:
     void unfitText();
     void fixtureFiles_data();
     void fixtureFiles();
+    void temporaryFilesOfASave();
     void breaksInLongAsciiRuns_data();
     void breaksInLongAsciiRuns();
 };
@@ -310,6 +313,34 @@ void TstTextCodec::fixtureFiles()
     const QString saved = QDir::current().filePath(file);
     FileIO::writeAtomic(saved, TextCodec::encode(decoded.text, decoded.format));
     QCOMPARE(FileIO::readAll(saved), original);
+}
+
+// A save's temporary file has a short name, so a name of 250 bytes saves; the unlocked temporaries a
+// killed save of the same file left behind go at its next save, those of other files and of a save that
+// is still running stay.
+void TstTextCodec::temporaryFilesOfASave()
+{
+    const QString dir = QDir::current().absoluteFilePath(QStringLiteral("temps"));
+    QVERIFY(QDir().mkpath(dir));
+    const QString name = QString(246, QLatin1Char('n')) + QStringLiteral(".txt");
+    QCOMPARE(QFile::encodeName(name).size(), 250);
+    const QString target = dir + u'/' + name;
+    const QString other = QStringLiteral("other.txt");
+    const QString stale = dir + u'/' + QString::fromLatin1(FileIO::temporaryPrefix(name)) + QStringLiteral("abcdef");
+    const QString running = dir + u'/' + QString::fromLatin1(FileIO::temporaryPrefix(name)) + QStringLiteral("ghijkl");
+    const QString othersStale = dir + u'/' + QString::fromLatin1(FileIO::temporaryPrefix(other)) + QStringLiteral("abcdef");
+    for (const QString &p : {stale, running, othersStale})
+        TestEnv::writeFile(p, "half a save");
+    QFile held(running);
+    QVERIFY(held.open(QIODevice::ReadOnly));
+    QCOMPARE(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+
+    FileIO::writeAtomic(target, "whole");
+    QCOMPARE(FileIO::readAll(target), QByteArray("whole"));
+    QVERIFY(!QFile::exists(stale));
+    QVERIFY(QFile::exists(running));
+    QVERIFY(QFile::exists(othersStale));
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 // ASCII is read in blocks of 8 and 16 bytes; what breaks a run (a multi-byte character, a CR, a byte no

@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,9 +60,44 @@ void writeFully(int fd, const char *data, qsizetype size)
     }
 }
 
+// Removes temporaries of a killed save: names of this prefix and six more characters whose lock nobody
+// holds (a running save holds its own from the moment it creates the file).
+void removeStaleTemporaries(const QByteArray &dir, const QByteArray &prefix)
+{
+    DIR *d = ::opendir(dir.constData());
+    if (!d)
+        return;
+    const int dfd = ::dirfd(d);
+    while (const dirent *e = ::readdir(d)) {
+        const QByteArray name(e->d_name);
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+            continue;
+        Fd fd(::openat(dfd, e->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+        if (fd.get() < 0)
+            continue;
+        struct stat st;
+        if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(dfd, e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
 } // namespace
 
 namespace FileIO {
+
+QByteArray temporaryPrefix(const QString &fileName)
+{
+    // FNV-1a: stable across runs and versions, so a later run finds what an earlier one left.
+    quint32 h = 2166136261u;
+    for (const char c : QFile::encodeName(fileName)) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return ".~ql" + QByteArray::number(h, 16).rightJustified(8, '0') + '.';
+}
 
 QByteArray readAll(const QString &path)
 {
@@ -141,10 +178,13 @@ void writeAtomic(const QString &path, const QByteArray &bytes)
         mode = 0666 & ~mask;
     }
 
-    QByteArray tmpl = QFile::encodeName(dir + QLatin1String("/.") + target.fileName() + QLatin1String(".XXXXXX"));
+    const QByteArray prefix = temporaryPrefix(target.fileName());
+    removeStaleTemporaries(QFile::encodeName(dir), prefix);
+    QByteArray tmpl = QFile::encodeName(dir) + '/' + prefix + "XXXXXX";
     Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
     if (fd.get() < 0)
         throwErrno(errno);
+    ::flock(fd.get(), LOCK_EX | LOCK_NB);
     const QByteArray tmpName = tmpl;
     try {
         if (::fchmod(fd.get(), mode) != 0 && haveMode)
@@ -156,8 +196,7 @@ void writeAtomic(const QString &path, const QByteArray &bytes)
         writeFully(fd.get(), bytes.constData(), bytes.size());
         if (::fsync(fd.get()) != 0)
             throwErrno(errno);
-        if (::close(fd.release()) != 0)
-            throwErrno(errno);
+        // Still open, so still locked: another editor's clean-up leaves it alone until it has its name.
         if (::rename(tmpName.constData(), targetName.constData()) != 0)
             throwErrno(errno);
     } catch (...) {
