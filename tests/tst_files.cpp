@@ -18,6 +18,10 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -187,6 +191,9 @@ private Q_SLOTS:
         QTest::newRow("folder") << "folder" << 75;
         QTest::newRow("RTF name, not RTF") << "notrtf" << 321;
         QTest::newRow("no permission") << "noperm" << 70;
+        QTest::newRow("FIFO, never blocks") << "fifo" << 75;
+        QTest::newRow("/dev/zero") << "devzero" << 75;
+        QTest::newRow("socket") << "socket" << 75;
     }
 
     void unreadableFileIsReportedAndLosesNothing()
@@ -201,6 +208,21 @@ private Q_SLOTS:
         } else if (kind == QLatin1String("folder")) {
             bad = QDir::current().absoluteFilePath(QStringLiteral("afolder.txt"));
             QDir().mkpath(bad);
+        } else if (kind == QLatin1String("fifo")) {
+            bad = absent(QStringLiteral("pipe.txt"));
+            QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+        } else if (kind == QLatin1String("devzero")) {
+            bad = QStringLiteral("/dev/zero");
+        } else if (kind == QLatin1String("socket")) {
+            bad = absent(QStringLiteral("sock.txt"));
+            const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            const QByteArray name = QFile::encodeName(bad);
+            QVERIFY(size_t(name.size()) < sizeof(addr.sun_path));
+            std::memcpy(addr.sun_path, name.constData(), size_t(name.size()));
+            QCOMPARE(::bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)), 0);
+            ::close(s);
         } else if (kind == QLatin1String("notrtf")) {
             bad = file(QStringLiteral("fake.rtf"), "just text, no markup");
         } else {
@@ -396,6 +418,123 @@ private Q_SLOTS:
         QCOMPARE(doc->caption(), caption);
         QVERIFY(doc->bChanged);
         QCOMPARE(mdi->MRUList, mru);
+    }
+
+    // The rename only needs a writable folder: a file of mode 0444 must still not be replaced.
+    void readOnlyFileIsNotReplaced_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::newRow("Save") << false;
+        QTest::newRow("Save As") << true;
+    }
+
+    void readOnlyFileIsNotReplaced()
+    {
+        QFETCH(bool, saveAs);
+        QVERIFY2(TestEnv::permissionsApply(), "file permissions must stop this test process");
+        const QString dir = QDir::current().absoluteFilePath(QStringLiteral("ro"));
+        QDir().mkpath(dir);
+        const QString target = dir + QStringLiteral("/locked.txt");
+        const QByteArray old = "read-only content";
+        QFile::remove(target);
+        TestEnv::writeFile(target, old);
+        const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(target, readOnly));
+        frmDocument *doc = saveAs ? formattedDocument() : openedDocument(target);
+        doc->rtfText->setText(QStringLiteral("new words"));
+        const QString caption = doc->caption();
+        const QStringList mru = mdi->MRUList;
+
+        ModalDriver answers({QStringLiteral("cmdOk")});
+        if (saveAs) {
+            qlCmDlg::queueAnswer(chosen({target}));
+            mdi->action("mnuFileSaveAs")->trigger();
+        } else {
+            mdi->action("mnuFileSave")->trigger();
+        }
+        QTRY_VERIFY(answers.done());
+        const QString source = saveAs ? QStringLiteral("modDocument/SaveDocumentAs") : QStringLiteral("modDocument/SaveDocument");
+        QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora - ERROR"));
+        QVERIFY2(answers.seen().first().text.startsWith(QStringLiteral("There was a error in : ") + source
+                                                        + QStringLiteral("\nError # : 70")),
+                 qPrintable(answers.seen().first().text));
+        QCOMPARE(TestEnv::readFile(target), old);
+        // The "user" bits are the process's own access, which root reads differently: left out.
+        const auto userBits = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+        QCOMPARE(QFile::permissions(target) & ~userBits, readOnly);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"locked.txt"});
+        QCOMPARE(doc->caption(), caption);
+        QVERIFY(doc->bChanged);
+        QCOMPARE(doc->rtfText->Text(), QStringLiteral("new words"));
+        QCOMPARE(mdi->MRUList, mru);
+    }
+
+    // A Windows-1252 file that gains a character outside the code page: asked before anything is written.
+    void textOutsideWindows1252AsksForUtf8_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Save, Yes") << "mnuFileSave" << "cmdYes";
+        QTest::newRow("Save, No") << "mnuFileSave" << "cmdNo";
+        QTest::newRow("Save, Cancel") << "mnuFileSave" << "cmdCancel";
+        QTest::newRow("Save As, No") << "mnuFileSaveAs" << "cmdNo";
+        QTest::newRow("Save All, No") << "mnuFileSaveAll" << "cmdNo";
+    }
+
+    void textOutsideWindows1252AsksForUtf8()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, answer);
+        const QByteArray old = "caf\xE9 \x80\r\nline two\r\n";
+        const QString path = file(QStringLiteral("cp1252.txt"), old);
+        frmDocument *doc = openedDocument(path);
+        QCOMPARE(int(doc->rtfText->textFormat().encoding), int(TextFormat::Encoding::Windows1252));
+        doc->rtfText->setSelStart(int(doc->rtfText->Text().indexOf(QStringLiteral("two"))));
+        doc->rtfText->setSelText(QStringLiteral("\u4E2D\u00DF"));
+        QVERIFY(doc->bChanged);
+        const QStringList before = QDir::current().entryList(QDir::Files | QDir::Hidden);
+
+        const QString target = command == QLatin1String("mnuFileSaveAs") ? absent(QStringLiteral("other.txt")) : path;
+        if (command == QLatin1String("mnuFileSaveAs"))
+            qlCmDlg::queueAnswer(chosen({target}));
+        ModalDriver answers({answer});
+        mdi->action(command.toLatin1().constData())->trigger();
+        QTRY_VERIFY(answers.done());
+        QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora - Save"));
+        QCOMPARE(answers.seen().first().text, QStringLiteral("The character \u4E2D (U+4E2D) on line 2 cannot be saved as "
+                                                             "Windows-1252.\nDo you want to save the file as UTF-8 ?"));
+        if (answer == QLatin1String("cmdYes")) {
+            // Every character kept, in UTF-8 without a mark, with the file's own line ends.
+            QCOMPARE(TestEnv::readFile(path), QByteArray("caf\xC3\xA9 \xE2\x82\xAC\r\nline \xE4\xB8\xAD\xC3\x9Ftwo\r\n"));
+            QVERIFY(!doc->bChanged);
+            QCOMPARE(int(doc->rtfText->textFormat().encoding), int(TextFormat::Encoding::Utf8));
+        } else {
+            QCOMPARE(TestEnv::readFile(path), old);
+            QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), before);
+            QVERIFY(doc->bChanged);
+            QCOMPARE(doc->caption(), path);
+            QCOMPARE(int(doc->rtfText->textFormat().encoding), int(TextFormat::Encoding::Windows1252));
+            QVERIFY(mdi->documents().contains(doc));
+        }
+        QCOMPARE(answers.seen().size(), 1);
+    }
+
+    // Each line keeps its own line end through the editor; a new line takes the file's main kind.
+    void mixedLineEndsSurviveOpenAndSave()
+    {
+        const QByteArray original = "one\r\ntwo\rstill two\r\nlf line\nlast\r\n";
+        const QString path = file(QStringLiteral("mixed.txt"), original);
+        frmDocument *doc = openedDocument(path);
+        mdi->action("mnuFileSave")->trigger();
+        QCOMPARE(TestEnv::readFile(path), original);
+
+        // A new line typed at the end of "lf line".
+        doc->rtfText->setSelStart(int(doc->rtfText->Text().indexOf(QStringLiteral("lf line")) + 7));
+        QTest::keyClick(doc->rtfText, Qt::Key_Return);
+        QTest::keyClicks(doc->rtfText, QStringLiteral("added"));
+        mdi->action("mnuFileSave")->trigger();
+        QVERIFY(!doc->bChanged);
+        QCOMPARE(TestEnv::readFile(path), QByteArray("one\r\ntwo\rstill two\r\nlf line\nadded\r\nlast\r\n"));
     }
 
     void closePromptYesSaves_data()
@@ -603,6 +742,7 @@ private Q_SLOTS:
         QTest::newRow("folder") << "folder" << false;
         QTest::newRow("empty name") << "empty" << false;
         QTest::newRow("no permission") << "noperm" << false;
+        QTest::newRow("FIFO, never blocks") << "fifo" << false;
     }
 
     void fileExists()
@@ -620,7 +760,10 @@ private Q_SLOTS:
             path = QDir::current().absoluteFilePath(QStringLiteral("nope/x.txt"));
         else if (kind == QLatin1String("folder"))
             path = QDir::currentPath();
-        else if (kind == QLatin1String("noperm")) {
+        else if (kind == QLatin1String("fifo")) {
+            path = absent(QStringLiteral("exists-pipe"));
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("noperm")) {
             path = file(QStringLiteral("closed.txt"), "x");
             QFile::setPermissions(path, QFileDevice::Permissions());
         }

@@ -1,9 +1,12 @@
+#include "AppError.h"
 #include "FileIO.h"
 #include "TextCodec.h"
 #include "TestEnv.h"
 
 #include <QGuiApplication>
 #include <QtTest>
+
+#include <sys/file.h>
 
 using Enc = TextFormat::Encoding;
 using LE = TextFormat::LineEnd;
@@ -46,14 +49,19 @@ class TstTextCodec : public QObject
 private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
+    void mixedLineEndsComeBack_data();
+    void mixedLineEndsComeBack();
     void savedDifferently_data();
     void savedDifferently();
     void everyWindows1252ByteSurvives();
     void newDocumentFormat();
     void unencodableCharacters_data();
     void unencodableCharacters();
+    void unfitText_data();
+    void unfitText();
     void fixtureFiles_data();
     void fixtureFiles();
+    void temporaryFilesOfASave();
     void breaksInLongAsciiRuns_data();
     void breaksInLongAsciiRuns();
 };
@@ -125,8 +133,46 @@ void TstTextCodec::roundTrip()
     QCOMPARE(TextCodec::encode(decoded.text, decoded.format), bytes);
 }
 
-// Files that cannot come back byte for byte: mixed line ends are written as the kind the file uses
-// most; a mark decides the encoding even when the rest does not fit it.
+// Files that mix line ends: each line keeps its own kind, and the main kind is the one used most.
+void TstTextCodec::mixedLineEndsComeBack_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lineEnd");
+
+    QTest::newRow("mostly CRLF") << QByteArray("a\r\nb\r\nc\nd\re") << QStringLiteral("a\nb\nc\nd\ne") << int(LE::CRLF);
+    QTest::newRow("mostly LF") << QByteArray("a\nb\nc\r\nd") << QStringLiteral("a\nb\nc\nd") << int(LE::LF);
+    QTest::newRow("mostly CR") << QByteArray("a\rb\rc\nd\r\n") << QStringLiteral("a\nb\nc\nd\n") << int(LE::CR);
+    QTest::newRow("CR LF and LF tied") << QByteArray("a\r\nb\nc") << QStringLiteral("a\nb\nc") << int(LE::CRLF);
+    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb\n") << QStringLiteral("a\n\nb\n") << int(LE::LF);
+    QTest::newRow("lone CR in a CRLF file") << QByteArray("one\r\ntwo\rstill two\r\nthree\r\n")
+                                            << QStringLiteral("one\ntwo\nstill two\nthree\n") << int(LE::CRLF);
+    QTest::newRow("LF lines before the first CR") << QByteArray("a\nb\nc\r\r\r\r")
+                                                  << QStringLiteral("a\nb\nc\n\n\n\n") << int(LE::CR);
+    QTest::newRow("utf16 mixed") << QByteArray("\xFF\xFE") + utf16(QStringLiteral("x\ry\r\nz\r"), false)
+                                 << QStringLiteral("x\ny\nz\n") << int(LE::CR);
+    QTest::newRow("utf32 mixed") << QByteArray("\0\0\xFE\xFF", 4) + utf32(QStringLiteral("x\ny\r\n\rz"), true)
+                                 << QStringLiteral("x\ny\n\nz") << int(LE::CRLF);
+    QTest::newRow("windows-1252 mixed") << QByteArray("caf\xE9\r\n\x80\n") << QStringLiteral("café\n€\n") << int(LE::CRLF);
+}
+
+void TstTextCodec::mixedLineEndsComeBack()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(int, lineEnd);
+
+    const DecodedText decoded = TextCodec::decode(bytes);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(int(decoded.format.lineEnd), lineEnd);
+    QCOMPARE(TextCodec::encode(decoded.text, decoded.format, decoded.lineEnds), bytes);
+    // A line added at the end takes the main kind; the lines before keep theirs.
+    const QByteArray longer = TextCodec::encode(decoded.text + QStringLiteral("\nnew"), decoded.format, decoded.lineEnds);
+    QCOMPARE(TextCodec::decode(longer).text, text + QStringLiteral("\nnew"));
+    QVERIFY(longer.endsWith(TextCodec::encode(u'\n' + QStringLiteral("new"), TextFormat{decoded.format.encoding, false, LE(lineEnd)})));
+}
+
+// Files that cannot come back byte for byte: a mark decides the encoding even when the rest does not fit it.
 void TstTextCodec::savedDifferently_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -135,19 +181,6 @@ void TstTextCodec::savedDifferently_data()
     QTest::addColumn<int>("encoding");
     QTest::addColumn<QByteArray>("saved");
 
-    QTest::newRow("mostly CRLF") << QByteArray("a\r\nb\r\nc\nd\re") << QStringLiteral("a\nb\nc\nd\ne") << int(LE::CRLF)
-                                 << int(Enc::Utf8) << QByteArray("a\r\nb\r\nc\r\nd\r\ne");
-    QTest::newRow("mostly LF") << QByteArray("a\nb\nc\r\nd") << QStringLiteral("a\nb\nc\nd") << int(LE::LF)
-                               << int(Enc::Utf8) << QByteArray("a\nb\nc\nd");
-    QTest::newRow("mostly CR") << QByteArray("a\rb\rc\nd\r\n") << QStringLiteral("a\nb\nc\nd\n") << int(LE::CR)
-                               << int(Enc::Utf8) << QByteArray("a\rb\rc\rd\r");
-    QTest::newRow("CR LF and LF tied") << QByteArray("a\r\nb\nc") << QStringLiteral("a\nb\nc") << int(LE::CRLF)
-                                       << int(Enc::Utf8) << QByteArray("a\r\nb\r\nc");
-    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb\n") << QStringLiteral("a\n\nb\n") << int(LE::LF)
-                                         << int(Enc::Utf8) << QByteArray("a\n\nb\n");
-    QTest::newRow("utf16 mixed") << QByteArray("\xFF\xFE") + utf16(QStringLiteral("x\ry\r\nz\r"), false)
-                                 << QStringLiteral("x\ny\nz\n") << int(LE::CR) << int(Enc::Utf16LE)
-                                 << QByteArray("\xFF\xFE") + utf16(QStringLiteral("x\ry\rz\r"), false);
     QTest::newRow("utf16 mark, odd byte at the end left out")
         << QByteArray("\xFF\xFE" "A\0B", 5) << QStringLiteral("A") << int(LE::LF) << int(Enc::Utf16LE) << QByteArray("\xFF\xFE" "A\0", 4);
     QTest::newRow("utf32 mark, impossible units as U+FFFD")
@@ -201,8 +234,6 @@ void TstTextCodec::unencodableCharacters_data()
     QTest::addColumn<TextFormat>("format");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("windows-1252 writes ?") << QStringLiteral("a\u4E2Db\U0001F600") << TextFormat{Enc::Windows1252, false, LE::LF}
-                                           << QByteArray("a?b??");
     const char16_t lone[] = {u'a', 0xDC00};
     QTest::newRow("utf32 lone surrogate") << withNul(lone, 2) << TextFormat{Enc::Utf32BE, false, LE::LF}
                                           << QByteArray("\0\0\0a\0\0\xFF\xFD", 8);
@@ -214,6 +245,41 @@ void TstTextCodec::unencodableCharacters()
     QFETCH(TextFormat, format);
     QFETCH(QByteArray, bytes);
     QCOMPARE(TextCodec::encode(text, format), bytes);
+}
+
+// What does not fit Windows-1252 is found with its line and never written; every other encoding holds all.
+void TstTextCodec::unfitText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<uint>("character");
+    QTest::addColumn<int>("line");
+
+    QTest::newRow("windows-1252, all fits") << QStringLiteral("café €\n“q”\u0081") << int(Enc::Windows1252) << 0u << 0;
+    QTest::newRow("windows-1252, CJK on line 1") << QStringLiteral("a\u4E2Db") << int(Enc::Windows1252) << 0x4E2Du << 1;
+    QTest::newRow("windows-1252, emoji on line 3") << QStringLiteral("a\n\nxx\U0001F600\u4E2D") << int(Enc::Windows1252)
+                                                   << 0x1F600u << 3;
+    QTest::newRow("windows-1252, Greek after a euro") << QStringLiteral("€\nΩ") << int(Enc::Windows1252) << 0x3A9u << 2;
+    QTest::newRow("utf8 holds everything") << QStringLiteral("a\u4E2D\U0001F600") << int(Enc::Utf8) << 0u << 0;
+    QTest::newRow("utf16 holds everything") << QStringLiteral("a\u4E2D") << int(Enc::Utf16LE) << 0u << 0;
+}
+
+void TstTextCodec::unfitText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, encoding);
+    QFETCH(uint, character);
+    QFETCH(int, line);
+    const TextFormat format{Enc(encoding), Enc(encoding) != Enc::Windows1252, LE::CRLF};
+    const std::optional<TextCodec::Unfit> unfit = TextCodec::firstUnfit(text, format);
+    QCOMPARE(unfit.has_value(), line > 0);
+    if (!unfit) {
+        QCOMPARE(TextCodec::decode(TextCodec::encode(text, format)).text, text);
+        return;
+    }
+    QCOMPARE(uint(unfit->character), character);
+    QCOMPARE(int(unfit->line), line);
+    QVERIFY_THROWS_EXCEPTION(AppError, TextCodec::encode(text, format));
 }
 
 // Real files, read and saved through FileIO: the saved file has the same bytes.
@@ -247,6 +313,34 @@ void TstTextCodec::fixtureFiles()
     const QString saved = QDir::current().filePath(file);
     FileIO::writeAtomic(saved, TextCodec::encode(decoded.text, decoded.format));
     QCOMPARE(FileIO::readAll(saved), original);
+}
+
+// A save's temporary file has a short name, so a name of 250 bytes saves; the unlocked temporaries a
+// killed save of the same file left behind go at its next save, those of other files and of a save that
+// is still running stay.
+void TstTextCodec::temporaryFilesOfASave()
+{
+    const QString dir = QDir::current().absoluteFilePath(QStringLiteral("temps"));
+    QVERIFY(QDir().mkpath(dir));
+    const QString name = QString(246, QLatin1Char('n')) + QStringLiteral(".txt");
+    QCOMPARE(QFile::encodeName(name).size(), 250);
+    const QString target = dir + u'/' + name;
+    const QString other = QStringLiteral("other.txt");
+    const QString stale = dir + u'/' + QString::fromLatin1(FileIO::temporaryPrefix(name)) + QStringLiteral("abcdef");
+    const QString running = dir + u'/' + QString::fromLatin1(FileIO::temporaryPrefix(name)) + QStringLiteral("ghijkl");
+    const QString othersStale = dir + u'/' + QString::fromLatin1(FileIO::temporaryPrefix(other)) + QStringLiteral("abcdef");
+    for (const QString &p : {stale, running, othersStale})
+        TestEnv::writeFile(p, "half a save");
+    QFile held(running);
+    QVERIFY(held.open(QIODevice::ReadOnly));
+    QCOMPARE(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+
+    FileIO::writeAtomic(target, "whole");
+    QCOMPARE(FileIO::readAll(target), QByteArray("whole"));
+    QVERIFY(!QFile::exists(stale));
+    QVERIFY(QFile::exists(running));
+    QVERIFY(QFile::exists(othersStale));
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 // ASCII is read in blocks of 8 and 16 bytes; what breaks a run (a multi-byte character, a CR, a byte no

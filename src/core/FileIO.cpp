@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,28 +60,70 @@ void writeFully(int fd, const char *data, qsizetype size)
     }
 }
 
+// Removes temporaries of a killed save: names of this prefix and six more characters whose lock nobody
+// holds (a running save holds its own from the moment it creates the file).
+void removeStaleTemporaries(const QByteArray &dir, const QByteArray &prefix)
+{
+    DIR *d = ::opendir(dir.constData());
+    if (!d)
+        return;
+    const int dfd = ::dirfd(d);
+    while (const dirent *e = ::readdir(d)) {
+        const QByteArray name(e->d_name);
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+            continue;
+        Fd fd(::openat(dfd, e->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+        if (fd.get() < 0)
+            continue;
+        struct stat st;
+        if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(dfd, e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
 } // namespace
 
 namespace FileIO {
+
+QByteArray temporaryPrefix(const QString &fileName)
+{
+    // FNV-1a: stable across runs and versions, so a later run finds what an earlier one left.
+    quint32 h = 2166136261u;
+    for (const char c : QFile::encodeName(fileName)) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return ".~ql" + QByteArray::number(h, 16).rightJustified(8, '0') + '.';
+}
 
 QByteArray readAll(const QString &path)
 {
     if (path.isEmpty())
         throw AppError(AppError::BadFileName);
     const QByteArray name = QFile::encodeName(path);
-    Fd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    // Only regular files are read: a FIFO would block the editor until a writer came, a device such as
+    // /dev/zero never ends. Checked before the open, and again on what was opened (without blocking) in
+    // case the name was replaced meanwhile.
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0)
+        throwErrno(errno);
+    if (!S_ISREG(st.st_mode))
+        throw AppError(AppError::PathFileAccess);
+    Fd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0)
         throwErrno(errno);
-    struct stat st;
     if (::fstat(fd.get(), &st) != 0)
         throwErrno(errno);
-    if (S_ISDIR(st.st_mode))
+    if (!S_ISREG(st.st_mode))
         throw AppError(AppError::PathFileAccess);
 
     QByteArray bytes;
     qsizetype used = 0;
-    // Regular files are read in one go; pipes and devices until their end.
-    qsizetype capacity = S_ISREG(st.st_mode) ? qsizetype(st.st_size) + 1 : 65536;
+    // Read in one go; a file that grows meanwhile is read to its end.
+    qsizetype capacity = qsizetype(st.st_size) + 1;
     bytes.resize(capacity);
     for (;;) {
         if (used == capacity) {
@@ -119,6 +163,13 @@ void writeAtomic(const QString &path, const QByteArray &bytes)
     bool haveMode = false;
     struct stat st;
     if (::stat(targetName.constData(), &st) == 0) {
+        // A device, FIFO or socket is not replaced by a regular file.
+        if (!S_ISREG(st.st_mode))
+            throw AppError(AppError::PathFileAccess);
+        // The rename only needs a writable folder; a file the user may not write is not replaced.
+        // AT_EACCESS: the effective ids and capabilities decide, as they do for a write.
+        if (::faccessat(AT_FDCWD, targetName.constData(), W_OK, AT_EACCESS) != 0)
+            throwErrno(errno);
         mode = st.st_mode & 07777;
         haveMode = true;
     } else {
@@ -127,10 +178,13 @@ void writeAtomic(const QString &path, const QByteArray &bytes)
         mode = 0666 & ~mask;
     }
 
-    QByteArray tmpl = QFile::encodeName(dir + QLatin1String("/.") + target.fileName() + QLatin1String(".XXXXXX"));
+    const QByteArray prefix = temporaryPrefix(target.fileName());
+    removeStaleTemporaries(QFile::encodeName(dir), prefix);
+    QByteArray tmpl = QFile::encodeName(dir) + '/' + prefix + "XXXXXX";
     Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
     if (fd.get() < 0)
         throwErrno(errno);
+    ::flock(fd.get(), LOCK_EX | LOCK_NB);
     const QByteArray tmpName = tmpl;
     try {
         if (::fchmod(fd.get(), mode) != 0 && haveMode)
@@ -142,8 +196,7 @@ void writeAtomic(const QString &path, const QByteArray &bytes)
         writeFully(fd.get(), bytes.constData(), bytes.size());
         if (::fsync(fd.get()) != 0)
             throwErrno(errno);
-        if (::close(fd.release()) != 0)
-            throwErrno(errno);
+        // Still open, so still locked: another editor's clean-up leaves it alone until it has its name.
         if (::rename(tmpName.constData(), targetName.constData()) != 0)
             throwErrno(errno);
     } catch (...) {

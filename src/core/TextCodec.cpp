@@ -1,5 +1,7 @@
 #include "TextCodec.h"
 
+#include "AppError.h"
+
 #include <bit>
 #include <cstring>
 #include <optional>
@@ -20,15 +22,16 @@ constexpr char16_t kCp1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char encodeCp1252(char16_t c)
+// The byte for c, or -1 when the code page has none.
+int encodeCp1252(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return char(c);
+        return c;
     for (int i = 0; i < 32; ++i) {
         if (kCp1252High[i] == c)
-            return char(0x80 + i);
+            return 0x80 + i;
     }
-    return '?';
+    return -1;
 }
 
 // A large text's fresh memory is paid for page by page on its first write; asking for huge pages
@@ -210,8 +213,9 @@ QString decodeUtf32(const char *p, qsizetype n, bool bigEndian)
     return s;
 }
 
-// Turns every CR LF, CR and LF into '\n' and returns the kind the text uses most.
-TextFormat::LineEnd normalizeLineEnds(QString &text)
+// Turns every CR LF, CR and LF into '\n' and returns the kind the text uses most; when the text mixes
+// kinds, ends receives the kind of each break.
+TextFormat::LineEnd normalizeLineEnds(QString &text, QByteArray &ends)
 {
     const char16_t *begin = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
@@ -232,16 +236,30 @@ TextFormat::LineEnd normalizeLineEnds(QString &text)
             }
         }
     }
+    const int kinds = (crlf > 0) + (lf > 0) + (cr > 0);
     if (firstCr >= 0) {
+        const bool mixed = kinds > 1;
+        if (mixed) {
+            ends.reserve(crlf + lf + cr);
+            // Before the first CR every break is a LF.
+            for (qsizetype i = 0; i < firstCr; ++i)
+                if (begin[i] == u'\n')
+                    ends.append(char(TextFormat::LineEnd::LF));
+        }
         char16_t *d = reinterpret_cast<char16_t *>(text.data());
         qsizetype w = firstCr;
         for (qsizetype r = firstCr; r < n; ++r) {
             const char16_t c = d[r];
             if (c == u'\r') {
                 d[w++] = u'\n';
-                if (r + 1 < n && d[r + 1] == u'\n')
+                const bool pair = r + 1 < n && d[r + 1] == u'\n';
+                if (mixed)
+                    ends.append(char(pair ? TextFormat::LineEnd::CRLF : TextFormat::LineEnd::CR));
+                if (pair)
                     ++r;
             } else {
+                if (mixed && c == u'\n')
+                    ends.append(char(TextFormat::LineEnd::LF));
                 d[w++] = c;
             }
         }
@@ -254,40 +272,58 @@ TextFormat::LineEnd normalizeLineEnds(QString &text)
     return TextFormat::LineEnd::LF;
 }
 
-// Walks the text once in UTF-16 units, writing each '\n' as the file's line end.
+// The line end of each '\n' in turn: the recorded kind while there is one, then the file's main kind.
+class LineEnds
+{
+public:
+    LineEnds(TextFormat::LineEnd main, const QByteArray &kinds) : m_main(main), m_kinds(kinds) {}
+    TextFormat::LineEnd next()
+    {
+        return m_next < m_kinds.size() ? TextFormat::LineEnd(m_kinds.at(m_next++)) : m_main;
+    }
+
+private:
+    TextFormat::LineEnd m_main;
+    const QByteArray &m_kinds;
+    qsizetype m_next = 0;
+};
+
 template <typename Put>
-void forEachUnit(const char16_t *s, qsizetype n, TextFormat::LineEnd lineEnd, Put put)
+void putLineEnd(TextFormat::LineEnd lineEnd, Put &put)
+{
+    if (lineEnd == TextFormat::LineEnd::LF) {
+        put(u'\n');
+    } else {
+        put(u'\r');
+        if (lineEnd == TextFormat::LineEnd::CRLF)
+            put(u'\n');
+    }
+}
+
+// Walks the text once in UTF-16 units, writing each '\n' as its line end.
+template <typename Put>
+void forEachUnit(const char16_t *s, qsizetype n, LineEnds ends, Put put)
 {
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
-        if (c != u'\n') {
+        if (c != u'\n')
             put(c);
-        } else if (lineEnd == TextFormat::LineEnd::LF) {
-            put(u'\n');
-        } else {
-            put(u'\r');
-            if (lineEnd == TextFormat::LineEnd::CRLF)
-                put(u'\n');
-        }
+        else
+            putLineEnd(ends.next(), put);
     }
 }
 
 // The same in code points; a lone surrogate, which no UTF-8 or UTF-32 file can hold, becomes U+FFFD.
 template <typename Put>
-void forEachCodePoint(const char16_t *s, qsizetype n, TextFormat::LineEnd lineEnd, Put put)
+void forEachCodePoint(const char16_t *s, qsizetype n, LineEnds ends, Put put)
 {
     for (qsizetype i = 0; i < n; ++i) {
         char32_t c = s[i];
         if (c < 0x80) {
-            if (c != u'\n') {
+            if (c != u'\n')
                 put(c);
-            } else if (lineEnd == TextFormat::LineEnd::LF) {
-                put(U'\n');
-            } else {
-                put(U'\r');
-                if (lineEnd == TextFormat::LineEnd::CRLF)
-                    put(U'\n');
-            }
+            else
+                putLineEnd(ends.next(), put);
         } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
             put(QChar::surrogateToUcs4(char16_t(c), s[i + 1]));
             ++i;
@@ -351,15 +387,38 @@ DecodedText decode(const QByteArray &bytes)
         f = {TextFormat::Encoding::Windows1252, false, {}};
     }
     // Without a CR every line ends in LF and the text is already as the document wants it.
-    f.lineEnd = mayHaveCr ? normalizeLineEnds(result.text) : TextFormat::LineEnd::LF;
+    f.lineEnd = mayHaveCr ? normalizeLineEnds(result.text, result.lineEnds) : TextFormat::LineEnd::LF;
     return result;
 }
 
-QByteArray encode(const QString &text, const TextFormat &format)
+std::optional<Unfit> firstUnfit(const QString &text, const TextFormat &format)
+{
+    if (format.encoding != TextFormat::Encoding::Windows1252)
+        return std::nullopt;
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    qsizetype line = 1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c == u'\n') {
+            ++line;
+        } else if (encodeCp1252(c) < 0) {
+            char32_t cp = c;
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1]))
+                cp = QChar::surrogateToUcs4(c, s[i + 1]);
+            return Unfit{cp, line};
+        }
+    }
+    return std::nullopt;
+}
+
+QByteArray encode(const QString &text, const TextFormat &format, const QByteArray &lineEnds)
 {
     const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
-    const qsizetype units = n + (format.lineEnd == TextFormat::LineEnd::CRLF ? text.count(u'\n') : 0);
+    const bool mayPair = format.lineEnd == TextFormat::LineEnd::CRLF || !lineEnds.isEmpty();
+    const qsizetype units = n + (mayPair ? text.count(u'\n') : 0);
+    const LineEnds ends(format.lineEnd, lineEnds);
     QByteArray out;
     qsizetype w = 0;
 
@@ -372,7 +431,7 @@ QByteArray encode(const QString &text, const TextFormat &format)
             d[w++] = 0xBB;
             d[w++] = 0xBF;
         }
-        forEachCodePoint(s, n, format.lineEnd, [&](char32_t c) {
+        forEachCodePoint(s, n, ends, [&](char32_t c) {
             if (c < 0x80) {
                 d[w++] = static_cast<unsigned char>(c);
             } else if (c < 0x800) {
@@ -394,7 +453,12 @@ QByteArray encode(const QString &text, const TextFormat &format)
     case TextFormat::Encoding::Windows1252: {
         out.resize(units);
         char *d = out.data();
-        forEachUnit(s, n, format.lineEnd, [&](char16_t c) { d[w++] = encodeCp1252(c); });
+        forEachUnit(s, n, ends, [&](char16_t c) {
+            const int b = encodeCp1252(c);
+            if (b < 0)
+                throw AppError(AppError::InvalidArgument, QStringLiteral("The text holds characters that Windows-1252 cannot hold"));
+            d[w++] = char(b);
+        });
         break;
     }
     case TextFormat::Encoding::Utf16LE:
@@ -409,7 +473,7 @@ QByteArray encode(const QString &text, const TextFormat &format)
         };
         if (format.byteOrderMark)
             put(0xFEFF);
-        forEachUnit(s, n, format.lineEnd, put);
+        forEachUnit(s, n, ends, put);
         break;
     }
     case TextFormat::Encoding::Utf32LE:
@@ -424,7 +488,7 @@ QByteArray encode(const QString &text, const TextFormat &format)
         };
         if (format.byteOrderMark)
             put(0xFEFF);
-        forEachCodePoint(s, n, format.lineEnd, put);
+        forEachCodePoint(s, n, ends, put);
         break;
     }
     }

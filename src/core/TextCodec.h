@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // Plain text files: how a file's bytes were written, so that a save gives the same bytes back.
 struct TextFormat
 {
@@ -20,6 +22,9 @@ struct DecodedText
 {
     QString text; // paragraphs separated by '\n', every other character kept (NUL included)
     TextFormat format;
+    // When the file mixes line ends: the kind (a TextFormat::LineEnd) of each '\n' of text, in order.
+    // Empty when every line ends in format.lineEnd.
+    QByteArray lineEnds;
 };
 
 namespace TextCodec {
@@ -27,9 +32,19 @@ namespace TextCodec {
 // Picks the encoding (mark, then valid UTF-8, then Windows-1252) and the line end the file uses most.
 DecodedText decode(const QByteArray &bytes);
 
-// Writes text whose paragraphs are separated by '\n' in the given encoding, mark and line end.
-// Characters the encoding cannot hold (Windows-1252) are written as '?'.
-QByteArray encode(const QString &text, const TextFormat &format);
+// The first character of the text that the format's encoding cannot hold (only Windows-1252 lacks
+// characters), with its line counted from 1.
+struct Unfit
+{
+    char32_t character = 0;
+    qsizetype line = 0;
+};
+std::optional<Unfit> firstUnfit(const QString &text, const TextFormat &format);
+
+// Writes text whose paragraphs are separated by '\n' in the given encoding, mark and line end. Text that
+// does not fit the encoding (see firstUnfit) is not written: AppError 5, nothing is replaced by '?'.
+// lineEnds gives the kind of each '\n' as decode reports them; a '\n' beyond its end takes format.lineEnd.
+QByteArray encode(const QString &text, const TextFormat &format, const QByteArray &lineEnds = {});
 
 // The character a Windows-1252 byte stands for; the five undefined bytes give the C1 control of their value.
 char16_t decodeCp1252Byte(unsigned char byte);

@@ -81,6 +81,32 @@ bool runRoutine(DocumentHost &mdi, const QString &source, bool cancelEndsSilentl
     return false;
 }
 
+// A plain text file whose text no longer fits its encoding (Windows-1252) is written only once the user
+// agrees to UTF-8; nothing is ever replaced by '?'. Returns whether the save may go on.
+bool agreeToEncoding(DocumentHost &mdi, frmDocument *doc, int type)
+{
+    if (type != RichTextBox::TextFile)
+        return true;
+    const std::optional<TextCodec::Unfit> unfit = doc->rtfText->PlainTextUnfit();
+    if (!unfit)
+        return true;
+    const QString shown = QString::fromUcs4(&unfit->character, 1);
+    const QString code = QStringLiteral("U+%1").arg(uint(unfit->character), 4, 16, QLatin1Char('0')).toUpper();
+    const MsgAnswer answer = ShowMessageBox(
+        mdi.hostWidget(),
+        QStringLiteral("The character ") + shown + QStringLiteral(" (") + code + QStringLiteral(") on line ")
+            + QString::number(unfit->line) + QStringLiteral(" cannot be saved as Windows-1252.\r\n")
+            + QStringLiteral("Do you want to save the file as UTF-8 ?"),
+        QStringLiteral("Quillora - Save"), 1, 0);
+    if (answer != MsgAnswer::Yes)
+        return false;
+    TextFormat format = doc->rtfText->textFormat();
+    format.encoding = TextFormat::Encoding::Utf8;
+    format.byteOrderMark = false;
+    doc->rtfText->setTextFormat(format);
+    return true;
+}
+
 void loadDocument(frmDocument *doc, const QString &path, int type)
 {
     doc->rtfText->LoadFile(path, type);
@@ -121,18 +147,25 @@ bool SaveDocument(DocumentHost &mdi, frmDocument *doc)
         return false;
     if (doc->isUntitled())
         return SaveDocumentAs(mdi, doc);
-    return runRoutine(mdi, QStringLiteral("modDocument/SaveDocument"), false, [&] {
+    bool written = false;
+    runRoutine(mdi, QStringLiteral("modDocument/SaveDocument"), false, [&] {
         const QString path = doc->caption();
-        doc->rtfText->SaveFile(path, modFileOperations::GetFileType(path));
+        const int type = modFileOperations::GetFileType(path);
+        if (!agreeToEncoding(mdi, doc, type))
+            return;
+        doc->rtfText->SaveFile(path, type);
         doc->bChanged = false;
+        written = true;
     });
+    return written;
 }
 
 bool SaveDocumentAs(DocumentHost &mdi, frmDocument *doc)
 {
     if (!doc)
         return false;
-    return runRoutine(mdi, QStringLiteral("modDocument/SaveDocumentAs"), true, [&] {
+    bool written = false;
+    runRoutine(mdi, QStringLiteral("modDocument/SaveDocumentAs"), true, [&] {
         qlCmDlg &dlg = mdi.commonDialog();
         dlg.setDialogTitle(QStringLiteral("Save As"));
         dlg.setFilter(kFilter);
@@ -141,11 +174,16 @@ bool SaveDocumentAs(DocumentHost &mdi, frmDocument *doc)
         dlg.setDefaultFilename(modFileOperations::GetFTitle(doc->caption()));
         dlg.ShowSave();
         const QString path = dlg.cFileName(1);
-        doc->rtfText->SaveFile(path, modFileOperations::GetFileType(dlg.cFileTitle(1)));
+        const int type = modFileOperations::GetFileType(dlg.cFileTitle(1));
+        if (!agreeToEncoding(mdi, doc, type))
+            return;
+        doc->rtfText->SaveFile(path, type);
         doc->setCaption(path);
         doc->bChanged = false;
+        written = true;
         modMRU::SaveMRUFile(mdi, path);
     });
+    return written;
 }
 
 void SaveAllDocuments(DocumentHost &mdi)
@@ -171,11 +209,18 @@ void SaveAllDocuments(DocumentHost &mdi)
                     if (!dlg.lastAccepted())
                         return;
                     const QString path = dlg.cFileName(1);
-                    doc->rtfText->SaveFile(path, modFileOperations::GetFileType(dlg.cFileTitle(1)));
+                    const int type = modFileOperations::GetFileType(dlg.cFileTitle(1));
+                    // Declined: nothing written, that document and the rest stay open.
+                    if (!agreeToEncoding(mdi, doc, type))
+                        return;
+                    doc->rtfText->SaveFile(path, type);
                     doc->setCaption(path);
                 } else {
                     const QString path = doc->caption();
-                    doc->rtfText->SaveFile(path, modFileOperations::GetFileType(path));
+                    const int type = modFileOperations::GetFileType(path);
+                    if (!agreeToEncoding(mdi, doc, type))
+                        return;
+                    doc->rtfText->SaveFile(path, type);
                 }
                 doc->bChanged = false;
             }
@@ -226,7 +271,8 @@ void RevertDocument(DocumentHost &mdi, frmDocument *doc)
 
 bool FileExists(const QString &path)
 {
-    if (path.isEmpty() || QFileInfo(path).isDir())
+    // Only a regular file: opening a FIFO for reading would wait for a writer.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

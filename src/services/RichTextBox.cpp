@@ -591,6 +591,34 @@ void RichTextBox::setFontSize(double points)
 
 // ---- files ----
 
+namespace {
+
+// A plain text file that mixes line ends keeps each line's own kind in its block's user state (-1, as a new
+// block has, takes the file's main kind). The break after the last block is none.
+void setLineEnds(QTextDocument *doc, const QByteArray &kinds)
+{
+    if (kinds.isEmpty() || doc->blockCount() != kinds.size() + 1)
+        return;
+    qsizetype i = 0;
+    for (QTextBlock b = doc->begin(); b.isValid() && i < kinds.size(); b = b.next())
+        b.setUserState(kinds.at(i++));
+}
+
+QByteArray lineEnds(const QTextDocument *doc, TextFormat::LineEnd main)
+{
+    QByteArray kinds;
+    bool own = false;
+    for (QTextBlock b = doc->begin(); b.isValid() && b.next().isValid(); b = b.next()) {
+        const int state = b.userState();
+        const bool known = state >= int(TextFormat::LineEnd::LF) && state <= int(TextFormat::LineEnd::CR);
+        own |= known;
+        kinds.append(char(known ? state : int(main)));
+    }
+    return own ? kinds : QByteArray();
+}
+
+} // namespace
+
 void RichTextBox::LoadFile(const QString &path, int type)
 {
     if (type != RtfFile && type != TextFile)
@@ -606,6 +634,7 @@ void RichTextBox::LoadFile(const QString &path, int type)
             DecodedText decoded = TextCodec::decode(bytes);
             format = decoded.format;
             QTextCursor(doc).insertText(decoded.text);
+            setLineEnds(doc, decoded.lineEnds);
         } else {
             rtf::read(bytes, doc);
         }
@@ -632,7 +661,7 @@ void RichTextBox::SaveFile(const QString &path, int type) const
 {
     QByteArray bytes;
     if (type == TextFile)
-        bytes = TextCodec::encode(RichTextMime::plainText(document(), u"\n"), d->format);
+        bytes = TextCodec::encode(RichTextMime::plainText(document(), u"\n"), d->format, lineEnds(document(), d->format.lineEnd));
     else if (type == RtfFile)
         bytes = rtf::write(document());
     else
@@ -643,6 +672,19 @@ void RichTextBox::SaveFile(const QString &path, int type) const
 const TextFormat &RichTextBox::textFormat() const
 {
     return d->format;
+}
+
+void RichTextBox::setTextFormat(const TextFormat &format)
+{
+    d->format = format;
+}
+
+std::optional<TextCodec::Unfit> RichTextBox::PlainTextUnfit() const
+{
+    // Every encoding but Windows-1252 holds all characters: no need to build the text.
+    if (d->format.encoding != TextFormat::Encoding::Windows1252)
+        return std::nullopt;
+    return TextCodec::firstUnfit(RichTextMime::plainText(document(), u"\n"), d->format);
 }
 
 // ---- find ----

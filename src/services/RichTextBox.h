@@ -81,6 +81,9 @@ public:
     void SaveFile(const QString &path, int type) const;
     // How the plain text was read (encoding, mark, line ends); kept for the next plain text save.
     const TextFormat &textFormat() const;
+    void setTextFormat(const TextFormat &format);
+    // The first character of the text that a plain text save in textFormat() cannot hold.
+    std::optional<TextCodec::Unfit> PlainTextUnfit() const;
 
     // Position of the first match at or after start (up to end, -1 for the end of the text), or -1.
     // Selects the match.
