@@ -100,6 +100,20 @@ QRect PrintJob::printArea(const QSize &paper, const QPoint &offset, const Margin
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
+QSize PrintJob::paperTwips(const QPrinter &printer)
+{
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    return QSize(toTwips(paper.width(), printer.logicalDpiX()), toTwips(paper.height(), printer.logicalDpiY()));
+}
+
+QPoint PrintJob::offsetTwips(const QPrinter &printer)
+{
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    const QRectF printable = printer.pageRect(QPrinter::DevicePixel);
+    return QPoint(toTwips(printable.left() - paper.left(), printer.logicalDpiX()),
+                  toTwips(printable.top() - paper.top(), printer.logicalDpiY()));
+}
+
 bool PrintJob::run(const Progress &progress)
 {
     m_pages = 0;
@@ -120,11 +134,7 @@ bool PrintJob::printPages(const Progress &progress)
     // The painter's origin is the printable area's corner; the margins count from the paper's edges.
     const int dpiX = m_printer.logicalDpiX();
     const int dpiY = m_printer.logicalDpiY();
-    const QRectF paper = m_printer.paperRect(QPrinter::DevicePixel);
-    const QRectF printable = m_printer.pageRect(QPrinter::DevicePixel);
-    const QSize paperTwips(toTwips(paper.width(), dpiX), toTwips(paper.height(), dpiY));
-    const QPoint offset(toTwips(printable.left() - paper.left(), dpiX), toTwips(printable.top() - paper.top(), dpiY));
-    const QRect area = printArea(paperTwips, offset, m_margins);
+    const QRect area = printArea(paperTwips(m_printer), offsetTwips(m_printer), m_margins);
     if (area.width() <= 0 || area.height() <= 0) {
         m_printer.abort();
         throw AppError(AppError::InvalidPropertyValue, QStringLiteral("The margins leave no room on the page."));

@@ -33,6 +33,10 @@ public:
     // from the paper's; paper is the whole sheet in twips.
     static QRect printArea(const QSize &paper, const QPoint &offset, const Margins &margins);
 
+    // The printer's whole sheet in twips, and where its printable area starts on it.
+    static QSize paperTwips(const QPrinter &printer);
+    static QPoint offsetTwips(const QPrinter &printer);
+
     // Prints every page; returns false when cancelled through progress.
     bool run(const Progress &progress = {});
     int pages() const { return m_pages; }

@@ -23,6 +23,7 @@
 #include <QTextList>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -800,7 +801,8 @@ void RichTextBox::SetTargetDevice(QPaintDevice *device, int lineWidthTwips)
         // FormatRange scales the same way, so the screen and the printed page agree.
         setLineWrapMode(FixedPixelWidth);
         // The document's margin lies outside the page's line.
-        const int pixels = qRound(lineWidthTwips / 1440.0 * logicalDpiX() + 2 * document()->documentMargin());
+        // Whole pixels, rounded down as range formatting rounds the page's width.
+        const int pixels = int(std::floor(lineWidthTwips / 1440.0 * logicalDpiX() + 1e-6) + 2 * document()->documentMargin());
         setLineWrapColumnOrWidth(std::max(1, pixels));
     }
 }

@@ -13,6 +13,7 @@
 #include <QTextList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -208,7 +209,8 @@ int RichTextPages::formatRange(QPainter *painter, const QRectF &pageRect, int cp
     if (cpMin >= end)
         return end;
     const double scale = painter->device()->logicalDpiY() / double(m_box.logicalDpiY());
-    const qreal width = pageRect.width() / scale;
+    // Whole screen pixels, as the WYSIWYG view rounds the same width, so both break lines alike.
+    const qreal width = std::max(1.0, std::floor(pageRect.width() / scale + 1e-6));
     const qreal height = pageRect.height() / scale;
     if (revision != m_revision || width != m_width) {
         m_doc.reset();
@@ -234,7 +236,11 @@ int RichTextPages::formatRange(QPainter *painter, const QRectF &pageRect, int cp
         const QRectF clip(0, page.top, width, std::min(page.bottom, page.top + height) - page.top);
         painter->setClipRect(clip);
         QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = clip;
+        // The layout draws every line that touches its clip, the last line of the page before and the first
+        // of the next included; the painter's clip hides them, but a PDF would still hold their text. A
+        // slightly smaller clip leaves them out.
+        constexpr qreal edge = 0.25;
+        ctx.clip = clip.height() > 4 * edge ? clip.adjusted(0, edge, 0, -edge) : clip;
         ctx.palette.setColor(QPalette::Text, Qt::black);
         m_doc->documentLayout()->draw(painter, ctx);
         painter->restore();

@@ -69,9 +69,10 @@ void SetViewMode(RichTextBox *text, QPrinter *printer, int mode)
     case 2: {
         if (!printer || !printer->isValid())
             return;
-        const QRectF page = printer->pageLayout().fullRectPoints();
-        // Points are 1/72 inch, twips 1/1440.
-        const int width = qRound(page.width() * 20.0) - 2 * PrintMargin;
+        // Measured as printing measures it, so both come to the same width.
+        const int width = PrintJob::printArea(PrintJob::paperTwips(*printer), QPoint(),
+                                              {PrintMargin, PrintMargin, PrintMargin, PrintMargin})
+                              .width();
         if (width <= 0)
             return;
         text->SetTargetDevice(printer, width);
