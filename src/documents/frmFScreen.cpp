@@ -13,7 +13,9 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -80,19 +82,27 @@ void frmFScreen::carryBack()
     m_carried = true;
     // Back to the document that entered the mode; if it was closed meanwhile, to the active one, or to a
     // new one, so the text typed here is never lost.
-    frmDocument *doc = m_doc ? m_doc.data() : m_mdi.activeDocument();
+    frmDocument *doc = m_doc && m_mdi.documents().contains(m_doc) ? m_doc.data() : m_mdi.activeDocument();
     if (!doc)
         doc = modDocument::CreateNewDocument(m_mdi);
     if (!doc)
         return;
-    if (!bChanged) {
-        doc->bChanged = true;
-        return;
+    if (bChanged) {
+        doc->rtfText->CopyContentFrom(*FSRTB);
+        doc->rtfText->setSelStart(0);
+        FSRTB->setText(QString());
     }
-    doc->rtfText->CopyContentFrom(*FSRTB);
-    doc->rtfText->setSelStart(0);
     doc->bChanged = true;
-    FSRTB->setText(QString());
+    // Editing goes on in the document, once this window is gone and the main window can be active.
+    QWidget *host = m_mdi.hostWidget();
+    QMdiArea *area = m_mdi.mdiArea();
+    QTimer::singleShot(0, host, [host, area, target = QPointer<frmDocument>(doc)] {
+        host->activateWindow();
+        if (target && area->subWindowList().contains(target)) {
+            area->setActiveSubWindow(target);
+            target->rtfText->setFocus();
+        }
+    });
 }
 
 frmFScreenB::frmFScreenB(frmFScreen *owner)
