@@ -45,8 +45,6 @@ frmFScreen::frmFScreen(DocumentHost &mdi, frmDocument *doc)
     setObjectName(QStringLiteral("frmFScreen"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Quillora - Full Screen"));
-    setBackgroundRole(QPalette::Dark);
-    setAutoFillBackground(true);
     FSRTB = new RichTextBox(this);
     FSRTB->setObjectName(QStringLiteral("FSRTB"));
     FSRTB->setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -106,7 +104,7 @@ void frmFScreen::carryBack()
 }
 
 frmFScreenB::frmFScreenB(frmFScreen *owner)
-    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint), m_owner(owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint), m_owner(owner)
 {
     setObjectName(QStringLiteral("frmFScreenB"));
     setAttribute(Qt::WA_DeleteOnClose);
