@@ -18,6 +18,10 @@ set_tests_properties(e2e_viewsettings PROPERTIES
 add_test(NAME e2e_options
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_options.sh $<TARGET_FILE:quillora>)
 set_tests_properties(e2e_options PROPERTIES
+  LABELS e2e
+  SKIP_RETURN_CODE 77
+  TIMEOUT 300)
+
 add_test(NAME e2e_docinfo
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_docinfo.sh $<TARGET_FILE:quillora>)
 set_tests_properties(e2e_docinfo PROPERTIES
