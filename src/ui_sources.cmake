@@ -12,6 +12,8 @@ set(QUILLORA_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/services/frmMsgBox.h
   ${CMAKE_CURRENT_LIST_DIR}/services/modApi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/modApi.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/PrintJob.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/PrintJob.h
   ${CMAKE_CURRENT_LIST_DIR}/services/qlCmDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/qlCmDlg.h
   ${CMAKE_CURRENT_LIST_DIR}/services/ReportError.cpp
@@ -22,6 +24,8 @@ set(QUILLORA_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/services/RichTextLines.h
   ${CMAKE_CURRENT_LIST_DIR}/services/RichTextMime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/RichTextMime.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/RichTextPages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/RichTextPages.h
 )
 set(QUILLORA_SETTINGS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/settings/CommandState.cpp
@@ -34,6 +38,8 @@ set(QUILLORA_DOCUMENTS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/documents/DocumentHost.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/frmDocument.cpp
   ${CMAKE_CURRENT_LIST_DIR}/documents/frmDocument.h
+  ${CMAKE_CURRENT_LIST_DIR}/documents/frmFScreen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/documents/frmFScreen.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/modDocument.cpp
   ${CMAKE_CURRENT_LIST_DIR}/documents/modDocument.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/modEditing.cpp

@@ -10,11 +10,14 @@
 #include "ToolWindows.h"
 #include "frmDocument.h"
 #include "frmManageFiles.h"
+#include "frmFScreen.h"
 #include "frmMsgBox.h"
 #include "modDocument.h"
 #include "modEditing.h"
 #include "modMenuStatus.h"
 #include "modView.h"
+#include "modApi.h"
+#include "qlCmDlg.h"
 #include "modFileOperations.h"
 #include "modRegistry.h"
 
@@ -273,6 +276,25 @@ void frmMDI::runCommand(Cmd cmd, QAction *source)
     case Cmd::InsertSymbols:
     case Cmd::ViewDocumentProperties:
         runInsertCommand(cmd);
+        break;
+    case Cmd::FilePrint:
+        if (requireDocument())
+            modApi::PrintRTF(activeText(), currentPrinter(), modApi::PrintMargin, modApi::PrintMargin,
+                             modApi::PrintMargin, modApi::PrintMargin);
+        break;
+    case Cmd::FilePageSetup:
+    case Cmd::FilePrintSetup:
+        // Neither needs a document; a cancel, or anything else the dialog meets, ends it silently.
+        try {
+            if (cmd == Cmd::FilePageSetup)
+                CmDlg->ShowPageSetup();
+            else
+                CmDlg->ShowPrinter();
+        } catch (const AppError &) {
+        }
+        break;
+    case Cmd::ViewFullScreen:
+        frmFScreen::Enter(*this);
         break;
     case Cmd::FileExit:
         close();

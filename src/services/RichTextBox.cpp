@@ -1,6 +1,7 @@
 #include "RichTextBox.h"
 #include "RichTextLines.h"
 #include "RichTextMime.h"
+#include "RichTextPages.h"
 
 #include "AppError.h"
 #include "FileIO.h"
@@ -18,10 +19,12 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTextList>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -80,10 +83,7 @@ public:
     QString text;
     quint64 textRevision = 0;
     bool textValid = false;
-    // A copy of the document laid out for the last page size of FormatRange.
-    std::unique_ptr<QTextDocument> pages;
-    quint64 pagesRevision = 0;
-    qreal pagesWidth = 0;
+    std::unique_ptr<RichTextPages> pages; // range formatting's page layout
     int lastAnchor = -1;
     int lastPosition = -1;
     bool loading = false;
@@ -95,6 +95,7 @@ public:
 RichTextBox::RichTextBox(QWidget *parent)
     : QTextEdit(parent), d(new Private(this))
 {
+    d->pages = std::make_unique<RichTextPages>(*this);
     setFont(QFont(QStringLiteral("Tahoma"), 9));
     document()->setDefaultFont(font());
     setParagraphDirection(document(), layoutDirection());
@@ -645,7 +646,7 @@ void RichTextBox::LoadFile(const QString &path, int type)
     doc->setUndoRedoEnabled(true);
     d->textValid = false;
     d->text.clear();
-    d->pages.reset();
+    d->pages->clear();
     // The control deletes a document it created itself; one we created is ours to delete.
     QPointer<QTextDocument> old = document();
     d->loading = true;
@@ -750,6 +751,24 @@ void RichTextBox::Undo()
     undo();
 }
 
+void RichTextBox::CopyContentFrom(const RichTextBox &source)
+{
+    const QTextDocument *from = source.document();
+    QTextDocument *to = document();
+    if (from->isEmpty() && to->isEmpty())
+        return;
+    to->setDefaultFont(from->defaultFont());
+    copyPictureResources(from, to, from);
+    QTextCursor c(to);
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+    c.setBlockFormat(QTextBlockFormat());
+    c.setCharFormat(QTextCharFormat());
+    c.insertFragment(QTextDocumentFragment(from));
+    c.endEditBlock();
+}
+
 bool RichTextBox::CanUndo() const
 {
     return document()->isUndoAvailable();
@@ -841,7 +860,8 @@ void RichTextBox::SetTargetDevice(QPaintDevice *device, int lineWidthTwips)
         // FormatRange scales the same way, so the screen and the printed page agree.
         setLineWrapMode(FixedPixelWidth);
         // The document's margin lies outside the page's line.
-        const int pixels = qRound(lineWidthTwips / 1440.0 * logicalDpiX() + 2 * document()->documentMargin());
+        // Whole pixels, rounded down as range formatting rounds the page's width.
+        const int pixels = int(std::floor(lineWidthTwips / 1440.0 * logicalDpiX() + 1e-6) + 2 * document()->documentMargin());
         setLineWrapColumnOrWidth(std::max(1, pixels));
     }
 }
@@ -854,78 +874,12 @@ bool RichTextBox::lineCountExact() const
 
 int RichTextBox::FormatRange(QPainter *painter, const QRectF &pageRect, int cpMin, int cpMax, bool render)
 {
-    if (!painter) {
-        d->pages.reset();
-        return 0;
-    }
-    const int length = TextLength();
-    const int end = cpMax < 0 ? length : std::min(cpMax, length);
-    if (cpMin >= end)
-        return end;
-    // Laid out at screen resolution and scaled to the device, as the screen shows it, so that a page
-    // holds what the same width holds on screen. The copy is kept for the next page of the same run.
-    const double scale = painter->device()->logicalDpiY() / double(logicalDpiY());
-    const qreal width = pageRect.width() / scale;
-    const quint64 revision = d->lines->revision();
-    if (!d->pages || d->pagesRevision != revision || d->pagesWidth != width) {
-        d->pages.reset(document()->clone(this));
-        setParagraphDirection(d->pages.get(), layoutDirection());
-        d->pages->setDocumentMargin(0);
-        d->pages->setTextWidth(width);
-        d->pagesRevision = revision;
-        d->pagesWidth = width;
-    }
-    QTextDocument *doc = d->pages.get();
-    const int startPos = toDocumentPosition(cpMin);
-    const QTextBlock startBlock = doc->findBlock(startPos);
-    QAbstractTextDocumentLayout *layout = doc->documentLayout();
-    const qreal startBlockTop = layout->blockBoundingRect(startBlock).top(); // lays the block out
-    const QTextLine startLine = startBlock.layout()->lineForTextPosition(startPos - startBlock.position());
-    const qreal top = startBlockTop + (startLine.isValid() ? startLine.y() : 0);
-    const qreal limit = top + pageRect.height() / scale;
-    int next = end;
-    qreal bottom = top;
-    bool first = true;
-    for (QTextBlock b = startBlock; b.isValid(); b = b.next()) {
-        const qreal blockTop = layout->blockBoundingRect(b).top();
-        QTextLayout *tl = b.layout();
-        bool stop = false;
-        for (int i = 0; i < tl->lineCount(); ++i) {
-            const QTextLine line = tl->lineAt(i);
-            const int linePos = b.position() + line.textStart();
-            if (b == startBlock && line.lineNumber() < startLine.lineNumber())
-                continue;
-            const qreal lineBottom = blockTop + line.y() + line.height();
-            if (lineBottom > limit && !first) {
-                next = std::min(end, fromDocumentPosition(linePos));
-                stop = true;
-                break;
-            }
-            first = false;
-            bottom = lineBottom;
-            if (fromDocumentPosition(linePos + line.textLength()) >= end) {
-                stop = true;
-                break;
-            }
-        }
-        if (stop)
-            break;
-    }
-    if (render) {
-        painter->save();
-        painter->translate(pageRect.topLeft());
-        painter->scale(scale, scale);
-        painter->translate(0, -top);
-        // A line taller than the page (a large picture) is cut at the page's foot.
-        const QRectF clip(0, top, pageRect.width() / scale, std::min(bottom, limit) - top);
-        painter->setClipRect(clip);
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = clip;
-        ctx.palette.setColor(QPalette::Text, Qt::black);
-        layout->draw(painter, ctx);
-        painter->restore();
-    }
-    return next;
+    return d->pages->formatRange(painter, pageRect, cpMin, cpMax, render, d->lines->revision());
+}
+
+RichTextPages &RichTextBox::pageLayout() const
+{
+    return *d->pages;
 }
 
 // ---- events ----

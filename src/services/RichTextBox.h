@@ -9,6 +9,7 @@
 
 class QPainter;
 class QPaintDevice;
+class RichTextPages;
 
 // The rich text control of every document window, of full screen and the hidden scratch buffer.
 // Positions and lengths count characters from 0 with every line break counted as two (CR LF), as in
@@ -94,6 +95,9 @@ public:
     // first and the rest in the background. An Undo of that edit is done the same way. SelChange
     // follows.
     void largeEdit(const std::function<void()> &edit);
+    // Replaces the whole content with a copy of source's (text, formatting, lists, tables and pictures, and
+    // its default font), as one edit that Undo takes back. Both empty: nothing happens and no Change.
+    void CopyContentFrom(const RichTextBox &source);
 
     void Undo();
     bool CanUndo() const;
@@ -117,6 +121,8 @@ public:
     // pixels of painter's device) and returns the first character that did not fit. With render false it
     // only measures. A null painter frees the cached layout.
     int FormatRange(QPainter *painter, const QRectF &pageRect, int cpMin, int cpMax, bool render = true);
+    // What range formatting keeps between two pages (its slice of the document).
+    RichTextPages &pageLayout() const;
 
     // Position mapping between the CR LF counting and the document's own positions.
     int toDocumentPosition(int position) const;

@@ -1,0 +1,462 @@
+#include "AppError.h"
+#include "EditorFixture.h"
+#include "PdfProbe.h"
+#include "PrintJob.h"
+#include "RichTextBox.h"
+#include "RichTextPages.h"
+#include "modApi.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPainter>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextList>
+#include <QTextTable>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A PDF printer on Letter paper at 1200 dpi whose printable area starts offset points in from each edge.
+std::unique_ptr<QPrinter> pdfPrinter(const QString &path, double offset = 0)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setPageSize(QPageSize(QPageSize::Letter));
+    printer->setPageMargins(QMarginsF(offset, offset, offset, offset), QPageLayout::Point);
+    return printer;
+}
+
+QString numberedLines(int from, int count)
+{
+    QStringList lines;
+    for (int i = from; i < from + count; ++i)
+        lines << QStringLiteral("Line %1").arg(i);
+    return lines.join(u'\n');
+}
+
+PrintJob::Margins halfInch()
+{
+    return {modApi::PrintMargin, modApi::PrintMargin, modApi::PrintMargin, modApi::PrintMargin};
+}
+
+// Prints the box's whole content to a PDF file through a job on printer; the page count.
+int printPdf(RichTextBox &box, QPrinter &printer)
+{
+    PrintJob job(box, printer, halfInch());
+    if (!job.run())
+        return -1;
+    return job.pages();
+}
+
+// The pages of the box as images, through range formatting into a 5 x 7 inch area at 100 dpi.
+QList<QImage> pageImages(RichTextBox &box)
+{
+    QList<QImage> pages;
+    const int length = box.TextLength();
+    int cpMin = 0;
+    do {
+        QImage page(520, 720, QImage::Format_RGB32);
+        page.setDotsPerMeterX(3937);
+        page.setDotsPerMeterY(3937);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        const int next = box.FormatRange(&painter, QRectF(10, 10, 500, 700), cpMin, -1, true);
+        painter.end();
+        pages << page;
+        if (next <= cpMin || pages.size() > 500)
+            break;
+        cpMin = next;
+    } while (cpMin < length);
+    box.FormatRange(nullptr, QRectF(), 0, 0, false);
+    return pages;
+}
+
+// Paragraphs, runs, alignment, bullets, a numbered list, a table and a picture.
+void fillRichDocument(RichTextBox &box)
+{
+    QTextDocument *doc = box.document();
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pict1")), picture);
+    QTextCursor c(doc);
+    const QString words = QStringLiteral("lorem ipsum dolor sit amet consectetur adipiscing elit sed do ");
+    for (int section = 0; section < 6; ++section) {
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        c.insertBlock(centred);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        bold.setFontPointSize(14);
+        c.insertText(QStringLiteral("Section %1").arg(section), bold);
+        c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        c.insertText(words.repeated(6 + section));
+        c.insertBlock();
+        QTextListFormat bullets;
+        bullets.setStyle(QTextListFormat::ListDisc);
+        c.createList(bullets);
+        for (int i = 0; i < 12; ++i) {
+            c.insertText(QStringLiteral("bullet %1 ").arg(i) + words);
+            c.insertBlock();
+        }
+        QTextListFormat numbers;
+        numbers.setStyle(QTextListFormat::ListDecimal);
+        c.createList(numbers);
+        for (int i = 0; i < 15; ++i) {
+            c.insertText(QStringLiteral("item %1").arg(i));
+            c.insertBlock();
+        }
+        c.setBlockFormat(QTextBlockFormat());
+        QTextTable *table = c.insertTable(8, 3);
+        for (int r = 0; r < 8; ++r)
+            for (int col = 0; col < 3; ++col)
+                table->cellAt(r, col).firstCursorPosition().insertText(QStringLiteral("r%1c%2").arg(r).arg(col));
+        c.movePosition(QTextCursor::End);
+        QTextImageFormat image;
+        image.setName(QStringLiteral("pict1"));
+        c.insertImage(image);
+        c.insertText(QStringLiteral(" after the picture"));
+    }
+}
+
+} // namespace
+
+class TstPrint : public QObject, public EditorFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!PdfProbe::available())
+            QSKIP("pdfinfo and pdftotext (poppler-utils) are needed to read the printed PDF");
+    }
+    void cleanup() { stop(); }
+
+    void printArea_data();
+    void printArea();
+    void pageBoundaries();
+    void fiveThousandPages();
+    void slicesPrintLikeOnePiece();
+    void marginsFromPaperEdge_data();
+    void marginsFromPaperEdge();
+    void cancelledJobLeavesNoFile();
+    void failuresReported_data();
+    void failuresReported();
+    void filePrintThroughEditor();
+    void progressCancel();
+    void setupCancelledKeepsPrinter();
+    void wysiwygBreaksAsPrinted();
+};
+
+void TstPrint::printArea_data()
+{
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<QRect>("expected");
+    // Letter paper: 12240 x 15840 twips.
+    QTest::newRow("no offset") << QPoint(0, 0) << QRect(QPoint(720, 720), QPoint(11519, 15119));
+    QTest::newRow("quarter inch") << QPoint(360, 360) << QRect(QPoint(360, 360), QPoint(11159, 14759));
+    QTest::newRow("uneven") << QPoint(100, 250) << QRect(QPoint(620, 470), QPoint(11419, 14869));
+}
+
+void TstPrint::printArea()
+{
+    QFETCH(QPoint, offset);
+    QFETCH(QRect, expected);
+    QCOMPARE(PrintJob::printArea(QSize(12240, 15840), offset, halfInch()), expected);
+}
+
+void TstPrint::pageBoundaries()
+{
+    RichTextBox box;
+    const QString pdf = QDir::current().absoluteFilePath(QStringLiteral("bounds.pdf"));
+    auto printer = pdfPrinter(pdf);
+
+    // An empty document prints one blank page.
+    QCOMPARE(printPdf(box, *printer), 1);
+    QCOMPARE(PdfProbe::pages(pdf), 1);
+    QVERIFY(PdfProbe::lines(pdf, 1, 1).isEmpty());
+
+    // How many lines a page holds, read from what was printed.
+    box.setText(numberedLines(1, 200));
+    const int pages = printPdf(box, *printer);
+    QVERIFY(pages > 1);
+    QCOMPARE(PdfProbe::pages(pdf), pages);
+    const QStringList first = PdfProbe::lines(pdf, 1, 1);
+    const int perPage = int(first.size());
+    QVERIFY(perPage > 20);
+    QCOMPARE(first.first(), QStringLiteral("Line 1"));
+    QCOMPARE(first.last(), QStringLiteral("Line %1").arg(perPage));
+    QCOMPARE(PdfProbe::lines(pdf, 2, 2).first(), QStringLiteral("Line %1").arg(perPage + 1));
+
+    // A document that fills exactly one page prints one page; one line more makes two.
+    box.setText(numberedLines(1, perPage));
+    QCOMPARE(printPdf(box, *printer), 1);
+    QCOMPARE(PdfProbe::pages(pdf), 1);
+    QCOMPARE(PdfProbe::lines(pdf, 1, 1), first);
+    box.setText(numberedLines(1, perPage + 1));
+    QCOMPARE(printPdf(box, *printer), 2);
+    QCOMPARE(PdfProbe::pages(pdf), 2);
+    QCOMPARE(PdfProbe::lines(pdf, 2, 2), QStringList{QStringLiteral("Line %1").arg(perPage + 1)});
+    // Paper size as chosen.
+    QVERIFY(PdfProbe::info(pdf, QStringLiteral("Page size")).startsWith(QStringLiteral("612 x 792")));
+}
+
+void TstPrint::fiveThousandPages()
+{
+    // Long enough that laying the whole text out at once overflows Qt's layout at 1200 dpi.
+    RichTextBox box;
+    const QString pdf = QDir::current().absoluteFilePath(QStringLiteral("long.pdf"));
+    auto printer = pdfPrinter(pdf);
+    box.setText(numberedLines(1, 100));
+    QVERIFY(printPdf(box, *printer) > 1);
+    const int perPage = int(PdfProbe::lines(pdf, 1, 1).size());
+    const int lines = 5000 * perPage;
+    box.setText(numberedLines(1, lines));
+    // Laid out a slice at a time, freed at the job's end.
+    int slices = 0;
+    PrintJob job(box, *printer, halfInch());
+    QVERIFY(job.run([&](int, int) {
+        slices = std::max(slices, box.pageLayout().slicesBuilt());
+        return true;
+    }));
+    QCOMPARE(job.pages(), 5000);
+    QVERIFY2(slices > 5, qPrintable(QString::number(slices)));
+    QCOMPARE(box.pageLayout().slicesBuilt(), 0);
+    QCOMPARE(PdfProbe::pages(pdf), 5000);
+    QCOMPARE(PdfProbe::lines(pdf, 1, 1), numberedLines(1, perPage).split(u'\n'));
+    QCOMPARE(PdfProbe::lines(pdf, 2500, 2500), numberedLines(2499 * perPage + 1, perPage).split(u'\n'));
+    QCOMPARE(PdfProbe::lines(pdf, 5000, 5000), numberedLines(lines - perPage + 1, perPage).split(u'\n'));
+}
+
+void TstPrint::slicesPrintLikeOnePiece()
+{
+    RichTextBox box;
+    fillRichDocument(box);
+    box.pageLayout().setSliceLength(100000000);
+    const QList<QImage> whole = pageImages(box);
+    QVERIFY(whole.size() > 4);
+    // Slices that start at nearly every paragraph, and slices of a few pages.
+    for (const int length : {1, 700, 3000}) {
+        box.pageLayout().setSliceLength(length);
+        const QList<QImage> sliced = pageImages(box);
+        QCOMPARE(sliced.size(), whole.size());
+        for (int i = 0; i < whole.size(); ++i)
+            QVERIFY2(sliced.at(i) == whole.at(i), qPrintable(QStringLiteral("slice length %1, page %2").arg(length).arg(i + 1)));
+    }
+}
+
+void TstPrint::marginsFromPaperEdge_data()
+{
+    QTest::addColumn<double>("offset");
+    QTest::newRow("printable area at the paper's edge") << 0.0;
+    QTest::newRow("printable area a quarter inch in") << 18.0;
+}
+
+void TstPrint::marginsFromPaperEdge()
+{
+    QFETCH(double, offset);
+    RichTextBox box;
+    box.setText(QStringLiteral("Wide\nsecond line"));
+    const QString pdf = QDir::current().absoluteFilePath(QStringLiteral("margins.pdf"));
+    auto printer = pdfPrinter(pdf, offset);
+    QCOMPARE(printPdf(box, *printer), 1);
+    const QList<PdfProbe::Word> words = PdfProbe::words(pdf, 1);
+    QCOMPARE(words.size(), 3);
+    // Half an inch (36 points) from the paper's left and top edges, whatever the printable area's offset.
+    QVERIFY2(qAbs(words.at(0).xMin - 36) < 1.5, qPrintable(QString::number(words.at(0).xMin)));
+    QVERIFY2(words.at(0).yMin >= 36 - 0.5 && words.at(0).yMin < 40, qPrintable(QString::number(words.at(0).yMin)));
+}
+
+void TstPrint::cancelledJobLeavesNoFile()
+{
+    RichTextBox box;
+    box.setText(numberedLines(1, 2000));
+    const QString pdf = QDir::current().absoluteFilePath(QStringLiteral("cancel.pdf"));
+    TestEnv::writeFile(pdf, "an older file");
+    auto printer = pdfPrinter(pdf);
+    PrintJob job(box, *printer, halfInch());
+    int calls = 0;
+    QVERIFY(!job.run([&calls](int pages, int estimate) {
+        ++calls;
+        return !(pages == 3 && estimate > 10);
+    }));
+    QCOMPARE(calls, 3);
+    // The older file is untouched and no temporary file is left beside it.
+    QCOMPARE(TestEnv::readFile(pdf), QByteArray("an older file"));
+    QCOMPARE(QDir::current().entryList({QStringLiteral("*cancel.pdf*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("cancel.pdf")});
+    QCOMPARE(printer->outputFileName(), pdf);
+    // The same printer prints the next job whole.
+    QVERIFY(job.run());
+    QCOMPARE(PdfProbe::pages(pdf), job.pages());
+}
+
+void TstPrint::failuresReported_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("printer");
+    QTest::addColumn<int>("error");
+    QTest::newRow("no printer") << QString() << false << int(AppError::PrinterError);
+    QTest::newRow("folder missing") << QStringLiteral("missing/out.pdf") << true << int(AppError::PathNotFound);
+    QTest::newRow("target is a folder") << QStringLiteral("afolder") << true << int(AppError::PathFileAccess);
+}
+
+void TstPrint::failuresReported()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, printer);
+    QFETCH(int, error);
+    start();
+    QDir::current().mkpath(QStringLiteral("afolder"));
+    text()->setText(QStringLiteral("some text"));
+    auto pdf = pdfPrinter(QDir::current().absoluteFilePath(target));
+    ModalDriver answers({QStringLiteral("cmdOk")});
+    QVERIFY(!modApi::PrintRTF(text(), printer ? pdf.get() : nullptr, 720, 720, 720, 720));
+    QVERIFY(answers.done());
+    QCOMPARE(answers.seen().size(), 1);
+    QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora - ERROR"));
+    const QString shown = answers.seen().first().text;
+    QVERIFY2(QRegularExpression(QStringLiteral("^There was a error in : modAPI\\\\PrintRTF\r?\nError # : %1\r?\n").arg(error))
+                 .match(shown).hasMatch(),
+             qPrintable(shown));
+    QVERIFY(TestEnv::readFile(ErrorLog::logPath()).contains("modAPI\\PrintRTF"));
+    QVERIFY(!QFile::exists(QDir::current().absoluteFilePath(QStringLiteral("missing"))));
+}
+
+void TstPrint::filePrintThroughEditor()
+{
+    start();
+    const QString pdf = absent(QStringLiteral("editor.pdf"));
+    // Print Setup chooses a PDF file as the current printer.
+    qlCmDlg::queueAnswer({true, {}, std::nullopt, 0, QString(), pdf});
+    mdi->action("mnuFilePrintSetup")->trigger();
+    QCOMPARE(qlCmDlg::queuedAnswers(), 0);
+    QVERIFY(mdi->currentPrinter());
+    QCOMPARE(mdi->currentPrinter()->outputFileName(), pdf);
+
+    text()->setText(QStringLiteral("Printed from the editor\nsecond line"));
+    mdi->action("mnuFilePrint")->trigger();
+    QCOMPARE(PdfProbe::pages(pdf), 1);
+    QCOMPARE(PdfProbe::lines(pdf, 1, 1), (QStringList{QStringLiteral("Printed from the editor"), QStringLiteral("second line")}));
+    const QList<PdfProbe::Word> words = PdfProbe::words(pdf, 1);
+    QVERIFY(!words.isEmpty());
+    const double pageWidth = mdi->currentPrinter()->pageLayout().fullRectPoints().width();
+    QVERIFY2(qAbs(words.first().xMin - 36) < 1.5, qPrintable(QString::number(words.first().xMin)));
+    QVERIFY(pageWidth > 500);
+
+    // With no document, the guard and nothing printed.
+    QFile::remove(pdf);
+    doc()->bChanged = false;
+    doc()->close();
+    QTRY_VERIFY(!doc());
+    QVERIFY(!mdi->action("mnuFilePrint")->isEnabled());
+    ModalDriver answers({QStringLiteral("cmdOk")});
+    mdi->runCommand(Cmd::FilePrint);
+    QTRY_VERIFY(answers.done());
+    QCOMPARE(answers.seen().first().text, QStringLiteral("No open documents !"));
+    QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora"));
+    QVERIFY(!QFile::exists(pdf));
+}
+
+void TstPrint::progressCancel()
+{
+    start();
+    const QString pdf = absent(QStringLiteral("progress.pdf"));
+    qlCmDlg::queueAnswer({true, {}, std::nullopt, 0, QString(), pdf});
+    mdi->action("mnuFilePrintSetup")->trigger();
+    text()->setText(numberedLines(1, 300000));
+    QString label;
+    ModalDriver answers;
+    answers.then([&label](QWidget *w) {
+        auto *progress = qobject_cast<QProgressDialog *>(w);
+        if (!progress || progress->value() < 1)
+            return false;
+        label = progress->labelText();
+        progress->cancel();
+        return true;
+    });
+    QVERIFY(!modApi::PrintRTF(text(), mdi->currentPrinter(), 720, 720, 720, 720));
+    QVERIFY(answers.done());
+    QVERIFY2(QRegularExpression(QStringLiteral("^Printing page \\d+ of about \\d+$")).match(label).hasMatch(), qPrintable(label));
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(QDir::current().entryList({QStringLiteral("*progress.pdf*")}, QDir::Files | QDir::Hidden), QStringList());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
+void TstPrint::setupCancelledKeepsPrinter()
+{
+    start();
+    const QString pdf = absent(QStringLiteral("kept.pdf"));
+    qlCmDlg::queueAnswer({true, {}, std::nullopt, 0, QString(), pdf});
+    mdi->action("mnuFilePrintSetup")->trigger();
+    QPrinter *printer = mdi->currentPrinter();
+    QVERIFY(printer);
+    for (const bool cancelError : {false, true}) {
+        mdi->CmDlg->setCancelError(cancelError);
+        // The real dialogs, cancelled: nothing is shown after them and the printer is the same.
+        ModalDriver answers;
+        answers.then(rejectDialog());
+        mdi->action("mnuFilePrintSetup")->trigger();
+        QTRY_VERIFY(answers.done());
+        QCOMPARE(mdi->currentPrinter(), printer);
+        QCOMPARE(printer->outputFormat(), QPrinter::PdfFormat);
+        QCOMPARE(printer->outputFileName(), pdf);
+        ModalDriver pageSetup;
+        pageSetup.then(rejectDialog());
+        mdi->action("mnuFilePageSetup")->trigger();
+        QTRY_VERIFY(pageSetup.done());
+        QCOMPARE(printer->outputFileName(), pdf);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+    QVERIFY(!QFile::exists(ErrorLog::logPath()));
+}
+
+void TstPrint::wysiwygBreaksAsPrinted()
+{
+    start();
+    const QString pdf = absent(QStringLiteral("wysiwyg.pdf"));
+    qlCmDlg::queueAnswer({true, {}, std::nullopt, 0, QString(), pdf});
+    mdi->action("mnuFilePrintSetup")->trigger();
+    QStringList paragraphs;
+    const QStringList vocabulary = QStringLiteral("a an the quick brown fox jumps over lazy dog extraordinarily "
+                                                  "long words interleave with tiny ones to vary every break")
+                                       .split(u' ');
+    for (int p = 0; p < 12; ++p) {
+        QStringList words;
+        for (int w = 0; w < 40 + p * 9; ++w)
+            words << vocabulary.at((w * 7 + p * 3) % vocabulary.size());
+        paragraphs << words.join(u' ');
+    }
+    text()->setText(paragraphs.join(u'\n'));
+    mdi->action("mnuViewMode2")->trigger();
+    QCOMPARE(text()->lineWrapMode(), QTextEdit::FixedPixelWidth);
+    // Where each screen line starts, as a count of the words before it.
+    const QString all = text()->Text();
+    auto wordsBefore = [&all](int position) {
+        return int(all.left(position).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size());
+    };
+    QList<int> screen;
+    for (int line = 0; line < text()->LineCount(); ++line)
+        screen << wordsBefore(text()->LineIndex(line));
+    QVERIFY(screen.size() > 2 * paragraphs.size());
+
+    mdi->action("mnuFilePrint")->trigger();
+    const int pages = PdfProbe::pages(pdf);
+    QVERIFY(pages >= 1);
+    QList<int> printed;
+    int count = 0;
+    for (const QString &line : PdfProbe::lines(pdf, 1, pages)) {
+        printed << count;
+        count += int(line.split(u' ', Qt::SkipEmptyParts).size());
+    }
+    QCOMPARE(printed, screen);
+}
+
+QUILLORA_TEST_MAIN_WITH(QApplication, TstPrint)
+#include "tst_print.moc"
