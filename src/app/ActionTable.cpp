@@ -67,7 +67,7 @@ constexpr MenuRow kMenuBar[] = {
     {1, "mnuViewStatusBar", "&Status Bar", "", ViewStatusBar, Checkable},
     {1, "mnuViewRuler", "&Ruler", "", ViewRuler, Checkable},
     {1, "mnuViewFileTree", "Fi&le Tree View", "", ViewFileTree, Checkable},
-    {1, "mnuViewFullScreen", "&Full Screen", "F11", ViewFullScreen},
+    {1, "mnuViewFullScreen", "&Full Screen", "F11", ViewFullScreen, AlwaysAvailable},
     {1, nullptr, nullptr, nullptr, None},
     {1, "mnuViewToolbars", "T&oolbars", "", None},
     {2, "mnuViewToolbarStandard", "&Standard", "", ViewToolbarStandard, Checkable},
@@ -102,7 +102,7 @@ constexpr MenuRow kMenuBar[] = {
     {1, "mnuFormatUpper", "To &Upper Case", "Ctrl+F5", FormatUpper},
     {1, "mnuFormatLower", "To &Lower Case", "Shift+F5", FormatLower},
     {1, nullptr, nullptr, nullptr, None},
-    {1, "mnuFormatScript", "&Script", "", None},
+    {1, "mnuFormatScript", "&Script", "", None, FollowsDocument},
     {2, "mnuFormatScriptNoScript", "&No Scripting", "", FormatNoScript},
     {2, "mnuFormatScriptSuperScript", "&SuperScript", "", FormatSuperScript},
     {2, "mnuFormatScriptSubScript", "S&ubScript", "", FormatSubScript},
@@ -205,7 +205,7 @@ constexpr ButtonRow kWindow[] = {
     {"Cascade", "Cascade windows", WindowCascade, "", "cascade"},
     {"Minimize", "Minimize windows", WindowMinimizeAll, "", "minimize"},
     {"Restore", "Restore windows", WindowRestoreAll, "", "restore"},
-    {"Close", "Close the active window", FileClose, "window-close", "close"},
+    {"Close", "Close the active window", FileClose, "window-close", "close", false, true},
 };
 
 constexpr ToolbarDef kToolbars[] = {

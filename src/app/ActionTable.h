@@ -12,6 +12,8 @@ enum MenuFlag : unsigned {
     Checkable = 1,
     StartsDisabled = 2,  // disabled when the window is created (Find Next, "--Recent Files--")
     Hidden = 4,          // hidden until it holds something (recent file items)
+    AlwaysAvailable = 8, // left alone by the command state although its command is not (Full Screen)
+    FollowsDocument = 16, // a submenu that the command state switches with the document (Script)
 };
 
 // depth 0: a top-level menu; 1: an item of it; 2: an item of the submenu above it.
@@ -37,6 +39,7 @@ struct ButtonRow
     const char *themeIcon;    // freedesktop icon name
     const char *fallbackIcon; // bundled resource
     bool checkable = false;
+    bool alwaysAvailable = false; // left alone by the command state although its command is not
 };
 
 struct ToolbarDef

@@ -60,6 +60,9 @@ QIcon buttonIcon(const ActionTable::ButtonRow &row)
 
 frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
 {
+    for (int i = 0; i < kCommandCount; ++i)
+        if (kCommands[i].cmd != Cmd(i) || !kCommands[i].run)
+            qFatal("The command table's row %d is missing or out of order", i);
     initBundledResources();
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(QStringLiteral("Quillora"));
@@ -141,11 +144,24 @@ void frmMDI::addMenuRows(std::span<const ActionTable::MenuRow> rows, QMenu *root
             connect(act, &QAction::triggered, this, [this, cmd, act] { runCommand(cmd, act); });
         }
         act->setObjectName(QLatin1String(row.objectName));
+        // The menu bar's items follow the command state; the popup's stay as they are.
+        if (!root) {
+            const Availability when = (row.flags & ActionTable::AlwaysAvailable) ? Availability::Always
+                : (row.flags & ActionTable::FollowsDocument)                    ? Availability::Document
+                                                                                 : commandRow(row.cmd).when;
+            addControl(act, row.cmd, when);
+        }
         act->setCheckable(row.flags & ActionTable::Checkable);
         act->setEnabled(!(row.flags & ActionTable::StartsDisabled));
         act->setVisible(!(row.flags & ActionTable::Hidden));
         m_actions.insert(QLatin1String(row.objectName), act);
     }
+}
+
+void frmMDI::addControl(QAction *action, Cmd cmd, Availability when)
+{
+    if (when != Availability::Always)
+        m_controls.push_back({action, cmd, when});
 }
 
 void frmMDI::buildMenus()
@@ -188,6 +204,7 @@ void frmMDI::buildToolbars()
             // The format buttons show a pressed state that only the program sets.
             act->setCheckable(row.checkable || (name == QLatin1String("tbrFormat") && row.cmd != Cmd::SearchFind));
             m_buttons.insert(name + QLatin1Char('/') + QLatin1String(row.key), act);
+            addControl(act, row.cmd, row.alwaysAvailable ? Availability::Always : commandRow(row.cmd).when);
             const QString key = QLatin1String(row.key);
             connect(act, &QAction::triggered, this, [this, name, key] { toolbarButtonClick(name, key); });
         }

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QDockWidget;
@@ -77,6 +78,7 @@ public:
     QMenu *popupMenu() const override { return mnuPop; }
     QMenuBar *mainMenuBar() const override { return menuBar(); }
     void documentCreated(frmDocument *doc) override;
+    std::span<const CommandControl> commandControls() const override { return m_controls; }
     QComboBox *fontNameBox() const override { return cboFontName; }
     QComboBox *fontSizeBox() const override { return cboFontSize; }
     void showPart(Cmd part, bool visible) override;
@@ -121,6 +123,18 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The command table: one row per command, in the order of Cmd, with when it can act and what runs it.
+    struct CommandRow
+    {
+        Cmd cmd;
+        Availability when;
+        void (*run)(frmMDI &mdi, Cmd cmd, QAction *source);
+    };
+    static const CommandRow kCommands[kCommandCount];
+    static const CommandRow &commandRow(Cmd cmd) { return kCommands[size_t(cmd)]; }
+    // Registers a menu bar item or toolbar button with the command state unless it is always available.
+    void addControl(QAction *action, Cmd cmd, Availability when);
+
     void buildMenus();
     // Menus and items from table rows; depth 0 rows open menus of the menu bar, deeper rows go under root.
     void addMenuRows(std::span<const ActionTable::MenuRow> rows, QMenu *root);
@@ -147,6 +161,7 @@ private:
     QHash<QString, QAction *> m_actions;
     QHash<QString, QAction *> m_buttons;
     QHash<QString, QMenu *> m_menus;
+    std::vector<CommandControl> m_controls;
     QList<QToolBar *> m_bands;
     QList<QAction *> m_windowListActions;
     bool m_clipboardHasText = false;

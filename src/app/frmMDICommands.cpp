@@ -193,138 +193,125 @@ void frmMDI::toolbarButtonClick(const QString &toolbar, const QString &key)
     }
 }
 
+namespace {
+
+void fileCommand(frmMDI &mdi, Cmd cmd, QAction *source) { modDocument::RunFileCommand(mdi, cmd, source); }
+void editCommand(frmMDI &mdi, Cmd cmd, QAction *) { modEditing::RunEditCommand(mdi, cmd); }
+void viewCommand(frmMDI &mdi, Cmd cmd, QAction *source) { modView::RunViewCommand(mdi, cmd, source); }
+void toolWindowCommand(frmMDI &mdi, Cmd cmd, QAction *) { ToolWindows::RunCommand(mdi, cmd); }
+void nothing(frmMDI &, Cmd, QAction *) {}
+
+} // namespace
+
+using enum Availability;
+
+const frmMDI::CommandRow frmMDI::kCommands[kCommandCount] = {
+    {Cmd::None, Always, nothing},
+    {Cmd::FileNew, Always, [](frmMDI &mdi, Cmd, QAction *) { modDocument::CreateNewDocument(mdi); }},
+    {Cmd::FileOpen, Always, fileCommand},
+    {Cmd::FileClose, Document, fileCommand},
+    {Cmd::FileCloseAll, Document, fileCommand},
+    {Cmd::FileSave, Document, fileCommand},
+    {Cmd::FileSaveAs, Document, fileCommand},
+    {Cmd::FileSaveAll, Document, fileCommand},
+    {Cmd::FileSaveSelectionAs, Selection, fileCommand},
+    {Cmd::FileRevert, Revert, fileCommand},
+    {Cmd::FileManageFiles, Always, [](frmMDI &mdi, Cmd, QAction *) { mdi.showManageFiles(); }},
+    // Neither set-up needs a document; a cancel, or anything else the dialog meets, ends it silently.
+    {Cmd::FilePageSetup, Always, [](frmMDI &mdi, Cmd, QAction *) {
+         try {
+             mdi.CmDlg->ShowPageSetup();
+         } catch (const AppError &) {
+         }
+     }},
+    {Cmd::FilePrintSetup, Always, [](frmMDI &mdi, Cmd, QAction *) {
+         try {
+             mdi.CmDlg->ShowPrinter();
+         } catch (const AppError &) {
+         }
+     }},
+    {Cmd::FilePrint, Document, [](frmMDI &mdi, Cmd, QAction *) {
+         if (mdi.requireDocument())
+             modApi::PrintRTF(mdi.activeText(), mdi.currentPrinter(), modApi::PrintMargin, modApi::PrintMargin,
+                              modApi::PrintMargin, modApi::PrintMargin);
+     }},
+    {Cmd::FileMRUItem, Always, fileCommand},
+    {Cmd::FileExit, Always, [](frmMDI &mdi, Cmd, QAction *) { mdi.close(); }},
+    {Cmd::EditUndo, Undo, editCommand},
+    {Cmd::EditRedo, Manual, editCommand},
+    {Cmd::EditCut, Selection, editCommand},
+    {Cmd::EditCopy, Selection, editCommand},
+    {Cmd::EditPaste, Clipboard, editCommand},
+    {Cmd::EditDelete, Selection, editCommand},
+    {Cmd::EditSelectAll, Document, editCommand},
+    {Cmd::EditMarkClean, Changed, editCommand},
+    {Cmd::SearchFind, Document, [](frmMDI &mdi, Cmd cmd, QAction *) { mdi.runSearchCommand(cmd); }},
+    {Cmd::SearchFindNext, Manual, [](frmMDI &mdi, Cmd cmd, QAction *) { mdi.runSearchCommand(cmd); }},
+    {Cmd::SearchReplace, Document, [](frmMDI &mdi, Cmd cmd, QAction *) { mdi.runSearchCommand(cmd); }},
+    {Cmd::SearchGoTo, Document, [](frmMDI &mdi, Cmd cmd, QAction *) { mdi.runSearchCommand(cmd); }},
+    {Cmd::ViewStatusBar, Always, viewCommand},
+    {Cmd::ViewRuler, Always, viewCommand},
+    {Cmd::ViewFileTree, Always, viewCommand},
+    {Cmd::ViewFullScreen, Document, [](frmMDI &mdi, Cmd, QAction *) { frmFScreen::Enter(mdi); }},
+    {Cmd::ViewToolbarStandard, Always, viewCommand},
+    {Cmd::ViewToolbarFile, Always, viewCommand},
+    {Cmd::ViewToolbarEdit, Always, viewCommand},
+    {Cmd::ViewToolbarFormat, Always, viewCommand},
+    {Cmd::ViewToolbarFont, Always, viewCommand},
+    {Cmd::ViewToolbarWindow, Always, viewCommand},
+    {Cmd::ViewStayOnTop, Always, viewCommand},
+    {Cmd::ViewModeNoWrap, Always, viewCommand},
+    {Cmd::ViewModeWordWrap, Always, viewCommand},
+    {Cmd::ViewModeWysiwyg, Always, viewCommand},
+    {Cmd::ViewDocumentProperties, Document, [](frmMDI &mdi, Cmd cmd, QAction *) { mdi.runInsertCommand(cmd); }},
+    {Cmd::InsertTimeDate, Document, [](frmMDI &mdi, Cmd cmd, QAction *) { mdi.runInsertCommand(cmd); }},
+    {Cmd::InsertPicture, Document, [](frmMDI &mdi, Cmd cmd, QAction *) { mdi.runInsertCommand(cmd); }},
+    {Cmd::InsertTextFile, Document, [](frmMDI &mdi, Cmd cmd, QAction *) { mdi.runInsertCommand(cmd); }},
+    {Cmd::InsertPathAndFile, Document, [](frmMDI &mdi, Cmd cmd, QAction *) { mdi.runInsertCommand(cmd); }},
+    {Cmd::InsertSymbols, Document, [](frmMDI &mdi, Cmd cmd, QAction *) { mdi.runInsertCommand(cmd); }},
+    {Cmd::FormatFont, Document, editCommand},
+    {Cmd::FormatBullet, Document, editCommand},
+    {Cmd::FormatUpper, Document, editCommand},
+    {Cmd::FormatLower, Document, editCommand},
+    {Cmd::FormatNoScript, Always, editCommand},
+    {Cmd::FormatSuperScript, Always, editCommand},
+    {Cmd::FormatSubScript, Always, editCommand},
+    {Cmd::FormatIndent, Document, editCommand},
+    {Cmd::FormatOutdent, Document, editCommand},
+    {Cmd::ToolsOptions, Always, toolWindowCommand},
+    {Cmd::WindowNewWindow, Always, [](frmMDI &mdi, Cmd, QAction *) { modDocument::CreateNewDocument(mdi); }},
+    {Cmd::WindowCascade, Always, [](frmMDI &mdi, Cmd, QAction *) { mdi.m_mdiArea->cascadeSubWindows(); }},
+    {Cmd::WindowTileHorizontal, Always, [](frmMDI &mdi, Cmd, QAction *) { mdi.tileHorizontal(); }},
+    {Cmd::WindowTileVertical, Always, [](frmMDI &mdi, Cmd, QAction *) { mdi.tileVertical(); }},
+    {Cmd::WindowArrangeIcons, Always, [](frmMDI &mdi, Cmd, QAction *) { mdi.arrangeIcons(); }},
+    {Cmd::WindowMinimizeAll, Always, [](frmMDI &mdi, Cmd, QAction *) {
+         if (mdi.requireDocument())
+             mdi.setAllWindowsState(true);
+     }},
+    {Cmd::WindowRestoreAll, Always, [](frmMDI &mdi, Cmd, QAction *) {
+         if (mdi.requireDocument())
+             mdi.setAllWindowsState(false);
+     }},
+    {Cmd::HelpContents, Always, toolWindowCommand},
+    {Cmd::HelpIndex, Always, toolWindowCommand},
+    {Cmd::HelpSearch, Always, toolWindowCommand},
+    {Cmd::HelpTipOfTheDay, Always, toolWindowCommand},
+    {Cmd::HelpAbout, Always, toolWindowCommand},
+    {Cmd::PopCaseUpper, Always, editCommand},
+    {Cmd::PopCaseLower, Always, editCommand},
+    {Cmd::ToggleWordWrap, Document, viewCommand},
+    {Cmd::ToggleBold, Document, editCommand},
+    {Cmd::ToggleItalic, Document, editCommand},
+    {Cmd::ToggleUnderline, Document, editCommand},
+    {Cmd::ToggleStrikeThru, Document, editCommand},
+    {Cmd::AlignLeft, Document, editCommand},
+    {Cmd::AlignCenter, Document, editCommand},
+    {Cmd::AlignRight, Document, editCommand},
+};
+
 void frmMDI::runCommand(Cmd cmd, QAction *source)
 {
-    switch (cmd) {
-    case Cmd::FileNew:
-    case Cmd::WindowNewWindow:
-        modDocument::CreateNewDocument(*this);
-        break;
-    case Cmd::FileOpen:
-    case Cmd::FileClose:
-    case Cmd::FileCloseAll:
-    case Cmd::FileSave:
-    case Cmd::FileSaveAs:
-    case Cmd::FileSaveAll:
-    case Cmd::FileSaveSelectionAs:
-    case Cmd::FileRevert:
-    case Cmd::FileMRUItem:
-        modDocument::RunFileCommand(*this, cmd, source);
-        break;
-    case Cmd::EditUndo:
-    case Cmd::EditRedo:
-    case Cmd::EditCut:
-    case Cmd::EditCopy:
-    case Cmd::EditPaste:
-    case Cmd::EditDelete:
-    case Cmd::EditSelectAll:
-    case Cmd::EditMarkClean:
-    case Cmd::FormatFont:
-    case Cmd::FormatBullet:
-    case Cmd::FormatUpper:
-    case Cmd::FormatLower:
-    case Cmd::FormatNoScript:
-    case Cmd::FormatSuperScript:
-    case Cmd::FormatSubScript:
-    case Cmd::FormatIndent:
-    case Cmd::FormatOutdent:
-    case Cmd::PopCaseUpper:
-    case Cmd::PopCaseLower:
-    case Cmd::ToggleBold:
-    case Cmd::ToggleItalic:
-    case Cmd::ToggleUnderline:
-    case Cmd::ToggleStrikeThru:
-    case Cmd::AlignLeft:
-    case Cmd::AlignCenter:
-    case Cmd::AlignRight:
-        modEditing::RunEditCommand(*this, cmd);
-        break;
-    case Cmd::ViewStatusBar:
-    case Cmd::ViewRuler:
-    case Cmd::ViewFileTree:
-    case Cmd::ViewToolbarStandard:
-    case Cmd::ViewToolbarFile:
-    case Cmd::ViewToolbarEdit:
-    case Cmd::ViewToolbarFormat:
-    case Cmd::ViewToolbarFont:
-    case Cmd::ViewToolbarWindow:
-    case Cmd::ViewStayOnTop:
-    case Cmd::ViewModeNoWrap:
-    case Cmd::ViewModeWordWrap:
-    case Cmd::ViewModeWysiwyg:
-    case Cmd::ToggleWordWrap:
-        modView::RunViewCommand(*this, cmd, source);
-        break;
-    case Cmd::SearchFind:
-    case Cmd::SearchFindNext:
-    case Cmd::SearchReplace:
-    case Cmd::SearchGoTo:
-        runSearchCommand(cmd);
-        break;
-    case Cmd::HelpContents:
-    case Cmd::HelpIndex:
-    case Cmd::HelpSearch:
-    case Cmd::HelpTipOfTheDay:
-    case Cmd::HelpAbout:
-    case Cmd::ToolsOptions:
-        ToolWindows::RunCommand(*this, cmd);
-        break;
-    case Cmd::InsertTimeDate:
-    case Cmd::InsertPicture:
-    case Cmd::InsertTextFile:
-    case Cmd::InsertPathAndFile:
-    case Cmd::InsertSymbols:
-    case Cmd::ViewDocumentProperties:
-        runInsertCommand(cmd);
-        break;
-    case Cmd::FilePrint:
-        if (requireDocument())
-            modApi::PrintRTF(activeText(), currentPrinter(), modApi::PrintMargin, modApi::PrintMargin,
-                             modApi::PrintMargin, modApi::PrintMargin);
-        break;
-    case Cmd::FilePageSetup:
-    case Cmd::FilePrintSetup:
-        // Neither needs a document; a cancel, or anything else the dialog meets, ends it silently.
-        try {
-            if (cmd == Cmd::FilePageSetup)
-                CmDlg->ShowPageSetup();
-            else
-                CmDlg->ShowPrinter();
-        } catch (const AppError &) {
-        }
-        break;
-    case Cmd::ViewFullScreen:
-        frmFScreen::Enter(*this);
-        break;
-    case Cmd::FileExit:
-        close();
-        break;
-    case Cmd::FileManageFiles:
-        showManageFiles();
-        break;
-    case Cmd::WindowCascade:
-        m_mdiArea->cascadeSubWindows();
-        break;
-    case Cmd::WindowTileHorizontal:
-        tileHorizontal();
-        break;
-    case Cmd::WindowTileVertical:
-        tileVertical();
-        break;
-    case Cmd::WindowArrangeIcons:
-        arrangeIcons();
-        break;
-    case Cmd::WindowMinimizeAll:
-        if (requireDocument())
-            setAllWindowsState(true);
-        break;
-    case Cmd::WindowRestoreAll:
-        if (requireDocument())
-            setAllWindowsState(false);
-        break;
-    default:
-        break;
-    }
+    commandRow(cmd).run(*this, cmd, source);
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Every command that a menu item or a toolbar button can run. Menu items and buttons that run the same
-// command share one handler: frmMDI::runCommand.
+// command share its one row of the command table (frmMDI::kCommands): its availability and its handler.
 enum class Cmd {
     None,
     FileNew, FileOpen, FileClose, FileCloseAll, FileSave, FileSaveAs, FileSaveAll, FileSaveSelectionAs,
@@ -23,4 +23,20 @@ enum class Cmd {
     // Toolbar-only commands.
     ToggleWordWrap, ToggleBold, ToggleItalic, ToggleUnderline, ToggleStrikeThru, AlignLeft,
     AlignCenter, AlignRight,
+};
+
+// One past the last command; the command table has exactly one row for each value below it.
+inline constexpr int kCommandCount = int(Cmd::AlignRight) + 1;
+
+// When a command's menu items and toolbar buttons can act. EnableAll switches Document on, DisableAll
+// switches everything but Always off, and RefreshCommandState sets the others from the active document.
+enum class Availability {
+    Always,    // never switched by the command state
+    Document,  // whenever a document is open
+    Selection, // while text is selected
+    Undo,      // while the undo buffer holds an edit
+    Clipboard, // while the clipboard holds text
+    Changed,   // while the document is changed
+    Revert,    // while a document that has a file is changed
+    Manual,    // off with DisableAll; switched on by its own module (Find Next) or not at all (Redo)
 };

@@ -6,112 +6,26 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QMenu>
 
 namespace modGeneral {
 
 namespace {
 
-// One command that EnableAll or DisableAll touches: a menu item, or a toolbar button by its key.
-struct Target
+// The pressed look of a format button: the selection's attribute, or nothing for a mixed one.
+std::optional<bool> pressedState(const RichTextBox &rtf, Cmd cmd, const std::optional<int> &align)
 {
-    const char *toolbar; // nullptr for a menu item
-    const char *name;
-    bool enableAll;
-};
-
-// In the order the routines walk them.
-constexpr Target kTargets[] = {
-    {nullptr, "mnuFileClose", true},
-    {nullptr, "mnuFileCloseAll", true},
-    {nullptr, "mnuFileSave", true},
-    {nullptr, "mnuFileSaveAs", true},
-    {nullptr, "mnuFileSaveAll", true},
-    {nullptr, "mnuFilePrint", true},
-    {nullptr, "mnuFileSaveSelectionAs", false},
-    {nullptr, "mnuFileRevert", false},
-    {nullptr, "mnuEditUndo", false},
-    {nullptr, "mnuEditRedo", false},
-    {nullptr, "mnuEditCut", false},
-    {nullptr, "mnuEditCopy", false},
-    {nullptr, "mnuEditDelete", false},
-    {nullptr, "mnuEditPaste", false},
-    {nullptr, "mnuEditSelectAll", true},
-    {nullptr, "mnuEditMarkClean", false},
-    {nullptr, "mnuSearchFind", true},
-    {nullptr, "mnuSearchReplace", true},
-    {nullptr, "mnuSearchGoTo", true},
-    {nullptr, "mnuSearchFindNext", false},
-    {nullptr, "mnuViewDocumentProperties", true},
-    {nullptr, "mnuInsertTimeDate", true},
-    {nullptr, "mnuInsertPicture", true},
-    {nullptr, "mnuInsertTextFile", true},
-    {nullptr, "mnuInsertPathandFile", true},
-    {nullptr, "mnuInsertSymbols", true},
-    {nullptr, "mnuFormatFont", true},
-    {nullptr, "mnuFormatBullet", true},
-    {nullptr, "mnuFormatIndent", true},
-    {nullptr, "mnuFormatOutdent", true},
-    {nullptr, "mnuFormatLower", true},
-    {nullptr, "mnuFormatUpper", true},
-    {nullptr, "mnuFormatScript", true},
-    {"tbrStandard", "Save", true},
-    {"tbrStandard", "Print", true},
-    {"tbrStandard", "FullScreen", true},
-    {"tbrStandard", "WordWrap", true},
-    {"tbrStandard", "Indent", true},
-    {"tbrStandard", "Outdent", true},
-    {"tbrStandard", "Cut", false},
-    {"tbrStandard", "Copy", false},
-    {"tbrStandard", "Paste", false},
-    {"tbrStandard", "Undo", false},
-    {"tbrStandard", "Redo", false},
-    {"tbrFormat", "Find", true},
-    {"tbrFormat", "Bold", true},
-    {"tbrFormat", "Italic", true},
-    {"tbrFormat", "Underline", true},
-    {"tbrFormat", "StrikeThru", true},
-    {"tbrFormat", "Left", true},
-    {"tbrFormat", "Center", true},
-    {"tbrFormat", "Right", true},
-    {"tbrFormat", "Bullet", true},
-    {"tbrFile", "Close", true},
-    {"tbrFile", "Save", true},
-    {"tbrFile", "SaveAll", true},
-    {"tbrFile", "Print", true},
-    {"tbrEdit", "Indent", true},
-    {"tbrEdit", "Outdent", true},
-    {"tbrEdit", "Cut", false},
-    {"tbrEdit", "Copy", false},
-    {"tbrEdit", "Paste", false},
-    {"tbrEdit", "Undo", false},
-    {"tbrEdit", "Redo", false},
-};
-
-QAction *targetAction(CommandTarget &mdi, const Target &t)
-{
-    QAction *a = t.toolbar ? mdi.button(t.toolbar, t.name) : mdi.action(t.name);
-    if (!a)
-        throw AppError(AppError::InvalidPropertyValue, QStringLiteral("No command named ") + QLatin1String(t.name));
-    return a;
-}
-
-void setEnabled(CommandTarget &mdi, const char *name, bool on)
-{
-    if (QAction *a = mdi.action(name))
-        a->setEnabled(on);
-}
-
-void setButton(CommandTarget &mdi, const char *toolbar, const char *key, bool on)
-{
-    if (QAction *a = mdi.button(toolbar, key))
-        a->setEnabled(on);
-}
-
-void setPressed(CommandTarget &mdi, const char *key, bool pressed)
-{
-    if (QAction *a = mdi.button("tbrFormat", key))
-        a->setChecked(pressed);
+    switch (cmd) {
+    case Cmd::ToggleBold: return rtf.SelBold().value_or(false);
+    case Cmd::ToggleItalic: return rtf.SelItalic().value_or(false);
+    case Cmd::ToggleUnderline: return rtf.SelUnderline().value_or(false);
+    case Cmd::ToggleStrikeThru: return rtf.SelStrikeThru().value_or(false);
+    case Cmd::FormatBullet: return rtf.SelBullet().value_or(false);
+    // Mixed alignments leave the three buttons as they are.
+    case Cmd::AlignLeft: return align ? std::optional<bool>(*align == RichTextBox::AlignLeft) : std::nullopt;
+    case Cmd::AlignCenter: return align ? std::optional<bool>(*align == RichTextBox::AlignCenter) : std::nullopt;
+    case Cmd::AlignRight: return align ? std::optional<bool>(*align == RichTextBox::AlignRight) : std::nullopt;
+    default: return std::nullopt;
+    }
 }
 
 } // namespace
@@ -119,17 +33,18 @@ void setPressed(CommandTarget &mdi, const char *key, bool pressed)
 void EnableAll(CommandTarget &mdi)
 {
     RunReported(mdi.hostWidget(), QStringLiteral("modGeneral\\EnableAll"), [&] {
-        for (const Target &t : kTargets)
-            if (t.enableAll)
-                targetAction(mdi, t)->setEnabled(true);
+        for (const CommandControl &c : mdi.commandControls())
+            if (c.when == Availability::Document)
+                c.action->setEnabled(true);
     });
 }
 
 void DisableAll(CommandTarget &mdi)
 {
     RunReported(mdi.hostWidget(), QStringLiteral("modGeneral\\DisableAll"), [&] {
-        for (const Target &t : kTargets)
-            targetAction(mdi, t)->setEnabled(false);
+        for (const CommandControl &c : mdi.commandControls())
+            if (c.when != Availability::Always)
+                c.action->setEnabled(false);
     });
 }
 
@@ -139,36 +54,28 @@ void RefreshCommandState(CommandTarget &mdi)
     if (!rtf)
         return;
     const bool changed = mdi.activeModified();
-
-    setEnabled(mdi, "mnuFileRevert", !mdi.activeUntitled() && changed);
+    const bool revert = !mdi.activeUntitled() && changed;
     const bool selection = rtf->SelLength() > 0;
     const bool undo = rtf->CanUndo();
     const bool clipboard = mdi.clipboardHasText();
-    setEnabled(mdi, "mnuFileSaveSelectionAs", selection);
-    setEnabled(mdi, "mnuEditUndo", undo);
-    setEnabled(mdi, "mnuEditCut", selection);
-    setEnabled(mdi, "mnuEditCopy", selection);
-    setEnabled(mdi, "mnuEditPaste", clipboard);
-    setEnabled(mdi, "mnuEditDelete", selection);
-    setEnabled(mdi, "mnuEditMarkClean", changed);
-    for (const char *bar : {"tbrStandard", "tbrEdit"}) {
-        setButton(mdi, bar, "Undo", undo);
-        setButton(mdi, bar, "Cut", selection);
-        setButton(mdi, bar, "Copy", selection);
-        setButton(mdi, bar, "Paste", clipboard);
-    }
+    const std::optional<int> align = rtf->SelAlignment();
 
-    // Mixed alignments leave the three buttons as they are.
-    if (const std::optional<int> align = rtf->SelAlignment()) {
-        setPressed(mdi, "Left", *align == RichTextBox::AlignLeft);
-        setPressed(mdi, "Center", *align == RichTextBox::AlignCenter);
-        setPressed(mdi, "Right", *align == RichTextBox::AlignRight);
+    for (const CommandControl &c : mdi.commandControls()) {
+        switch (c.when) {
+        case Availability::Selection: c.action->setEnabled(selection); break;
+        case Availability::Undo: c.action->setEnabled(undo); break;
+        case Availability::Clipboard: c.action->setEnabled(clipboard); break;
+        case Availability::Changed: c.action->setEnabled(changed); break;
+        case Availability::Revert: c.action->setEnabled(revert); break;
+        case Availability::Always:
+        case Availability::Document:
+        case Availability::Manual: break;
+        }
+        // The format buttons show the selection's attributes; the program sets their pressed look.
+        if (c.action->isCheckable())
+            if (const std::optional<bool> pressed = pressedState(*rtf, c.cmd, align))
+                c.action->setChecked(*pressed);
     }
-    setPressed(mdi, "Bold", rtf->SelBold().value_or(false));
-    setPressed(mdi, "Italic", rtf->SelItalic().value_or(false));
-    setPressed(mdi, "Underline", rtf->SelUnderline().value_or(false));
-    setPressed(mdi, "StrikeThru", rtf->SelStrikeThru().value_or(false));
-    setPressed(mdi, "Bullet", rtf->SelBullet().value_or(false));
 
     if (const std::optional<QString> name = rtf->SelFontName())
         mdi.fontNameBox()->setCurrentText(*name);
