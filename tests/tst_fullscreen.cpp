@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolBar>
@@ -145,8 +146,11 @@ void TstFullScreen::enterAndLeave()
         QCOMPARE(rtf->SelBold(), std::optional<bool>(false));
         QVERIFY(rtf->document()->resource(QTextDocument::ImageResource, kPicture).isValid());
     }
-    // The content travelled inside the program: the clipboard is the user's as before.
-    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("the user's clipboard"));
+    // The clipboard holds the full-screen content, with its formatting, as a copy leaves it.
+    QString shown = typed + before;
+    shown.remove(QChar::ObjectReplacementCharacter);
+    QCOMPARE(QApplication::clipboard()->text().replace(QLatin1Char('\n'), QStringLiteral("\r\n")), shown);
+    QCOMPARE(QApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("text/rtf")), true);
     // Coming back is one edit: Undo gives the document as it was before full screen.
     if (!typed.isEmpty() && !before.isEmpty()) {
         rtf->Undo();

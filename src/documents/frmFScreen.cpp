@@ -29,6 +29,10 @@ void frmFScreen::Enter(DocumentHost &mdi)
     RunReported(mdi.hostWidget(), QStringLiteral("frmMDI\\mnuViewFullScreen_Click"), [&] {
         // The document keeps its whole content selected, as Select All leaves it.
         doc->rtfText->selectAll();
+        // What goes to the full-screen window is on the clipboard too, as a copy and paste leaves it;
+        // the content itself is copied directly, so another program taking the clipboard meanwhile
+        // cannot change what arrives.
+        doc->rtfText->Copy();
         auto *window = new frmFScreen(mdi, doc);
         window->FSRTB->CopyContentFrom(*doc->rtfText);
         window->FSRTB->setSelStart(0);
@@ -86,6 +90,8 @@ void frmFScreen::carryBack()
     if (!doc)
         return;
     if (bChanged) {
+        FSRTB->selectAll();
+        FSRTB->Copy();
         doc->rtfText->CopyContentFrom(*FSRTB);
         doc->rtfText->setSelStart(0);
         FSRTB->setText(QString());
