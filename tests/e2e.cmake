@@ -28,3 +28,17 @@ set_tests_properties(e2e_docinfo PROPERTIES
   LABELS e2e
   SKIP_RETURN_CODE 77
   TIMEOUT 300)
+
+add_test(NAME e2e_print
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_print.sh $<TARGET_FILE:quillora>)
+set_tests_properties(e2e_print PROPERTIES
+  LABELS e2e
+  SKIP_RETURN_CODE 77
+  TIMEOUT 300)
+
+add_test(NAME e2e_package
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_package.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(e2e_package PROPERTIES
+  LABELS e2e
+  SKIP_RETURN_CODE 77
+  TIMEOUT 600)
