@@ -12,10 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (second.text != first.text || !(second.format == first.format) || second.lineEnds != first.lineEnds)
         std::abort();
 
-    // An 8-bit file is saved byte for byte, whatever mix of line ends it has.
-    const bool eightBit = first.format.encoding == TextFormat::Encoding::Utf8
-        || first.format.encoding == TextFormat::Encoding::Windows1252;
-    if (eightBit && saved != bytes)
+    // Every file is saved byte for byte, whatever its encoding, line ends, odd length or invalid units.
+    if (saved != bytes)
         std::abort();
     return 0;
 }

@@ -574,6 +574,12 @@ void TstRichTextBox::plainTextRoundTrip_data()
     QTest::newRow("NUL and soft break kept")
         << QByteArray("a\0b\xe2\x80\xa8" "c\n", 8) << QStringLiteral("a") + QChar(0) + QStringLiteral("b\u2028c\r\n");
     QTest::newRow("empty file") << QByteArray() << QString();
+    // Characters the document cannot hold inside a paragraph show as breaks and are written back.
+    QTest::newRow("paragraph separator, frame characters")
+        << QByteArray("a\xe2\x80\xa9" "b\xef\xb7\x90" "c\xef\xb7\x91" "d\r\n") << QStringLiteral("a\r\nb\r\nc\r\nd\r\n");
+    QTest::newRow("object replacement character kept") << QByteArray("x\xef\xbf\xbcy") << QStringLiteral("x\ufffcy");
+    QTest::newRow("UTF-16 LE without mark") << QByteArray("h\0i\0\r\0\n\0", 8) << QStringLiteral("hi\r\n");
+    QTest::newRow("UTF-16 odd length") << QByteArray("\xff\xfe" "a\0b", 5) << QStringLiteral("a");
 }
 
 void TstRichTextBox::plainTextRoundTrip()

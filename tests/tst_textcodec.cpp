@@ -51,8 +51,6 @@ private Q_SLOTS:
     void roundTrip();
     void mixedLineEndsComeBack_data();
     void mixedLineEndsComeBack();
-    void savedDifferently_data();
-    void savedDifferently();
     void everyWindows1252ByteSurvives();
     void newDocumentFormat();
     void unencodableCharacters_data();
@@ -117,6 +115,20 @@ void TstTextCodec::roundTrip_data()
                                          << TextFormat{Enc::Windows1252, false, LE::CR};
     QTest::newRow("NUL in utf16") << QByteArray("\xFE\xFF\0\0\0\r\0\n\0\0", 10) << QString(u"\0\n\0"_qs)
                                   << TextFormat{Enc::Utf16BE, true, LE::CRLF};
+    QTest::newRow("utf16 LE without mark") << utf16(lines(sample, "\r\n"), false) << sample
+                                           << TextFormat{Enc::Utf16LE, false, LE::CRLF};
+    QTest::newRow("utf16 BE without mark") << utf16(lines(sample, "\r"), true) << sample
+                                           << TextFormat{Enc::Utf16BE, false, LE::CR};
+    QTest::newRow("a few NULs stay utf8") << QByteArray("abc\0def\0", 8) << QString(u"abc\0def\0"_qs)
+                                          << TextFormat{Enc::Utf8, false, LE::LF};
+    QTest::newRow("utf16 LE mark, text starting with U+0000") << QByteArray("\xFF\xFE\0\0" "A\0B\0", 8)
+                                                              << QString(u"\0AB"_qs) << TextFormat{Enc::Utf16LE, true, LE::LF};
+    QTest::newRow("utf32 LE mark, impossible units: utf16") << QByteArray("\xFF\xFE\0\0" "A\0B\0" "C\0\0\0", 12)
+                                                            << QString(u"\0ABC\0"_qs) << TextFormat{Enc::Utf16LE, true, LE::LF};
+    QTest::newRow("utf32 BE mark, cut-off unit: utf16") << QByteArray("\0\0\xFE\xFF\0A", 6)
+                                                        << QString(u"\0\uFEFFA"_qs) << TextFormat{Enc::Utf16BE, false, LE::LF};
+    QTest::newRow("utf16 odd byte at the end kept") << QByteArray("\xFF\xFE" "A\0B", 5) << QStringLiteral("A")
+                                                    << TextFormat{Enc::Utf16LE, true, LE::LF, QByteArray("B")};
 }
 
 void TstTextCodec::roundTrip()
@@ -130,6 +142,7 @@ void TstTextCodec::roundTrip()
     QCOMPARE(int(decoded.format.encoding), int(format.encoding));
     QCOMPARE(decoded.format.byteOrderMark, format.byteOrderMark);
     QCOMPARE(int(decoded.format.lineEnd), int(format.lineEnd));
+    QCOMPARE(decoded.format.trailing, format.trailing);
     QCOMPARE(TextCodec::encode(decoded.text, decoded.format), bytes);
 }
 
@@ -154,6 +167,12 @@ void TstTextCodec::mixedLineEndsComeBack_data()
     QTest::newRow("utf32 mixed") << QByteArray("\0\0\xFE\xFF", 4) + utf32(QStringLiteral("x\ny\r\n\rz"), true)
                                  << QStringLiteral("x\ny\n\nz") << int(LE::CRLF);
     QTest::newRow("windows-1252 mixed") << QByteArray("caf\xE9\r\n\x80\n") << QStringLiteral("café\n€\n") << int(LE::CRLF);
+    // Characters the document takes for breaks end lines of their own kind and are written back.
+    QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b\nc").toUtf8() << QStringLiteral("a\nb\nc") << int(LE::LF);
+    QTest::newRow("frame characters in utf16") << QByteArray("\xFF\xFE") + utf16(QStringLiteral("x\uFDD0y\uFDD1z\r\n"), false)
+                                               << QStringLiteral("x\ny\nz\n") << int(LE::CRLF);
+    QTest::newRow("paragraph separator after CR LF") << QStringLiteral("a\r\nb\u2029\u2029").toUtf8()
+                                                     << QStringLiteral("a\nb\n\n") << int(LE::CRLF);
 }
 
 void TstTextCodec::mixedLineEndsComeBack()
@@ -170,37 +189,6 @@ void TstTextCodec::mixedLineEndsComeBack()
     const QByteArray longer = TextCodec::encode(decoded.text + QStringLiteral("\nnew"), decoded.format, decoded.lineEnds);
     QCOMPARE(TextCodec::decode(longer).text, text + QStringLiteral("\nnew"));
     QVERIFY(longer.endsWith(TextCodec::encode(u'\n' + QStringLiteral("new"), TextFormat{decoded.format.encoding, false, LE(lineEnd)})));
-}
-
-// Files that cannot come back byte for byte: a mark decides the encoding even when the rest does not fit it.
-void TstTextCodec::savedDifferently_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("lineEnd");
-    QTest::addColumn<int>("encoding");
-    QTest::addColumn<QByteArray>("saved");
-
-    QTest::newRow("utf16 mark, odd byte at the end left out")
-        << QByteArray("\xFF\xFE" "A\0B", 5) << QStringLiteral("A") << int(LE::LF) << int(Enc::Utf16LE) << QByteArray("\xFF\xFE" "A\0", 4);
-    QTest::newRow("utf32 mark, impossible units as U+FFFD")
-        << QByteArray("\xFF\xFE\0\0" "A\0B\0" "C\0\0\0", 12) << QStringLiteral("\uFFFDC") << int(LE::LF) << int(Enc::Utf32LE)
-        << QByteArray("\xFF\xFE\0\0\xFD\xFF\0\0" "C\0\0\0", 12);
-}
-
-void TstTextCodec::savedDifferently()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, text);
-    QFETCH(int, lineEnd);
-    QFETCH(int, encoding);
-    QFETCH(QByteArray, saved);
-
-    const DecodedText decoded = TextCodec::decode(bytes);
-    QCOMPARE(decoded.text, text);
-    QCOMPARE(int(decoded.format.lineEnd), lineEnd);
-    QCOMPARE(int(decoded.format.encoding), encoding);
-    QCOMPARE(TextCodec::encode(decoded.text, decoded.format), saved);
 }
 
 void TstTextCodec::everyWindows1252ByteSurvives()

@@ -34,6 +34,19 @@ int encodeCp1252(char16_t c)
     return -1;
 }
 
+// Characters the document turns into a break: each is kept as a line end of its own kind.
+constexpr bool isBreakCharacter(char16_t c)
+{
+    return c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
+}
+
+TextFormat::LineEnd breakKind(char16_t c)
+{
+    return c == 0x2029 ? TextFormat::LineEnd::ParagraphSeparator
+        : c == 0xFDD0  ? TextFormat::LineEnd::BeginOfFrame
+                       : TextFormat::LineEnd::EndOfFrame;
+}
+
 // A large text's fresh memory is paid for page by page on its first write; asking for huge pages
 // makes that a few hundred faults instead of one per 4 KiB.
 void preferHugePages(QString &s)
@@ -98,7 +111,8 @@ qsizetype asciiRun(const unsigned char *p, qsizetype n)
 }
 
 // Decodes strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) in one pass that
-// checks as it goes; no value when the bytes are not UTF-8. sawCr tells whether the text holds a CR.
+// checks as it goes; no value when the bytes are not UTF-8. sawCr tells whether the text holds a CR or
+// another character that the line end pass looks at.
 std::optional<QString> decodeUtf8(const unsigned char *p, qsizetype n, bool &sawCr)
 {
     QString s(n, Qt::Uninitialized);
@@ -148,7 +162,9 @@ std::optional<QString> decodeUtf8(const unsigned char *p, qsizetype n, bool &saw
         if (extra == 1) {
             out[w++] = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
         } else if (extra == 2) {
-            out[w++] = char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            const char16_t u = char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            out[w++] = u;
+            sawCr |= isBreakCharacter(u);
         } else {
             const char32_t cp = (char32_t(c & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
             out[w++] = QChar::highSurrogate(cp);
@@ -188,8 +204,9 @@ QString decodeUtf16(const char *p, qsizetype n, bool bigEndian)
     return s;
 }
 
-// A unit no character can have reads as U+FFFD; a cut-off last unit is left out.
-QString decodeUtf32(const char *p, qsizetype n, bool bigEndian)
+// UTF-32 units, or no value when a unit is no character (above U+10FFFF or a surrogate): such a file is
+// read another way rather than losing those units.
+std::optional<QString> decodeUtf32(const char *p, qsizetype n, bool bigEndian)
 {
     const auto *b = reinterpret_cast<const unsigned char *>(p);
     const qsizetype units = n / 4;
@@ -200,9 +217,9 @@ QString decodeUtf32(const char *p, qsizetype n, bool bigEndian)
         const unsigned char *u = b + 4 * i;
         const quint32 cp = bigEndian ? (quint32(u[0]) << 24 | quint32(u[1]) << 16 | quint32(u[2]) << 8 | u[3])
                                      : (quint32(u[3]) << 24 | quint32(u[2]) << 16 | quint32(u[1]) << 8 | u[0]);
-        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out[w++] = 0xFFFD;
-        } else if (cp >= 0x10000) {
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return std::nullopt;
+        if (cp >= 0x10000) {
             out[w++] = QChar::highSurrogate(cp);
             out[w++] = QChar::lowSurrogate(cp);
         } else {
@@ -213,42 +230,68 @@ QString decodeUtf32(const char *p, qsizetype n, bool bigEndian)
     return s;
 }
 
-// Turns every CR LF, CR and LF into '\n' and returns the kind the text uses most; when the text mixes
-// kinds, ends receives the kind of each break.
+// UTF-16 without a mark, told by its zero bytes as editors tell it: in text of mostly Latin letters every
+// other byte is zero. Looks at the start of the file; 0 for none, 1 for little endian, 2 for big endian.
+// Whatever it answers, the file comes back byte for byte.
+int unmarkedUtf16(const unsigned char *p, qsizetype n)
+{
+    if (n < 4 || n % 2 != 0)
+        return 0;
+    const qsizetype units = std::min<qsizetype>(n / 2, 4096);
+    qsizetype zeroLow = 0, zeroHigh = 0; // zero bytes at even and at odd offsets
+    for (qsizetype i = 0; i < units; ++i) {
+        zeroLow += p[2 * i] == 0;
+        zeroHigh += p[2 * i + 1] == 0;
+    }
+    // Most units have one zero byte on the same side, and almost none on the other.
+    if (zeroHigh * 10 >= units * 6 && zeroLow * 20 <= units)
+        return 1;
+    if (zeroLow * 10 >= units * 6 && zeroHigh * 20 <= units)
+        return 2;
+    return 0;
+}
+
+// Turns every CR LF, CR and LF, and every character the document would take for a break, into '\n', and
+// returns the kind the text uses most (of LF, CR LF and CR); when the text mixes kinds or holds such a
+// character, ends receives the kind of each break.
 TextFormat::LineEnd normalizeLineEnds(QString &text, QByteArray &ends)
 {
     const char16_t *begin = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
-    qsizetype crlf = 0, lf = 0, cr = 0;
-    qsizetype firstCr = -1;
+    qsizetype crlf = 0, lf = 0, cr = 0, other = 0;
+    qsizetype first = -1; // the first break that is not a LF
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = begin[i];
         if (c == u'\n') {
             ++lf;
         } else if (c == u'\r') {
-            if (firstCr < 0)
-                firstCr = i;
+            if (first < 0)
+                first = i;
             if (i + 1 < n && begin[i + 1] == u'\n') {
                 ++crlf;
                 ++i;
             } else {
                 ++cr;
             }
+        } else if (isBreakCharacter(c)) {
+            if (first < 0)
+                first = i;
+            ++other;
         }
     }
     const int kinds = (crlf > 0) + (lf > 0) + (cr > 0);
-    if (firstCr >= 0) {
-        const bool mixed = kinds > 1;
+    if (first >= 0) {
+        const bool mixed = kinds > 1 || other > 0;
         if (mixed) {
-            ends.reserve(crlf + lf + cr);
-            // Before the first CR every break is a LF.
-            for (qsizetype i = 0; i < firstCr; ++i)
+            ends.reserve(crlf + lf + cr + other);
+            // Before the first other break every break is a LF.
+            for (qsizetype i = 0; i < first; ++i)
                 if (begin[i] == u'\n')
                     ends.append(char(TextFormat::LineEnd::LF));
         }
         char16_t *d = reinterpret_cast<char16_t *>(text.data());
-        qsizetype w = firstCr;
-        for (qsizetype r = firstCr; r < n; ++r) {
+        qsizetype w = first;
+        for (qsizetype r = first; r < n; ++r) {
             const char16_t c = d[r];
             if (c == u'\r') {
                 d[w++] = u'\n';
@@ -257,6 +300,9 @@ TextFormat::LineEnd normalizeLineEnds(QString &text, QByteArray &ends)
                     ends.append(char(pair ? TextFormat::LineEnd::CRLF : TextFormat::LineEnd::CR));
                 if (pair)
                     ++r;
+            } else if (isBreakCharacter(c)) {
+                d[w++] = u'\n';
+                ends.append(char(breakKind(c)));
             } else {
                 if (mixed && c == u'\n')
                     ends.append(char(TextFormat::LineEnd::LF));
@@ -291,12 +337,13 @@ private:
 template <typename Put>
 void putLineEnd(TextFormat::LineEnd lineEnd, Put &put)
 {
-    if (lineEnd == TextFormat::LineEnd::LF) {
-        put(u'\n');
-    } else {
-        put(u'\r');
-        if (lineEnd == TextFormat::LineEnd::CRLF)
-            put(u'\n');
+    switch (lineEnd) {
+    case TextFormat::LineEnd::LF: put(u'\n'); break;
+    case TextFormat::LineEnd::CRLF: put(u'\r'); put(u'\n'); break;
+    case TextFormat::LineEnd::CR: put(u'\r'); break;
+    case TextFormat::LineEnd::ParagraphSeparator: put(char16_t(0x2029)); break;
+    case TextFormat::LineEnd::BeginOfFrame: put(char16_t(0xFDD0)); break;
+    case TextFormat::LineEnd::EndOfFrame: put(char16_t(0xFDD1)); break;
     }
 }
 
@@ -353,20 +400,40 @@ DecodedText decode(const QByteArray &bytes)
     const auto at = [&](qsizetype i) { return static_cast<unsigned char>(p[i]); };
 
     // A mark decides the encoding whatever follows it, so that a second load of a saved file never
-    // reads it differently. The UTF-32 LE mark begins with the UTF-16 LE one and is checked first.
+    // reads it differently. The UTF-32 LE mark begins with the UTF-16 LE one: a file that starts with it
+    // and holds no whole UTF-32 text is UTF-16 whose text begins with U+0000; likewise a UTF-32 BE mark
+    // before anything but UTF-32 is UTF-16 BE text without a mark. Bytes after the last whole unit
+    // are kept aside and written back.
+    using E = TextFormat::Encoding;
+    const auto utf16 = [&](qsizetype from, bool bigEndian, bool mark) {
+        result.text = decodeUtf16(p + from, n - from, bigEndian);
+        f = {bigEndian ? E::Utf16BE : E::Utf16LE, mark, {}};
+        if ((n - from) % 2)
+            f.trailing = bytes.right(1);
+    };
+    const auto utf32 = [&](bool bigEndian) {
+        if ((n - 4) % 4)
+            return false;
+        std::optional<QString> text = decodeUtf32(p + 4, n - 4, bigEndian);
+        if (!text)
+            return false;
+        result.text = std::move(*text);
+        f = {bigEndian ? E::Utf32BE : E::Utf32LE, true, {}};
+        return true;
+    };
     bool done = true;
     if (n >= 4 && at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0) {
-        result.text = decodeUtf32(p + 4, n - 4, false);
-        f = {TextFormat::Encoding::Utf32LE, true, {}};
+        if (!utf32(false))
+            utf16(2, false, true);
     } else if (n >= 4 && at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF) {
-        result.text = decodeUtf32(p + 4, n - 4, true);
-        f = {TextFormat::Encoding::Utf32BE, true, {}};
+        if (!utf32(true))
+            utf16(0, true, false);
     } else if (n >= 2 && at(0) == 0xFF && at(1) == 0xFE) {
-        result.text = decodeUtf16(p + 2, n - 2, false);
-        f = {TextFormat::Encoding::Utf16LE, true, {}};
+        utf16(2, false, true);
     } else if (n >= 2 && at(0) == 0xFE && at(1) == 0xFF) {
-        result.text = decodeUtf16(p + 2, n - 2, true);
-        f = {TextFormat::Encoding::Utf16BE, true, {}};
+        utf16(2, true, true);
+    } else if (const int unmarked = unmarkedUtf16(reinterpret_cast<const unsigned char *>(p), n)) {
+        utf16(0, unmarked == 2, false);
     } else {
         done = false;
     }
@@ -493,6 +560,7 @@ QByteArray encode(const QString &text, const TextFormat &format, const QByteArra
     }
     }
     finish(out, w);
+    out += format.trailing;
     return out;
 }
 

@@ -9,11 +9,22 @@
 struct TextFormat
 {
     enum class Encoding { Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE, Windows1252 };
-    enum class LineEnd { LF, CRLF, CR };
+    // A file's main line end is LF, CR LF or CR. The last three kinds are characters that the document
+    // cannot hold inside a paragraph (it takes each for a paragraph or frame break): they end a line of
+    // their own, and only the per-line list (DecodedText::lineEnds) names them, so they are written back.
+    enum class LineEnd { LF, CRLF, CR, ParagraphSeparator, BeginOfFrame, EndOfFrame };
+
+    TextFormat(Encoding encoding_ = Encoding::Utf8, bool byteOrderMark_ = false, LineEnd lineEnd_ = LineEnd::LF,
+               QByteArray trailing_ = {})
+        : encoding(encoding_), byteOrderMark(byteOrderMark_), lineEnd(lineEnd_), trailing(std::move(trailing_))
+    {
+    }
 
     Encoding encoding = Encoding::Utf8;
     bool byteOrderMark = false;
     LineEnd lineEnd = LineEnd::LF;
+    // Bytes after the last whole unit of a UTF-16 or UTF-32 file, written back after the text.
+    QByteArray trailing;
 
     bool operator==(const TextFormat &) const = default;
 };
@@ -29,7 +40,8 @@ struct DecodedText
 
 namespace TextCodec {
 
-// Picks the encoding (mark, then valid UTF-8, then Windows-1252) and the line end the file uses most.
+// Picks the encoding (a mark; else UTF-16 recognised by its zero bytes; else valid UTF-8; else
+// Windows-1252) and the line end the file uses most. Every byte is kept: encode gives the same bytes back.
 DecodedText decode(const QByteArray &bytes);
 
 // The first character of the text that the format's encoding cannot hold (only Windows-1252 lacks

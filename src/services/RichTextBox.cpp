@@ -611,7 +611,7 @@ QByteArray lineEnds(const QTextDocument *doc, TextFormat::LineEnd main)
     bool own = false;
     for (QTextBlock b = doc->begin(); b.isValid() && b.next().isValid(); b = b.next()) {
         const int state = b.userState();
-        const bool known = state >= int(TextFormat::LineEnd::LF) && state <= int(TextFormat::LineEnd::CR);
+        const bool known = state >= int(TextFormat::LineEnd::LF) && state <= int(TextFormat::LineEnd::EndOfFrame);
         own |= known;
         kinds.append(char(known ? state : int(main)));
     }

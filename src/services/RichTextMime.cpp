@@ -400,6 +400,27 @@ QTextDocumentFragment toFragment(const QMimeData *source, QTextDocument *target)
     return QTextDocumentFragment();
 }
 
+namespace {
+
+// The text of a block between two document positions without its pictures and other objects; a U+FFFC
+// that a text file held is an ordinary character and stays.
+void appendWithoutObjects(QString &out, const QTextBlock &block, int from, int to)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        const int start = std::max(from, f.position()), end = std::min(to, f.position() + f.length());
+        if (start >= end)
+            continue;
+        const QString text = f.text().mid(start - f.position(), end - start);
+        if (f.charFormat().objectType() != QTextFormat::NoObject)
+            out += QString(text).remove(QChar::ObjectReplacementCharacter);
+        else
+            out += text;
+    }
+}
+
+} // namespace
+
 QString plainText(const QTextDocument *document, QStringView separator)
 {
     return plainText(document, 0, document->characterCount() - 1, separator);
@@ -416,7 +437,7 @@ QString plainText(const QTextDocument *document, int from, int to, QStringView s
         const QString text = b.text();
         QStringView part = QStringView(text).mid(start - b.position(), std::min(to, b.position() + int(text.size())) - start);
         if (part.contains(QChar::ObjectReplacementCharacter))
-            out += part.toString().remove(QChar::ObjectReplacementCharacter);
+            appendWithoutObjects(out, b, start, start + int(part.size()));
         else
             out += part;
     }
