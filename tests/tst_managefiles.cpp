@@ -282,6 +282,12 @@ private Q_SLOTS:
         // A file into a folder.
         copy(path(QStringLiteral("src/a.txt")), path(QStringLiteral("dest")));
         QCOMPARE(read(path(QStringLiteral("dest/a.txt"))), QStringLiteral("a"));
+        // Names that take the whole 255 bytes a name may have, for a file and for a folder.
+        const QString longName(255, QLatin1Char('l'));
+        copy(path(QStringLiteral("src/a.txt")), path(longName));
+        QCOMPARE(read(path(longName)), QStringLiteral("a"));
+        copy(path(QStringLiteral("src/deep")), path(QStringLiteral("dest/") + longName));
+        QCOMPARE(read(path(QStringLiteral("dest/") + longName + QStringLiteral("/er/b.txt"))), QStringLiteral("b"));
         QVERIFY(none.seen().isEmpty());
         QVERIFY(stagingLeftIn(m_dir).isEmpty());
     }

@@ -17,7 +17,9 @@
 #include <QTextTable>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -146,6 +148,8 @@ private Q_SLOTS:
     void marginsFromPaperEdge_data();
     void marginsFromPaperEdge();
     void cancelledJobLeavesNoFile();
+    void unfinishedJobNeverReplacesTheTarget();
+    void longTargetName();
     void failuresReported_data();
     void failuresReported();
     void filePrintThroughEditor();
@@ -289,12 +293,51 @@ void TstPrint::cancelledJobLeavesNoFile()
     QCOMPARE(calls, 3);
     // The older file is untouched and no temporary file is left beside it.
     QCOMPARE(TestEnv::readFile(pdf), QByteArray("an older file"));
-    QCOMPARE(QDir::current().entryList({QStringLiteral("*cancel.pdf*")}, QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir::current().entryList({QStringLiteral("*cancel.pdf*"), QStringLiteral(".quillora-print-*")},
+                                       QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("cancel.pdf")});
     QCOMPARE(printer->outputFileName(), pdf);
     // The same printer prints the next job whole.
     QVERIFY(job.run());
     QCOMPARE(PdfProbe::pages(pdf), job.pages());
+}
+
+// A job whose writes fail part way (a file-size limit stands in for a full disk) is reported and leaves the
+// older file whole.
+void TstPrint::unfinishedJobNeverReplacesTheTarget()
+{
+    start();
+    const QString pdf = QDir::current().absoluteFilePath(QStringLiteral("full.pdf"));
+    TestEnv::writeFile(pdf, "an older file");
+    text()->setText(numberedLines(1, 3000));
+    auto printer = pdfPrinter(pdf);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ModalDriver answers({QStringLiteral("cmdOk")});
+    const bool printed = modApi::PrintRTF(text(), printer.get(), 720, 720, 720, 720);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    QVERIFY(!printed);
+    QTRY_VERIFY(answers.done());
+    QVERIFY2(answers.seen().first().text.startsWith(QStringLiteral("There was a error in : modAPI\\PrintRTF")),
+             qPrintable(answers.seen().first().text));
+    QCOMPARE(TestEnv::readFile(pdf), QByteArray("an older file"));
+    QCOMPARE(QDir::current().entryList({QStringLiteral(".quillora-print-*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A target whose name takes the whole 255 bytes a name may have still prints.
+void TstPrint::longTargetName()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("a short text"));
+    const QString pdf = QDir::current().absoluteFilePath(QString(251, QLatin1Char('n')) + QStringLiteral(".pdf"));
+    auto printer = pdfPrinter(pdf);
+    PrintJob job(box, *printer, halfInch());
+    QVERIFY(job.run());
+    QCOMPARE(PdfProbe::pages(pdf), 1);
 }
 
 void TstPrint::failuresReported_data()

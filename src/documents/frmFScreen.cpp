@@ -51,7 +51,9 @@ frmFScreen::frmFScreen(DocumentHost &mdi, frmDocument *doc)
     setWindowTitle(QStringLiteral("Quillora - Full Screen"));
     FSRTB = new RichTextBox(this);
     FSRTB->setObjectName(QStringLiteral("FSRTB"));
-    FSRTB->setFont(QFont(QStringLiteral("Tahoma"), 8));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    FSRTB->setFont(font);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FSRTB);

@@ -14,7 +14,8 @@ class frmFScreenB;
 // Full-screen editing: the active document's content, with its formatting and pictures, is carried into
 // FSRTB on a borderless window that covers the screen, and carried back into the document when the small
 // "Full Screen" window's button ends the mode. The content travels inside the program (RichTextBox
-// copies), never through the system clipboard, so the user's clipboard is left as it was.
+// copies), so another program taking the clipboard meanwhile cannot change it; the clipboard receives the
+// same content on each transfer, as a copy and paste would leave it.
 class frmFScreen : public QWidget
 {
     Q_OBJECT

@@ -310,7 +310,8 @@ void Copy::stageFile(const Item &item, const QByteArray &target, int fd)
 void Copy::stage()
 {
     if (m_mode == Mode::Single) {
-        QByteArray name = parentOf(m_to) + "/." + nameOf(m_to) + ".quillora-XXXXXX";
+        // A short staging name, so that a target name of 255 bytes still copies.
+        QByteArray name = parentOf(m_to) + "/.quillora-copy-XXXXXX";
         Fd fd(::mkostemp(name.data(), O_CLOEXEC));
         if (fd.get() < 0)
             fail(m_to, errno);
@@ -333,7 +334,7 @@ void Copy::stage()
 
     // A new folder is staged beside its target; a merge stages inside the existing folder, so that the
     // final renames stay on one volume.
-    QByteArray folder = m_mode == Mode::NewTree ? parentOf(m_to) + "/." + nameOf(m_to) + ".quillora-XXXXXX"
+    QByteArray folder = m_mode == Mode::NewTree ? parentOf(m_to) + "/.quillora-copy-XXXXXX"
                                                 : m_to + "/.quillora-copy-XXXXXX";
     if (!::mkdtemp(folder.data()))
         fail(m_to, errno);

@@ -31,7 +31,8 @@ public:
             throw AppError(AppError::PathNotFound);
         if (target.isDir())
             throw AppError(AppError::PathFileAccess);
-        QByteArray name = QFile::encodeName(target.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+        // A short name, so that a target name of 255 bytes still prints.
+        QByteArray name = QFile::encodeName(target.dir().filePath(QStringLiteral(".quillora-print-XXXXXX")));
         const int fd = ::mkstemp(name.data());
         if (fd < 0)
             throw AppError::fromErrno(errno);
@@ -59,9 +60,22 @@ public:
     PdfTarget(const PdfTarget &) = delete;
     PdfTarget &operator=(const PdfTarget &) = delete;
 
+    // A job whose writes failed part way (a full disk) leaves a file without the PDF trailer: it never
+    // replaces the target.
     void commit()
     {
-        if (QFileInfo(m_temporary).size() == 0)
+        const QByteArray path = QFile::encodeName(m_temporary);
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            throw AppError::fromErrno(errno);
+        char tail[32] = {};
+        const off_t size = ::lseek(fd, 0, SEEK_END);
+        const off_t from = size > off_t(sizeof tail) ? size - off_t(sizeof tail) : 0;
+        const ssize_t n = size > 0 ? ::pread(fd, tail, size_t(size - from), from) : 0;
+        const bool whole = n > 0 && QByteArrayView(tail, n).contains("%%EOF");
+        const bool synced = ::fsync(fd) == 0;
+        ::close(fd);
+        if (!whole || !synced)
             throw AppError(AppError::DeviceIO);
         if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0)
             throw AppError::fromErrno(errno);

@@ -156,6 +156,11 @@ def run(procs, exe, tmp, root):
     pages = int(next(line.split()[1] for line in info.splitlines() if line.startswith("Pages:")))
     size = next(line for line in info.splitlines() if line.startswith("Page size:"))
     log(f"qltest received {pages} pages; {size}")
+    # The queue's default paper: A4 or Letter as the locale has it, the same on every page.
+    dims = size.split(":", 1)[1].split("pts")[0].split("x")
+    width, height = float(dims[0]), float(dims[1])
+    if not any(abs(width - w) < 1 and abs(height - h) < 1 for w, h in ((595, 842), (612, 792))):
+        raise E2EFailure(f"the job's paper is {size}, neither A4 nor Letter")
     if pages < 2:
         raise E2EFailure(f"200 lines printed on {pages} page(s)")
     words = pdf_text(printed).split()
