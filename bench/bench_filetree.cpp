@@ -119,6 +119,13 @@ int main(int argc, char **argv)
 {
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toLocal8Bit());
+    // No tip of the day at start-up: its modal window would wait for an answer that never comes.
+    {
+        QDir().mkpath(QDir(home.path()).filePath(QStringLiteral("config/Quillora")));
+        QFile conf(QDir(home.path()).filePath(QStringLiteral("config/Quillora/Quillora.conf")));
+        if (conf.open(QIODevice::WriteOnly))
+            conf.write("[Startup]\nLoadTips=0\n");
+    }
     qputenv("XDG_DATA_HOME", QDir(home.path()).filePath(QStringLiteral("data")).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

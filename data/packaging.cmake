@@ -38,8 +38,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries come from the binary; what Qt loads at run time does not show there: the X11 platform
-# plugin, the SVG icon engine, the help index's database driver, an icon theme and fonts.
+# The libraries come from the binary (Qt's GUI library brings the X11 platform plugin); what Qt loads at
+# run time does not show there: the other platform plugins, the SVG icon engine, the help index's database driver, an icon theme and fonts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "qt6-qpa-plugins, libqt6svg6, libqt6sql6-sqlite, hicolor-icon-theme, adwaita-icon-theme, fonts-dejavu-core")
