@@ -508,8 +508,9 @@ private Q_SLOTS:
         QCOMPARE(formatAt(text(), 15).foreground().color(), QColor(Qt::red));
         QCOMPARE(formatAt(text(), 19).fontFamilies().toStringList().value(0), QStringLiteral("Courier New"));
         QVERIFY(doc()->bChanged);
-        // Straight into the document: the clipboard keeps what it had, and the scratch control is emptied.
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("older"));
+        // The clipboard holds the file's content with its formatting, and the scratch control is emptied.
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("plain bold red mono\nsecond"));
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("text/rtf")));
         QCOMPARE(mdi->rtfTemp->TextLength(), 0);
         // One undo takes the whole insertion back, and the selection it replaced.
         text()->Undo();
@@ -526,6 +527,7 @@ private Q_SLOTS:
         qlCmDlg::queueAnswer(chosen(file(QStringLiteral("lines.txt"), "one\r\ntwo {\\b x}\r\n")));
         mdi->action("mnuInsertTextFile")->trigger();
         QCOMPARE(text()->Text(), QStringLiteral("aone\r\ntwo {\\b x}\r\nb"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one\ntwo {\\b x}\n"));
         for (int at : {1, 6, 10})
             QVERIFY2(formatAt(text(), at).fontWeight() >= QFont::Bold, qPrintable(QString::number(at)));
         QCOMPARE(text()->SelStart(), 18);

@@ -5,6 +5,7 @@
 #include "FileIO.h"
 #include "ReportError.h"
 #include "RichTextBox.h"
+#include "RichTextMime.h"
 #include "TextCodec.h"
 #include "frmMsgBox.h"
 #include "modFileOperations.h"
@@ -23,6 +24,8 @@
 #include <QTextDocumentFragment>
 #include <QUrl>
 #include <QUuid>
+
+#include <functional>
 
 namespace modInsert {
 
@@ -132,24 +135,39 @@ void InsertPictureFile(RichTextBox &target, const QString &path)
 
 void InsertFileContent(RichTextBox &target, RichTextBox &scratch, const QString &path, int fileType)
 {
-    QTextCursor c = target.textCursor();
+    // A large insertion is laid out afterwards, lazily, as a load is; a small one at once.
+    constexpr int kLarge = 200000;
+    const auto insert = [&target](int size, const std::function<void(QTextCursor &)> &edit) {
+        QTextCursor c = target.textCursor();
+        const auto run = [&] {
+            c.beginEditBlock();
+            edit(c);
+            c.endEditBlock();
+        };
+        if (size > kLarge)
+            target.largeEdit(run);
+        else
+            run();
+        target.setTextCursor(c);
+        target.ensureCursorVisible();
+    };
     if (fileType == RichTextBox::TextFile) {
         const DecodedText decoded = TextCodec::decode(FileIO::readAll(path));
-        c.beginEditBlock();
-        c.insertText(decoded.text);
-        c.endEditBlock();
-    } else {
-        scratch.LoadFile(path, RichTextBox::RtfFile);
-        const auto emptied = qScopeGuard([&scratch] { scratch.setText(QString()); });
-        adoptPictures(scratch.document(), target.document());
-        // The loaded document goes in directly, not through the clipboard: the fragment carries every
-        // format the reader made, and the user's clipboard is left alone.
-        c.beginEditBlock();
-        c.insertFragment(QTextDocumentFragment(scratch.document()));
-        c.endEditBlock();
+        insert(int(decoded.text.size()), [&](QTextCursor &c) { c.insertText(decoded.text); });
+        // The clipboard keeps the file's content afterwards, so pasting elsewhere pastes it again.
+        QGuiApplication::clipboard()->setText(decoded.text);
+        return;
     }
-    target.setTextCursor(c);
-    target.ensureCursorVisible();
+    scratch.LoadFile(path, RichTextBox::RtfFile);
+    const auto emptied = qScopeGuard([&scratch] { scratch.setText(QString()); });
+    adoptPictures(scratch.document(), target.document());
+    // The loaded document goes in directly as one fragment, which carries every format the reader made;
+    // the clipboard receives the same content with its formatting, as a cut from rtfTemp leaves it.
+    QTextCursor all(scratch.document());
+    all.select(QTextCursor::Document);
+    QGuiApplication::clipboard()->setMimeData(RichTextMime::fromSelection(all));
+    insert(scratch.document()->characterCount(),
+           [&](QTextCursor &c) { c.insertFragment(QTextDocumentFragment(scratch.document())); });
 }
 
 void InsertPicture(QWidget *parent, const DocumentSource &documents, qlCmDlg &dialogs)
