@@ -432,6 +432,26 @@ private Q_SLOTS:
         QVERIFY(f->cmdReplace->isEnabled());
     }
 
+    // A closed document switches Find Next off with the other document commands; activating another
+    // window switches the document commands on again, but not Find Next.
+    void closingADocumentSwitchesFindNextOff()
+    {
+        text()->setText(QStringLiteral("a cat"));
+        mdi->action("mnuFileNew")->trigger();
+        QTRY_COMPARE(mdi->documents().size(), 2);
+        text()->setText(QStringLiteral("another cat"));
+        frmFind *f = open(QStringLiteral("cat"));
+        f->cmdFind->click();
+        QVERIFY(findNextItem()->isEnabled());
+        mdi->activeDocument()->rtfText->setText(QString());
+        mdi->activeDocument()->bChanged = false;
+        mdi->activeDocument()->close();
+        QTRY_COMPARE(mdi->documents().size(), 1);
+        QTRY_VERIFY(mdi->activeDocument() == mdi->documents().at(0));
+        QVERIFY(mdi->action("mnuSearchFind")->isEnabled());
+        QVERIFY(!findNextItem()->isEnabled());
+    }
+
     void eachButtonActsOnTheActiveDocument()
     {
         text()->setText(QStringLiteral("first cat"));

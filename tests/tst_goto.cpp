@@ -82,6 +82,7 @@ private Q_SLOTS:
         QTest::newRow("1") << "1" << 0;
         QTest::newRow("last line") << "3" << 10;
         QTest::newRow("0 is the caret's line") << "0" << 5;
+        QTest::newRow("a negative number is the caret's line") << "-2" << 5;
         QTest::newRow("2.5 rounds to line 3") << "2.5" << 10;
         QTest::newRow("1.5 rounds to line 1") << "1.5" << 0;
         QTest::newRow("3.5 rounds to line 3") << "3.5" << 10;
