@@ -189,6 +189,11 @@ private Q_SLOTS:
         const QString program = fakeProgram();
         modFileOperations::AssociateFileType(program, QStringLiteral("txt"), QStringLiteral("Text Document"),
                                              QStringLiteral("/x/Doc.ico"));
+        // The first entry already offers every type the editor opens, as the installed entry does.
+        QStringList first = XdgAssociation::desktopEntryMimeTypes(TestEnv::readFile(entryPath()));
+        for (const char *type : {"text/plain", "application/rtf", "text/x-log", "application/x-bat"})
+            QVERIFY2(first.contains(QLatin1String(type)), type);
+        QCOMPARE(first.removeDuplicates(), 0);
         modFileOperations::AssociateFileType(program, QStringLiteral("rtf"), QStringLiteral("Rich Text Format"),
                                              QStringLiteral("/x/Doc.ico"));
         const QString entry = QString::fromUtf8(TestEnv::readFile(entryPath()));

@@ -72,7 +72,15 @@ void AssociateFileType(const QString &programPath, const QString &ext, const QSt
 
     const QString entryPath = ensureFolder(QStandardPaths::GenericDataLocation, QStringLiteral("applications"))
         + QLatin1Char('/') + XdgAssociation::desktopId();
-    QStringList entryTypes = XdgAssociation::desktopEntryMimeTypes(readIfPresent(entryPath));
+    const QByteArray entry = readIfPresent(entryPath);
+    QStringList entryTypes = XdgAssociation::desktopEntryMimeTypes(entry);
+    // The user's entry takes the place of the installed one of the same name: a new one offers every type
+    // the editor opens, so registering one type never takes the editor out of "Open With" for the others.
+    if (entry.isEmpty())
+        for (const char *opened : {"txt", "rtf", "log", "ini", "bat"})
+            for (const QString &type : XdgAssociation::mimeTypesFor(QLatin1String(opened)))
+                if (!entryTypes.contains(type))
+                    entryTypes.append(type);
     for (const QString &type : types)
         if (!entryTypes.contains(type))
             entryTypes.append(type);
