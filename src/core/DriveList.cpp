@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace DriveList {
@@ -221,9 +222,13 @@ QList<Drive> systemDrives()
         const QString device = QFileInfo(m.device).canonicalFilePath();
         return device.isEmpty() ? QString() : labels.value(device);
     };
+    // Only the kind of the mount point is asked, from what the kernel has cached: a network volume whose
+    // server is gone must not hold up the start.
     auto isFolder = [](const QString &path) {
-        struct stat st;
-        return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        struct statx stx;
+        return ::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_STATX_DONT_SYNC | AT_NO_AUTOMOUNT,
+                       STATX_TYPE, &stx) == 0
+            && S_ISDIR(stx.stx_mode);
     };
     return selectDrives(mounts, QDir::homePath(), label, removableDevice, isFolder);
 }
