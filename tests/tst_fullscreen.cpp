@@ -63,6 +63,8 @@ private Q_SLOTS:
     void leavingUntouchedMarksChanged();
     void buttonWindowHasNoClose();
     void mainShortcutsDoNotReachFullScreen();
+    void enteredByF11AndTheToolbarButton_data();
+    void enteredByF11AndTheToolbarButton();
     void noDocument();
     void documentClosedMeanwhile();
 };
@@ -224,6 +226,36 @@ void TstFullScreen::mainShortcutsDoNotReachFullScreen()
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(mdi.get()));
     QTest::keyClick(text(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(mdi->documents().size(), documents + 1);
+}
+
+void TstFullScreen::enteredByF11AndTheToolbarButton_data()
+{
+    QTest::addColumn<bool>("key");
+    QTest::newRow("F11 in the document") << true;
+    QTest::newRow("the Standard toolbar's button") << false;
+}
+
+void TstFullScreen::enteredByF11AndTheToolbarButton()
+{
+    QFETCH(bool, key);
+    text()->setText(QStringLiteral("entered"));
+    mdi->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(mdi.get()));
+    if (key) {
+        QTest::keyClick(text(), Qt::Key_F11);
+    } else {
+        QAction *button = mdi->button("tbrStandard", "FullScreen");
+        QVERIFY(button);
+        QWidget *tool = nullptr;
+        for (QToolBar *bar : mdi->findChildren<QToolBar *>())
+            if (QWidget *w = bar->widgetForAction(button))
+                tool = w;
+        QVERIFY(tool);
+        QTest::mouseClick(tool, Qt::LeftButton);
+    }
+    frmFScreen *fs = fullScreenWindow();
+    QVERIFY(fs);
+    QCOMPARE(fs->FSRTB->Text(), QStringLiteral("entered"));
 }
 
 void TstFullScreen::noDocument()
