@@ -271,7 +271,11 @@ private Q_SLOTS:
         frmDocument *doc = openedDocument(path);
         QVERIFY(!doc->bChanged);
         TestEnv::writeFile(path, "changed behind our back");
+        // Over a file changed on disk only once the user agrees (tst_filechanges).
+        ModalDriver answers({QStringLiteral("cmdYes")});
         mdi->action("mnuFileSave")->trigger();
+        QCOMPARE(answers.seen().size(), 1);
+        QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora - Save"));
         QCOMPARE(TestEnv::readFile(path), QByteArray("content"));
         QVERIFY(!doc->bChanged);
         // Save does not touch the recent files.
