@@ -223,6 +223,23 @@ private Q_SLOTS:
         QCOMPARE(doc->rtfText->Text(), QStringLiteral("changed while active"));
         QVERIFY(!doc->bChanged);
     }
+
+    // Windows share one watcher: the file open twice stays watched when one of its windows closes.
+    void fileOpenTwiceStaysWatched()
+    {
+        const QString path = file(QStringLiteral("twice.txt"), "as loaded");
+        frmDocument *first = opened(path);
+        frmDocument *second = opened(path);
+        QVERIFY(first != second);
+        first->close();
+        QTRY_VERIFY(!mdi->documents().contains(first));
+        mdi->mdiArea()->setActiveSubWindow(second);
+        settle();
+        ModalDriver answers({QStringLiteral("cmdYes")});
+        changeOutside(path, "changed", false);
+        QTRY_VERIFY(answers.done());
+        QCOMPARE(second->rtfText->Text(), QStringLiteral("changed"));
+    }
 };
 
 QUILLORA_TEST_MAIN_WITH(QApplication, TstFileChanges)

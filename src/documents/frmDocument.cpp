@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileSystemWatcher>
+#include <QHash>
+#include <QPointer>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -44,6 +46,50 @@ QString groupedNumber(int n)
     return locale.toString(n);
 }
 
+// One watcher for every document window, since each watcher takes an inotify instance of a small per-user
+// allowance; it counts the windows that watch each name.
+class SharedWatcher
+{
+public:
+    static QFileSystemWatcher &watcher()
+    {
+        static QPointer<QFileSystemWatcher> instance;
+        if (!instance)
+            instance = new QFileSystemWatcher(QCoreApplication::instance());
+        return *instance;
+    }
+
+    static void watch(const QString &path)
+    {
+        if (m_counts[path]++ == 0)
+            watcher().addPath(path);
+    }
+
+    static void unwatch(const QString &path)
+    {
+        auto it = m_counts.find(path);
+        if (it == m_counts.end())
+            return;
+        if (--*it == 0) {
+            m_counts.erase(it);
+            watcher().removePath(path);
+        }
+    }
+
+    // A watch follows the file, not the name: after a rename over it (our own save or another program's)
+    // the name is watched afresh.
+    static void renew(const QString &path)
+    {
+        if (!m_counts.contains(path))
+            return;
+        watcher().removePath(path);
+        watcher().addPath(path);
+    }
+
+private:
+    static inline QHash<QString, int> m_counts;
+};
+
 } // namespace
 
 frmDocument::frmDocument(DocumentHost &mdi) : QMdiSubWindow(nullptr), m_mdi(mdi)
@@ -71,8 +117,7 @@ frmDocument::frmDocument(DocumentHost &mdi) : QMdiSubWindow(nullptr), m_mdi(mdi)
 
     // Another program changing the file: noticed by the watcher, and by a look at the file whenever this
     // window or the main window is activated; told when this window is the active one.
-    m_watcher = new QFileSystemWatcher(this);
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &frmDocument::onFileChanged);
+    connect(&SharedWatcher::watcher(), &QFileSystemWatcher::fileChanged, this, &frmDocument::onFileChanged);
     connect(rtfText, &RichTextBox::FileTransferred, this, [this] {
         m_toldAbout = FileIO::FileStamp();
         watchFile();
@@ -126,23 +171,32 @@ bool frmDocument::FileChangedOnDisk(FileIO::FileStamp *disk) const
     return now.exists() && now != rtfText->fileStamp();
 }
 
+frmDocument::~frmDocument()
+{
+    if (!m_watchedPath.isEmpty())
+        SharedWatcher::unwatch(m_watchedPath);
+}
+
 void frmDocument::watchFile()
 {
-    // A watch follows the file, not the name: after a rename over it (our own save or another program's)
-    // the name is watched afresh.
-    if (!m_watcher->files().isEmpty())
-        m_watcher->removePaths(m_watcher->files());
-    if (!rtfText->filePath().isEmpty())
-        m_watcher->addPath(rtfText->filePath());
+    const QString &path = rtfText->filePath();
+    if (path != m_watchedPath) {
+        if (!m_watchedPath.isEmpty())
+            SharedWatcher::unwatch(m_watchedPath);
+        m_watchedPath = path;
+        SharedWatcher::watch(path);
+    }
+    SharedWatcher::renew(path);
 }
 
 void frmDocument::onFileChanged(const QString &path)
 {
-    if (path != rtfText->filePath())
+    if (path != m_watchedPath)
         return;
     // The file that was watched is gone (replaced or removed): the name is watched again when it is there.
-    if (!m_watcher->files().contains(path) && QFileInfo::exists(path))
-        m_watcher->addPath(path);
+    QFileSystemWatcher &watcher = SharedWatcher::watcher();
+    if (!watcher.files().contains(path) && QFileInfo::exists(path))
+        watcher.addPath(path);
     noticeSoon();
 }
 

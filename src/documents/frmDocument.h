@@ -8,7 +8,6 @@
 
 class RichTextBox;
 class DocumentHost;
-class QFileSystemWatcher;
 
 // One open document: a child window of the main window holding one rich text control. Its caption is
 // its identity: the file's full path, or "Document " and a number while it has never been saved.
@@ -18,6 +17,7 @@ class frmDocument : public QMdiSubWindow
 
 public:
     explicit frmDocument(DocumentHost &mdi);
+    ~frmDocument() override;
 
     RichTextBox *rtfText;
     bool bChanged = false;
@@ -70,7 +70,7 @@ private:
 
     DocumentHost &m_mdi;
     int m_initialState = 0;
-    QFileSystemWatcher *m_watcher;
+    QString m_watchedPath;
     FileIO::FileStamp m_toldAbout;
     bool m_noticeQueued = false;
     // What the last refresh saw, so a key that both edits and moves the caret refreshes once.
