@@ -3,6 +3,7 @@
 #include "CommandState.h"
 #include "RichTextBox.h"
 #include "DocumentHost.h"
+#include "DocumentWatcher.h"
 #include "frmMsgBox.h"
 #include "modDocument.h"
 #include "modEditing.h"
@@ -10,11 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileSystemWatcher>
-#include <QHash>
-#include <QPointer>
 #include <QDragEnterEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMdiArea>
@@ -46,50 +43,6 @@ QString groupedNumber(int n)
     return locale.toString(n);
 }
 
-// One watcher for every document window, since each watcher takes an inotify instance of a small per-user
-// allowance; it counts the windows that watch each name.
-class SharedWatcher
-{
-public:
-    static QFileSystemWatcher &watcher()
-    {
-        static QPointer<QFileSystemWatcher> instance;
-        if (!instance)
-            instance = new QFileSystemWatcher(QCoreApplication::instance());
-        return *instance;
-    }
-
-    static void watch(const QString &path)
-    {
-        if (m_counts[path]++ == 0)
-            watcher().addPath(path);
-    }
-
-    static void unwatch(const QString &path)
-    {
-        auto it = m_counts.find(path);
-        if (it == m_counts.end())
-            return;
-        if (--*it == 0) {
-            m_counts.erase(it);
-            watcher().removePath(path);
-        }
-    }
-
-    // A watch follows the file, not the name: after a rename over it (our own save or another program's)
-    // the name is watched afresh.
-    static void renew(const QString &path)
-    {
-        if (!m_counts.contains(path))
-            return;
-        watcher().removePath(path);
-        watcher().addPath(path);
-    }
-
-private:
-    static inline QHash<QString, int> m_counts;
-};
-
 } // namespace
 
 frmDocument::frmDocument(DocumentHost &mdi) : QMdiSubWindow(nullptr), m_mdi(mdi)
@@ -117,7 +70,8 @@ frmDocument::frmDocument(DocumentHost &mdi) : QMdiSubWindow(nullptr), m_mdi(mdi)
 
     // Another program changing the file: noticed by the watcher, and by a look at the file whenever this
     // window or the main window is activated; told when this window is the active one.
-    connect(&SharedWatcher::watcher(), &QFileSystemWatcher::fileChanged, this, &frmDocument::onFileChanged);
+    m_watcher = &DocumentWatcher::of(mdi.hostWidget());
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &frmDocument::onFileChanged);
     connect(rtfText, &RichTextBox::FileTransferred, this, [this] {
         m_toldAbout = FileIO::FileStamp();
         watchFile();
@@ -173,20 +127,23 @@ bool frmDocument::FileChangedOnDisk(FileIO::FileStamp *disk) const
 
 frmDocument::~frmDocument()
 {
-    if (!m_watchedPath.isEmpty())
-        SharedWatcher::unwatch(m_watchedPath);
+    // The main window may be going too: its watcher is reached through the pointer kept, never through it.
+    if (m_watcher && !m_watchedPath.isEmpty())
+        m_watcher->unwatch(m_watchedPath);
 }
 
 void frmDocument::watchFile()
 {
+    if (!m_watcher)
+        return;
     const QString &path = rtfText->filePath();
     if (path != m_watchedPath) {
         if (!m_watchedPath.isEmpty())
-            SharedWatcher::unwatch(m_watchedPath);
+            m_watcher->unwatch(m_watchedPath);
         m_watchedPath = path;
-        SharedWatcher::watch(path);
+        m_watcher->watch(path);
     }
-    SharedWatcher::renew(path);
+    m_watcher->renew(path);
 }
 
 void frmDocument::onFileChanged(const QString &path)
@@ -194,9 +151,8 @@ void frmDocument::onFileChanged(const QString &path)
     if (path != m_watchedPath)
         return;
     // The file that was watched is gone (replaced or removed): the name is watched again when it is there.
-    QFileSystemWatcher &watcher = SharedWatcher::watcher();
-    if (!watcher.files().contains(path) && QFileInfo::exists(path))
-        watcher.addPath(path);
+    if (!m_watcher->files().contains(path))
+        m_watcher->renew(path);
     noticeSoon();
 }
 

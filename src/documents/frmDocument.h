@@ -4,10 +4,12 @@
 
 #include <QList>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QUrl>
 
 class RichTextBox;
 class DocumentHost;
+class DocumentWatcher;
 
 // One open document: a child window of the main window holding one rich text control. Its caption is
 // its identity: the file's full path, or "Document " and a number while it has never been saved.
@@ -70,6 +72,7 @@ private:
 
     DocumentHost &m_mdi;
     int m_initialState = 0;
+    QPointer<DocumentWatcher> m_watcher;
     QString m_watchedPath;
     FileIO::FileStamp m_toldAbout;
     bool m_noticeQueued = false;
