@@ -36,6 +36,8 @@ set(QUILLORA_SETTINGS_SOURCES
 )
 set(QUILLORA_DOCUMENTS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/documents/DocumentHost.h
+  ${CMAKE_CURRENT_LIST_DIR}/documents/DocumentWatcher.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/documents/DocumentWatcher.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/frmDocument.cpp
   ${CMAKE_CURRENT_LIST_DIR}/documents/frmDocument.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/frmFScreen.cpp

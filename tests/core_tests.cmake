@@ -1,4 +1,10 @@
 quillora_add_test(tst_textcodec LIBS quillora_core SOURCES tst_textcodec.cpp)
+# A second process whose save the test kills halfway.
+add_executable(quillora_file_saver file_saver.cpp)
+target_link_libraries(quillora_file_saver PRIVATE quillora_core)
+target_compile_options(quillora_file_saver PRIVATE ${QUILLORA_WARNINGS})
+add_dependencies(tst_textcodec quillora_file_saver)
+target_compile_definitions(tst_textcodec PRIVATE QUILLORA_FILE_SAVER="$<TARGET_FILE:quillora_file_saver>")
 
 # A second process that writes into the settings store while the test writes too.
 add_executable(quillora_registry_writer registry_writer.cpp)

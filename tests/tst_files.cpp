@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "FileIO.h"
 #include "ErrorLog.h"
 #include "ModalDriver.h"
 #include "RichTextBox.h"
@@ -17,12 +18,18 @@
 #include <QMdiArea>
 #include <QtTest>
 
+#include <QScopeGuard>
+#include <QtEndian>
+
 #include <csignal>
+#include <optional>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/resource.h>
+#include <sys/xattr.h>
+#include <linux/capability.h>
 #include <unistd.h>
 
 using Answer = qlCmDlg::Answer;
@@ -62,6 +69,13 @@ private:
         doc->rtfText->setSelLength(4);
         doc->rtfText->setSelBold(true);
         return doc;
+    }
+
+    static QByteArray xattr(const QByteArray &path, const QByteArray &name)
+    {
+        QByteArray value(4096, '\0');
+        const ssize_t n = ::getxattr(path.constData(), name.constData(), value.data(), size_t(value.size()));
+        return n < 0 ? QByteArray() : value.left(n);
     }
 
     frmDocument *openedDocument(const QString &path)
@@ -257,7 +271,11 @@ private Q_SLOTS:
         frmDocument *doc = openedDocument(path);
         QVERIFY(!doc->bChanged);
         TestEnv::writeFile(path, "changed behind our back");
+        // Over a file changed on disk only once the user agrees (tst_filechanges).
+        ModalDriver answers({QStringLiteral("cmdYes")});
         mdi->action("mnuFileSave")->trigger();
+        QCOMPARE(answers.seen().size(), 1);
+        QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora - Save"));
         QCOMPARE(TestEnv::readFile(path), QByteArray("content"));
         QVERIFY(!doc->bChanged);
         // Save does not touch the recent files.
@@ -351,8 +369,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("where");
         QTest::addColumn<int>("number");
         QTest::newRow("missing folder") << "missing" << 76;
-        QTest::newRow("read-only folder") << "readonly" << 70;
+        QTest::newRow("new file in a read-only folder") << "readonly" << 70;
         QTest::newRow("disk full") << "full" << 61;
+        // A second hard link makes it a write in place: the old content is put back from its copy.
+        QTest::newRow("disk full, written in place") << "fullInPlace" << 61;
     }
 
     void failedSaveKeepsTheOldFileAndTheChange()
@@ -368,37 +388,43 @@ private Q_SLOTS:
         if (where == QLatin1String("missing")) {
             doc = formattedDocument();
             target = QDir::current().absoluteFilePath(QStringLiteral("no/such/folder/x.txt"));
+        } else if (where == QLatin1String("readonly")) {
+            // A file that is there can be written in place (saveCases); a new one needs the folder.
+            const QString dir = QDir::current().absoluteFilePath(where);
+            QDir().mkpath(dir);
+            TestEnv::writeFile(dir + QStringLiteral("/doc.txt"), old);
+            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            doc = formattedDocument();
+            target = dir + QStringLiteral("/new.txt");
         } else {
             const QString dir = QDir::current().absoluteFilePath(where);
             QDir().mkpath(dir);
             target = dir + QStringLiteral("/doc.txt");
             TestEnv::writeFile(target, old);
+            if (where == QLatin1String("fullInPlace"))
+                QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(dir + QStringLiteral("/link.txt")).constData()), 0);
             doc = openedDocument(target);
             doc->rtfText->setText(QString(300000, QLatin1Char('y')));
-            if (where == QLatin1String("readonly")) {
-                QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-            } else {
-                // A file-size limit stands in for a full disk: writes beyond it fail with EFBIG.
-                std::signal(SIGXFSZ, SIG_IGN);
-                getrlimit(RLIMIT_FSIZE, &m_savedLimit);
-                rlimit small = m_savedLimit;
-                small.rlim_cur = 64 * 1024;
-                QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-                m_limitChanged = true;
-            }
+            // A file-size limit stands in for a full disk: writes beyond it fail with EFBIG.
+            std::signal(SIGXFSZ, SIG_IGN);
+            getrlimit(RLIMIT_FSIZE, &m_savedLimit);
+            rlimit small = m_savedLimit;
+            small.rlim_cur = 64 * 1024;
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+            m_limitChanged = true;
         }
         const QString caption = doc->caption();
         const QStringList mru = mdi->MRUList;
         ModalDriver answers({QStringLiteral("cmdOk")});
-        if (where == QLatin1String("missing")) {
+        const bool saveAs = where == QLatin1String("missing") || where == QLatin1String("readonly");
+        if (saveAs) {
             qlCmDlg::queueAnswer(chosen({target}));
             mdi->action("mnuFileSaveAs")->trigger();
         } else {
             mdi->action("mnuFileSave")->trigger();
         }
         QTRY_VERIFY(answers.done());
-        const QString source = where == QLatin1String("missing") ? QStringLiteral("modDocument/SaveDocumentAs")
-                                                                 : QStringLiteral("modDocument/SaveDocument");
+        const QString source = saveAs ? QStringLiteral("modDocument/SaveDocumentAs") : QStringLiteral("modDocument/SaveDocument");
         QVERIFY2(answers.seen().first().text.startsWith(QStringLiteral("There was a error in : ") + source
                                                         + QStringLiteral("\nError # : ") + QString::number(number)),
                  qPrintable(answers.seen().first().text));
@@ -409,9 +435,16 @@ private Q_SLOTS:
         if (where == QLatin1String("missing")) {
             QVERIFY(!QFile::exists(target));
         } else {
-            QCOMPARE(TestEnv::readFile(target), old);
-            // No temporary file is left beside it.
-            QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.txt"});
+            const QString kept = QFileInfo(target).path() + QStringLiteral("/doc.txt");
+            QCOMPARE(TestEnv::readFile(kept), old);
+            // No temporary file or copy is left beside it.
+            QStringList listing{"doc.txt"};
+            if (where == QLatin1String("fullInPlace")) {
+                listing << "link.txt";
+                QCOMPARE(TestEnv::readFile(QFileInfo(target).path() + QStringLiteral("/link.txt")), old);
+            }
+            QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden), listing);
+            QCOMPARE(QDir(FileIO::keptCopiesFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
             QFile::setPermissions(QFileInfo(target).path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                                 | QFileDevice::ExeOwner);
         }
@@ -467,6 +500,153 @@ private Q_SLOTS:
         QVERIFY(doc->bChanged);
         QCOMPARE(doc->rtfText->Text(), QStringLiteral("new words"));
         QCOMPARE(mdi->MRUList, mru);
+    }
+
+    // What belongs to a file survives its save: where the rename cannot keep it, the file is written in
+    // place, its old content kept aside meanwhile; a link stays a link; a long name still saves.
+    void saveCases_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("sameInode");
+        QTest::newRow("read-only file refused") << "readonly" << 70 << true;
+        QTest::newRow("other owner") << "owner" << 0 << true;
+        QTest::newRow("hard link kept") << "hardlink" << 0 << true;
+        QTest::newRow("user xattr kept") << "xattr" << 0 << false;
+        QTest::newRow("ACL kept") << "acl" << 0 << false;
+        QTest::newRow("symbolic link stays a link") << "symlink" << 0 << false;
+        QTest::newRow("dangling link, Save As") << "dangling" << 0 << false;
+        QTest::newRow("read-only folder") << "rofolder" << 0 << true;
+        QTest::newRow("sticky folder, other owner") << "sticky" << 0 << true;
+        QTest::newRow("255-byte name") << "longname" << 0 << false;
+    }
+
+    void saveCases()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, error);
+        QFETCH(bool, sameInode);
+        QVERIFY2(TestEnv::permissionsApply(), "file permissions must stop this test process");
+        const bool needsRoot = kind == QLatin1String("owner") || kind == QLatin1String("sticky");
+        if (needsRoot && ::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        const uid_t nobody = 65534;
+        const QString dir = QDir::current().absoluteFilePath(QStringLiteral("case-") + kind);
+        QVERIFY(QDir().mkpath(dir));
+        const QByteArray dirName = QFile::encodeName(dir);
+        const QByteArray old = "the old content, whole\n";
+        QString target = dir + (kind == QLatin1String("longname") ? u'/' + QString(251, QLatin1Char('n')) + QStringLiteral(".txt")
+                                                                  : QStringLiteral("/file.txt"));
+        QString saved = target; // the name the document saves under
+        const QByteArray targetName = QFile::encodeName(target);
+        // Everything back to this user, so that the folder can be removed.
+        const auto restore = qScopeGuard([&] {
+            [[maybe_unused]] const int a = ::chown(dirName.constData(), ::geteuid(), ::getegid());
+            [[maybe_unused]] const int b = ::chown(targetName.constData(), ::geteuid(), ::getegid());
+            ::chmod(dirName.constData(), 0700);
+        });
+        if (kind != QLatin1String("dangling"))
+            TestEnv::writeFile(target, old);
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                          | QFileDevice::ReadOther);
+        QByteArray acl;
+        const QByteArray aclName = "system.posix_acl_access";
+        if (kind == QLatin1String("readonly")) {
+            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        } else if (kind == QLatin1String("owner") || kind == QLatin1String("sticky")) {
+            QCOMPARE(::chmod(targetName.constData(), 0666), 0);
+            QCOMPARE(::chown(targetName.constData(), nobody, nobody), 0);
+            if (kind == QLatin1String("sticky")) {
+                // The folder is another user's too, so only the file's owner may replace it there.
+                QCOMPARE(::chmod(dirName.constData(), 01777), 0);
+                QCOMPARE(::chown(dirName.constData(), nobody, nobody), 0);
+            }
+        } else if (kind == QLatin1String("hardlink")) {
+            QCOMPARE(::link(targetName.constData(), QFile::encodeName(dir + QStringLiteral("/other name.txt")).constData()), 0);
+        } else if (kind == QLatin1String("xattr")) {
+            if (::setxattr(targetName.constData(), "user.quillora.note", "kept", 4, 0) != 0)
+                QSKIP("this file system keeps no user attributes");
+        } else if (kind == QLatin1String("acl")) {
+            // Owner rw, user nobody rw, group r, mask rw, others r: the kernel's binary form of an ACL.
+            auto entry = [](quint16 tag, quint16 perm, quint32 id) {
+                QByteArray e(8, '\0');
+                qToLittleEndian(tag, e.data());
+                qToLittleEndian(perm, e.data() + 2);
+                qToLittleEndian(id, e.data() + 4);
+                return e;
+            };
+            QByteArray value(4, '\0');
+            qToLittleEndian(quint32(2), value.data());
+            value += entry(0x01, 6, ~0u) + entry(0x02, 6, nobody) + entry(0x04, 4, ~0u) + entry(0x10, 6, ~0u)
+                     + entry(0x20, 4, ~0u);
+            if (::setxattr(targetName.constData(), aclName.constData(), value.constData(), size_t(value.size()), 0) != 0)
+                QSKIP("this file system keeps no ACLs");
+            acl = xattr(targetName, aclName);
+            QVERIFY(!acl.isEmpty());
+        } else if (kind == QLatin1String("symlink") || kind == QLatin1String("dangling")) {
+            saved = dir + QStringLiteral("/link.txt");
+            QCOMPARE(::symlink("file.txt", QFile::encodeName(saved).constData()), 0);
+        } else if (kind == QLatin1String("rofolder")) {
+            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        struct stat before{};
+        const bool existed = ::stat(targetName.constData(), &before) == 0;
+        QDir folder(dir);
+        QStringList listing = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+        if (!existed)
+            listing = QStringList{QStringLiteral("file.txt"), QStringLiteral("link.txt")};
+
+        frmDocument *doc = kind == QLatin1String("dangling") ? formattedDocument() : openedDocument(saved);
+        doc->rtfText->setText(QStringLiteral("new words"));
+        ModalDriver answers({QStringLiteral("cmdOk")});
+        {
+            // Without CAP_CHOWN root cannot give a new file to another user, as no user can. The sticky
+            // folder keeps it: the rename itself is refused there.
+            std::optional<TestEnv::WithoutCapability> noChown;
+            if (kind == QLatin1String("owner")) {
+                noChown.emplace(CAP_CHOWN);
+                QVERIFY(noChown->active());
+            }
+            if (kind == QLatin1String("dangling")) {
+                qlCmDlg::queueAnswer(chosen({saved}));
+                mdi->action("mnuFileSaveAs")->trigger();
+            } else {
+                mdi->action("mnuFileSave")->trigger();
+            }
+        }
+        if (error) {
+            QTRY_VERIFY(answers.done());
+            QVERIFY2(answers.seen().first().text.contains(QStringLiteral("Error # : ") + QString::number(error)),
+                     qPrintable(answers.seen().first().text));
+            QCOMPARE(TestEnv::readFile(target), old);
+            QVERIFY(doc->bChanged);
+        } else {
+            QVERIFY2(answers.seen().isEmpty(), qPrintable(answers.seen().value(0).text));
+            QCOMPARE(TestEnv::readFile(target), QByteArray("new words"));
+            QVERIFY(!doc->bChanged);
+            QCOMPARE(doc->caption(), saved);
+        }
+        struct stat after{};
+        QCOMPARE(::stat(targetName.constData(), &after), 0);
+        if (existed) {
+            QCOMPARE(after.st_mode, before.st_mode);
+            QCOMPARE(after.st_uid, before.st_uid);
+            QCOMPARE(after.st_gid, before.st_gid);
+            QCOMPARE(after.st_nlink, before.st_nlink);
+            if (sameInode)
+                QCOMPARE(after.st_ino, before.st_ino);
+        }
+        if (kind == QLatin1String("hardlink"))
+            QCOMPARE(TestEnv::readFile(dir + QStringLiteral("/other name.txt")), QByteArray("new words"));
+        if (kind == QLatin1String("xattr"))
+            QCOMPARE(xattr(targetName, "user.quillora.note"), QByteArray("kept"));
+        if (kind == QLatin1String("acl"))
+            QCOMPARE(xattr(targetName, aclName), acl);
+        if (kind == QLatin1String("symlink") || kind == QLatin1String("dangling"))
+            QCOMPARE(QFileInfo(saved).symLinkTarget(), target);
+        // Nothing left beside the file, nor among the copies kept aside in the user's folder.
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden | QDir::System), listing);
+        QCOMPARE(QDir(FileIO::keptCopiesFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // A Windows-1252 file that gains a character outside the code page: asked before anything is written.

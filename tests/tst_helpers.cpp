@@ -222,7 +222,8 @@ void TstHelpers::writeAtomicErrorsKeepOldFile_data()
 
     QTest::newRow("target is a folder") << "folder" << int(AppError::PathFileAccess);
     QTest::newRow("folder missing") << "nowhere/doc.txt" << int(AppError::PathNotFound);
-    QTest::newRow("read-only folder") << "locked/doc.txt" << int(AppError::PermissionDenied);
+    // A file that is there is written in place instead (tst_files saveCases); a new one needs the folder.
+    QTest::newRow("new file in a read-only folder") << "locked/new.txt" << int(AppError::PermissionDenied);
 }
 
 void TstHelpers::writeAtomicErrorsKeepOldFile()

@@ -6,7 +6,12 @@
 #include <QGuiApplication>
 #include <QtTest>
 
+#include <QProcess>
+
+#include <csignal>
+#include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 using Enc = TextFormat::Encoding;
 using LE = TextFormat::LineEnd;
@@ -60,6 +65,7 @@ private Q_SLOTS:
     void fixtureFiles_data();
     void fixtureFiles();
     void temporaryFilesOfASave();
+    void killedSaveLeavesOneWholeVersion();
     void breaksInLongAsciiRuns_data();
     void breaksInLongAsciiRuns();
 };
@@ -329,6 +335,51 @@ void TstTextCodec::temporaryFilesOfASave()
     QVERIFY(QFile::exists(running));
     QVERIFY(QFile::exists(othersStale));
     QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// A save killed while it writes leaves the old file whole and nothing beside it: the temporary file has
+// no name until it is complete.
+void TstTextCodec::killedSaveLeavesOneWholeVersion()
+{
+    const QString dir = QDir::current().absoluteFilePath(QStringLiteral("killed"));
+    QVERIFY(QDir().mkpath(dir));
+    {
+        const int probe = ::open(QFile::encodeName(dir).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (probe < 0)
+            QSKIP("this file system has no unnamed files");
+        ::close(probe);
+    }
+    const QString target = dir + QStringLiteral("/big.txt");
+    const QByteArray old = "the old version, whole";
+    TestEnv::writeFile(target, old);
+    const qint64 size = 64 << 20;
+
+    QProcess saver;
+    saver.start(QStringLiteral(QUILLORA_FILE_SAVER), {target, QString::number(size)});
+    QVERIFY(saver.waitForStarted());
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(saver.processId());
+    // The saver's file in the folder, as soon as it opens one.
+    QString seen;
+    QElapsedTimer clock;
+    clock.start();
+    while (seen.isEmpty() && clock.elapsed() < 20000 && saver.state() == QProcess::Running) {
+        for (const QString &fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            char buffer[4096];
+            const ssize_t n = ::readlink(QFile::encodeName(fds + u'/' + fd).constData(), buffer, sizeof buffer);
+            const QString link = n > 0 ? QFile::decodeName(QByteArray(buffer, n)) : QString();
+            if (link.startsWith(dir + u'/') && link != target)
+                seen = link;
+        }
+        if (seen.isEmpty())
+            QThread::usleep(200);
+    }
+    ::kill(pid_t(saver.processId()), SIGKILL);
+    saver.waitForFinished();
+    QVERIFY2(!seen.isEmpty(), "the save ended before it was seen");
+    QVERIFY2(seen.endsWith(QStringLiteral(" (deleted)")), qPrintable(seen));
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"big.txt"});
+    const QByteArray now = TestEnv::readFile(target);
+    QVERIFY(now == old || now == QByteArray(size, 'n'));
 }
 
 // ASCII is read in blocks of 8 and 16 bytes; what breaks a run (a multi-byte character, a CR, a byte no

@@ -3,19 +3,23 @@
 #include "CommandState.h"
 #include "RichTextBox.h"
 #include "DocumentHost.h"
+#include "DocumentWatcher.h"
 #include "frmMsgBox.h"
 #include "modDocument.h"
 #include "modEditing.h"
 #include "modRegistry.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -64,6 +68,19 @@ frmDocument::frmDocument(DocumentHost &mdi) : QMdiSubWindow(nullptr), m_mdi(mdi)
     rtfText->viewport()->installEventFilter(this);
     modEditing::AttachDocument(m_mdi, *this);
 
+    // Another program changing the file: noticed by the watcher, and by a look at the file whenever this
+    // window or the main window is activated; told when this window is the active one.
+    m_watcher = &DocumentWatcher::of(mdi.hostWidget());
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &frmDocument::onFileChanged);
+    connect(rtfText, &RichTextBox::FileTransferred, this, [this] {
+        m_toldAbout = FileIO::FileStamp();
+        watchFile();
+    });
+    connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+        if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
+            noticeSoon();
+    });
+
     // Load: the window state that the last closed document window had.
     bChanged = false;
     m_initialState = modRegistry::GetStringValue(modRegistry::Root::HKEY_LOCAL_MACHINE, kSettingsKey,
@@ -95,6 +112,64 @@ void frmDocument::Activate()
     modGeneral::RefreshCommandState(m_mdi);
     ShowLineNumber();
     ShowLineCount();
+}
+
+bool frmDocument::FileChangedOnDisk(FileIO::FileStamp *disk) const
+{
+    const QString &path = rtfText->filePath();
+    if (path.isEmpty())
+        return false;
+    const FileIO::FileStamp now = FileIO::stampOf(path);
+    if (disk)
+        *disk = now;
+    return now.exists() && now != rtfText->fileStamp();
+}
+
+frmDocument::~frmDocument()
+{
+    // The main window may be going too: its watcher is reached through the pointer kept, never through it.
+    if (m_watcher && !m_watchedPath.isEmpty())
+        m_watcher->unwatch(m_watchedPath);
+}
+
+void frmDocument::watchFile()
+{
+    if (!m_watcher)
+        return;
+    const QString &path = rtfText->filePath();
+    if (path != m_watchedPath) {
+        if (!m_watchedPath.isEmpty())
+            m_watcher->unwatch(m_watchedPath);
+        m_watchedPath = path;
+        m_watcher->watch(path);
+    }
+    m_watcher->renew(path);
+}
+
+void frmDocument::onFileChanged(const QString &path)
+{
+    if (path != m_watchedPath)
+        return;
+    // The file that was watched is gone (replaced or removed): the name is watched again when it is there.
+    if (!m_watcher->files().contains(path))
+        m_watcher->renew(path);
+    noticeSoon();
+}
+
+void frmDocument::noticeSoon()
+{
+    if (m_noticeQueued)
+        return;
+    m_noticeQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_noticeQueued = false;
+        // Told in the window it concerns, and never over another box or dialog; a later activation
+        // looks again.
+        if (!isVisible() || m_mdi.activeDocument() != this || !m_mdi.hostWidget()->isActiveWindow()
+            || QApplication::activeModalWidget())
+            return;
+        modDocument::CheckFileOnDisk(m_mdi, this);
+    });
 }
 
 void frmDocument::ShowLineNumber()
@@ -156,6 +231,14 @@ void frmDocument::closeEvent(QCloseEvent *event)
                                     QStringLiteral("Document State"),
                                     QString::number(isMaximized() ? 2 : 0));
     QMdiSubWindow::closeEvent(event);
+}
+
+bool frmDocument::event(QEvent *event)
+{
+    // The main window activated again (its children hear of it too), with this window as its document.
+    if (event->type() == QEvent::WindowActivate && m_mdi.activeDocument() == this)
+        noticeSoon();
+    return QMdiSubWindow::event(event);
 }
 
 bool frmDocument::eventFilter(QObject *watched, QEvent *event)

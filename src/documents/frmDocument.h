@@ -1,11 +1,15 @@
 #pragma once
 
+#include "FileIO.h"
+
 #include <QList>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QUrl>
 
 class RichTextBox;
 class DocumentHost;
+class DocumentWatcher;
 
 // One open document: a child window of the main window holding one rich text control. Its caption is
 // its identity: the file's full path, or "Document " and a number while it has never been saved.
@@ -15,6 +19,7 @@ class frmDocument : public QMdiSubWindow
 
 public:
     explicit frmDocument(DocumentHost &mdi);
+    ~frmDocument() override;
 
     RichTextBox *rtfText;
     bool bChanged = false;
@@ -36,6 +41,14 @@ public:
     void ShowLineNumber();
     void ShowLineCount();
 
+    // Whether the file the text was loaded from or last saved to has been changed or replaced on disk since
+    // (by another program, or in another window); disk, when given, receives what is there now. A file
+    // that is gone is no change: nothing would be overwritten or could be reloaded.
+    bool FileChangedOnDisk(FileIO::FileStamp *disk = nullptr) const;
+    // The version on disk the user was last told about, so that one change is told once.
+    const FileIO::FileStamp &toldAbout() const { return m_toldAbout; }
+    void setToldAbout(const FileIO::FileStamp &disk) { m_toldAbout = disk; }
+
 Q_SIGNALS:
     void lineNumberChanged(const QString &text);
     void lineCountChanged(const QString &text);
@@ -44,15 +57,25 @@ Q_SIGNALS:
     void filesDropped(const QList<QUrl> &urls);
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void afterKeyOrSelection();
     void showOverwrite();
+    // Watches the file just read or written; the watch of a file that a rename replaced is renewed.
+    void watchFile();
+    void onFileChanged(const QString &path);
+    // Once the current event is done: tells about a change on disk if this window is the active one.
+    void noticeSoon();
 
     DocumentHost &m_mdi;
     int m_initialState = 0;
+    QPointer<DocumentWatcher> m_watcher;
+    QString m_watchedPath;
+    FileIO::FileStamp m_toldAbout;
+    bool m_noticeQueued = false;
     // What the last refresh saw, so a key that both edits and moves the caret refreshes once.
     struct Seen
     {

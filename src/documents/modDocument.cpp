@@ -1,5 +1,7 @@
 #include "modDocument.h"
 
+#include "CommandState.h"
+#include "FileIO.h"
 #include "RichTextBox.h"
 #include "ReportError.h"
 #include "frmDocument.h"
@@ -107,6 +109,25 @@ bool agreeToEncoding(DocumentHost &mdi, frmDocument *doc, int type)
     return true;
 }
 
+QString changedOnDiskText(const QString &path)
+{
+    return QStringLiteral("The file ") + path
+           + QStringLiteral(" has been changed on disk since it was opened or saved here.\r\n");
+}
+
+// A save over the document's own file that another program has changed since it was loaded or saved
+// happens only once the user agrees. Returns whether the save may go on.
+bool agreeToOverwrite(DocumentHost &mdi, frmDocument *doc, const QString &path)
+{
+    FileIO::FileStamp disk;
+    if (path != doc->rtfText->filePath() || !doc->FileChangedOnDisk(&disk))
+        return true;
+    doc->setToldAbout(disk);
+    return ShowMessageBox(mdi.hostWidget(), changedOnDiskText(path) + QStringLiteral("Do you want to overwrite it ?"),
+                          QStringLiteral("Quillora - Save"), 1, 0)
+           == MsgAnswer::Yes;
+}
+
 void loadDocument(frmDocument *doc, const QString &path, int type)
 {
     doc->rtfText->LoadFile(path, type);
@@ -151,7 +172,7 @@ bool SaveDocument(DocumentHost &mdi, frmDocument *doc)
     runRoutine(mdi, QStringLiteral("modDocument/SaveDocument"), false, [&] {
         const QString path = doc->caption();
         const int type = modFileOperations::GetFileType(path);
-        if (!agreeToEncoding(mdi, doc, type))
+        if (!agreeToOverwrite(mdi, doc, path) || !agreeToEncoding(mdi, doc, type))
             return;
         doc->rtfText->SaveFile(path, type);
         doc->bChanged = false;
@@ -175,7 +196,7 @@ bool SaveDocumentAs(DocumentHost &mdi, frmDocument *doc)
         dlg.ShowSave();
         const QString path = dlg.cFileName(1);
         const int type = modFileOperations::GetFileType(dlg.cFileTitle(1));
-        if (!agreeToEncoding(mdi, doc, type))
+        if (!agreeToOverwrite(mdi, doc, path) || !agreeToEncoding(mdi, doc, type))
             return;
         doc->rtfText->SaveFile(path, type);
         doc->setCaption(path);
@@ -211,14 +232,14 @@ void SaveAllDocuments(DocumentHost &mdi)
                     const QString path = dlg.cFileName(1);
                     const int type = modFileOperations::GetFileType(dlg.cFileTitle(1));
                     // Declined: nothing written, that document and the rest stay open.
-                    if (!agreeToEncoding(mdi, doc, type))
+                    if (!agreeToOverwrite(mdi, doc, path) || !agreeToEncoding(mdi, doc, type))
                         return;
                     doc->rtfText->SaveFile(path, type);
                     doc->setCaption(path);
                 } else {
                     const QString path = doc->caption();
                     const int type = modFileOperations::GetFileType(path);
-                    if (!agreeToEncoding(mdi, doc, type))
+                    if (!agreeToOverwrite(mdi, doc, path) || !agreeToEncoding(mdi, doc, type))
                         return;
                     doc->rtfText->SaveFile(path, type);
                 }
@@ -267,6 +288,32 @@ void RevertDocument(DocumentHost &mdi, frmDocument *doc)
         doc->rtfText->LoadFile(path, modFileOperations::GetFileType(path));
         doc->bChanged = false;
     });
+}
+
+void CheckFileOnDisk(DocumentHost &mdi, frmDocument *doc)
+{
+    FileIO::FileStamp disk;
+    if (!doc || !doc->FileChangedOnDisk(&disk) || disk == doc->toldAbout())
+        return;
+    doc->setToldAbout(disk);
+    const QString path = doc->rtfText->filePath();
+    const MsgAnswer answer = ShowMessageBox(
+        mdi.hostWidget(),
+        changedOnDiskText(path)
+            + (doc->bChanged ? QStringLiteral("Do you want to reload it and lose your changes ?")
+                             : QStringLiteral("Do you want to reload it ?")),
+        QStringLiteral("Quillora"), 1, 0);
+    if (answer != MsgAnswer::Yes) {
+        // Kept: the text is no longer what the file holds, so closing asks to save it.
+        doc->bChanged = true;
+        modGeneral::RefreshCommandState(mdi);
+        return;
+    }
+    runRoutine(mdi, QStringLiteral("modDocument\\CheckFileOnDisk"), false, [&] {
+        doc->rtfText->LoadFile(path, modFileOperations::GetFileType(path));
+        doc->bChanged = false;
+    });
+    modGeneral::RefreshCommandState(mdi);
 }
 
 bool FileExists(const QString &path)

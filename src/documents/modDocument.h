@@ -37,6 +37,10 @@ void SaveSelectionAs(DocumentHost &mdi, frmDocument *doc);
 // Reloads a changed, titled document from its file once the user confirms.
 void RevertDocument(DocumentHost &mdi, frmDocument *doc);
 
+// Tells the user that the document's file has been changed on disk since it was loaded or saved, once for
+// each change, and reloads it after Yes; No keeps the text as it is, now different from the file.
+void CheckFileOnDisk(DocumentHost &mdi, frmDocument *doc);
+
 // Whether the file can be opened for reading. Never reports anything.
 bool FileExists(const QString &path);
 

@@ -78,6 +78,8 @@ public:
     explicit Private(QTextEdit *edit) : lines(new RichTextLines(edit)) {}
 
     TextFormat format;
+    QString filePath;
+    FileIO::FileStamp fileStamp;
     RichTextLines *lines; // owned by the edit
     // Text as last built, for Find and Text on an unchanged document.
     QString text;
@@ -624,7 +626,8 @@ void RichTextBox::LoadFile(const QString &path, int type)
 {
     if (type != RtfFile && type != TextFile)
         throw AppError(AppError::InvalidArgument);
-    const QByteArray bytes = FileIO::readAll(path);
+    FileIO::FileStamp stamp;
+    const QByteArray bytes = FileIO::readAll(path, &stamp);
     auto *doc = new QTextDocument(this);
     doc->setDefaultFont(font());
     setParagraphDirection(doc, layoutDirection());
@@ -655,10 +658,13 @@ void RichTextBox::LoadFile(const QString &path, int type)
     if (old && old->parent() == this)
         delete old;
     d->format = format;
+    d->filePath = path;
+    d->fileStamp = stamp;
     Q_EMIT Change();
+    Q_EMIT FileTransferred();
 }
 
-void RichTextBox::SaveFile(const QString &path, int type) const
+void RichTextBox::SaveFile(const QString &path, int type)
 {
     QByteArray bytes;
     if (type == TextFile)
@@ -667,7 +673,21 @@ void RichTextBox::SaveFile(const QString &path, int type) const
         bytes = rtf::write(document());
     else
         throw AppError(AppError::InvalidArgument);
-    FileIO::writeAtomic(path, bytes);
+    FileIO::FileStamp stamp;
+    FileIO::writeAtomic(path, bytes, &stamp);
+    d->filePath = path;
+    d->fileStamp = stamp;
+    Q_EMIT FileTransferred();
+}
+
+const QString &RichTextBox::filePath() const
+{
+    return d->filePath;
+}
+
+const FileIO::FileStamp &RichTextBox::fileStamp() const
+{
+    return d->fileStamp;
 }
 
 const TextFormat &RichTextBox::textFormat() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileIO.h"
 #include "TextCodec.h"
 #include "rtf/RtfProperties.h"
 
@@ -79,7 +80,11 @@ public:
 
     // Throw AppError; a failed load leaves the content as it was, a failed save leaves the old file whole.
     void LoadFile(const QString &path, int type);
-    void SaveFile(const QString &path, int type) const;
+    void SaveFile(const QString &path, int type);
+    // The file LoadFile read or SaveFile wrote last (as it was named), and the version of it on disk that
+    // was read or written; empty before either.
+    const QString &filePath() const;
+    const FileIO::FileStamp &fileStamp() const;
     // How the plain text was read (encoding, mark, line ends); kept for the next plain text save.
     const TextFormat &textFormat() const;
     void setTextFormat(const TextFormat &format);
@@ -133,6 +138,8 @@ Q_SIGNALS:
     void SelChange();
     void KeyPress(int key);
     void MouseDown(Qt::MouseButton button, const QPoint &globalPos);
+    // After a LoadFile or a SaveFile that succeeded.
+    void FileTransferred();
 
 protected:
     // The clipboard and drag data (see RichTextMime): RTF of our own codec first, and never a resource

@@ -25,11 +25,39 @@ bool dropPermissionOverrides()
 
 bool g_permissionsApply = false;
 
+// Sets or clears one capability of the effective set; false when it is not permitted at all.
+bool setEffective(int capability, bool on)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    const unsigned word = unsigned(capability) / 32, bit = 1u << (unsigned(capability) % 32);
+    if (!(data[word].permitted & bit))
+        return false;
+    if (on)
+        data[word].effective |= bit;
+    else
+        data[word].effective &= ~bit;
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 } // namespace
 
 bool TestEnv::permissionsApply()
 {
     return g_permissionsApply;
+}
+
+TestEnv::WithoutCapability::WithoutCapability(int capability) : m_capability(capability)
+{
+    m_dropped = setEffective(capability, false);
+}
+
+TestEnv::WithoutCapability::~WithoutCapability()
+{
+    if (m_dropped)
+        setEffective(m_capability, true);
 }
 
 TestEnv::TestEnv()

@@ -25,6 +25,22 @@ public:
     static bool permissionsApply();
     static QByteArray readFile(const QString &path);
 
+    // Takes a capability (CAP_CHOWN, ...) out of the effective set while it lives, so that a test run as
+    // root meets what a user meets; active() tells whether it was held and is now dropped.
+    class WithoutCapability
+    {
+    public:
+        explicit WithoutCapability(int capability);
+        ~WithoutCapability();
+        WithoutCapability(const WithoutCapability &) = delete;
+        WithoutCapability &operator=(const WithoutCapability &) = delete;
+        bool active() const { return m_dropped; }
+
+    private:
+        int m_capability;
+        bool m_dropped = false;
+    };
+
 private:
     QTemporaryDir m_dir;
     QString m_oldCwd;
