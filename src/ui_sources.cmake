@@ -18,6 +18,8 @@ set(QUILLORA_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/services/qlCmDlg.h
   ${CMAKE_CURRENT_LIST_DIR}/services/ReportError.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/ReportError.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/RecoverySnapshot.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/RecoverySnapshot.h
   ${CMAKE_CURRENT_LIST_DIR}/services/RichTextBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/RichTextBox.h
   ${CMAKE_CURRENT_LIST_DIR}/services/RichTextLines.cpp
@@ -35,7 +37,10 @@ set(QUILLORA_SETTINGS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/settings/GetSettings.h
 )
 set(QUILLORA_DOCUMENTS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/documents/ChangedFlag.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/DocumentHost.h
+  ${CMAKE_CURRENT_LIST_DIR}/documents/DocumentRecovery.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/documents/DocumentRecovery.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/frmDocument.cpp
   ${CMAKE_CURRENT_LIST_DIR}/documents/frmDocument.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/frmFScreen.cpp
@@ -97,6 +102,8 @@ set(QUILLORA_APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/app/modMenuStatus.h
   ${CMAKE_CURRENT_LIST_DIR}/app/modView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/modView.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/RecoveryPrompt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/RecoveryPrompt.h
   ${CMAKE_CURRENT_LIST_DIR}/app/Ruler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/Ruler.h
   ${CMAKE_CURRENT_LIST_DIR}/app/StatusBar.cpp

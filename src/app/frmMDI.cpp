@@ -1,6 +1,7 @@
 #include "frmMDI.h"
 
 #include "ActionTable.h"
+#include "DocumentRecovery.h"
 #include "FontLists.h"
 #include "FileTreePanel.h"
 #include "RichTextBox.h"
@@ -71,6 +72,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
                                                                    : bundledIcon("quillora"));
     setAcceptDrops(true);
     resize(900, 650);
+    m_recovery = std::make_shared<RecoveryJournal>();
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiClient"));
@@ -340,6 +342,7 @@ void frmMDI::documentCreated(frmDocument *doc)
     connect(doc, &frmDocument::lineCountChanged, SB, [this](const QString &text) { SB->setPanelText(5, text); });
     connect(doc, &frmDocument::overwriteChanged, SB, &StatusBar::setOverwrite);
     connect(doc, &frmDocument::filesDropped, this, &frmMDI::openDroppedFiles);
+    new DocumentRecovery(*doc, m_recovery);
 }
 
 QPrinter *frmMDI::currentPrinter()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChangedFlag.h"
+
 #include <QList>
 #include <QMdiSubWindow>
 #include <QUrl>
@@ -17,7 +19,7 @@ public:
     explicit frmDocument(DocumentHost &mdi);
 
     RichTextBox *rtfText;
-    bool bChanged = false;
+    ChangedFlag bChanged;
 
     QString caption() const { return windowTitle(); }
     void setCaption(const QString &caption);

@@ -80,6 +80,9 @@ public:
     // Throw AppError; a failed load leaves the content as it was, a failed save leaves the old file whole.
     void LoadFile(const QString &path, int type);
     void SaveFile(const QString &path, int type) const;
+    // Replace the content as LoadFile does, from RTF or from decoded plain text with its format.
+    void LoadRtf(const QByteArray &bytes);
+    void LoadText(const DecodedText &text);
     // How the plain text was read (encoding, mark, line ends); kept for the next plain text save.
     const TextFormat &textFormat() const;
     void setTextFormat(const TextFormat &format);
@@ -147,6 +150,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void replaceDocument(const std::function<void(QTextDocument *)> &fill, const TextFormat &format);
+
     class Private;
     Private *d;
 };

@@ -129,14 +129,18 @@ void frmMsgBox::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-MsgAnswer ShowMessageBox(QWidget *parent, const QString &text, const QString &title, int helpIcon, int okOnly)
+namespace {
+
+enum class Buttons { Ok, YesNo, YesNoCancel };
+
+MsgAnswer showBox(QWidget *parent, const QString &text, const QString &title, int helpIcon, Buttons buttons)
 {
     // Guarded: the parent may go away while the box waits.
     QPointer<frmMsgBox> box = new frmMsgBox(parent);
-    if (okOnly == -1) {
+    if (buttons == Buttons::Ok) {
         box->cmdOk->setVisible(true);
     } else {
-        box->cmdCancel->setVisible(true);
+        box->cmdCancel->setVisible(buttons == Buttons::YesNoCancel);
         box->cmdNo->setVisible(true);
         box->cmdYes->setVisible(true);
     }
@@ -150,7 +154,7 @@ MsgAnswer ShowMessageBox(QWidget *parent, const QString &text, const QString &ti
     box->lblMsg->setAccessibleName(box->lblMsg->text());
     box->setAccessibleName(title);
     box->setAccessibleDescription(box->lblMsg->text());
-    if (okOnly == -1)
+    if (buttons == Buttons::Ok)
         box->cmdOk->setFocus();
     else
         box->cmdYes->setFocus();
@@ -160,4 +164,16 @@ MsgAnswer ShowMessageBox(QWidget *parent, const QString &text, const QString &ti
     const MsgAnswer answer = box->answer();
     delete box;
     return answer;
+}
+
+} // namespace
+
+MsgAnswer ShowMessageBox(QWidget *parent, const QString &text, const QString &title, int helpIcon, int okOnly)
+{
+    return showBox(parent, text, title, helpIcon, okOnly == -1 ? Buttons::Ok : Buttons::YesNoCancel);
+}
+
+MsgAnswer AskYesNo(QWidget *parent, const QString &text, const QString &title)
+{
+    return showBox(parent, text, title, 1, Buttons::YesNo);
 }
