@@ -23,14 +23,15 @@
 
 namespace {
 
-// The entry of a copy taken with slices of sliceLength characters.
-RecoveryEntry snapshotOf(const RichTextBox &box, int type, int sliceLength)
+// The entry of a copy taken with slices of sliceLength characters, in copies of copyLength.
+RecoveryEntry snapshotOf(const RichTextBox &box, int type, int sliceLength, int copyLength = 1 << 20)
 {
     RecoveryEntry description;
     description.title = QStringLiteral("Document 1");
     description.type = type;
     RecoverySnapshot snapshot(box, description);
     snapshot.setSliceLength(sliceLength);
+    snapshot.setCopyLength(copyLength);
     while (!snapshot.step(0)) {
     }
     return snapshot.encode();
@@ -284,18 +285,22 @@ void TstRecovery::claimStale()
 void TstRecovery::snapshotRtfIsTheDocumentsRtf_data()
 {
     QTest::addColumn<int>("sliceLength");
-    QTest::newRow("one paragraph a slice") << 1;
-    QTest::newRow("a few paragraphs a slice") << 20;
-    QTest::newRow("one slice") << (1 << 30);
+    QTest::addColumn<int>("copyLength");
+    QTest::newRow("one paragraph a slice") << 1 << (1 << 20);
+    QTest::newRow("a few paragraphs a slice") << 20 << (1 << 20);
+    QTest::newRow("one slice") << (1 << 30) << (1 << 20);
+    QTest::newRow("a copy for every slice") << 1 << 1;
+    QTest::newRow("a few slices a copy") << 10 << 60;
 }
 
 void TstRecovery::snapshotRtfIsTheDocumentsRtf()
 {
     // Whatever the slices, the copy writes exactly what the document itself writes.
     QFETCH(int, sliceLength);
+    QFETCH(int, copyLength);
     RichTextBox box;
     fillStructured(box);
-    const RecoveryEntry entry = snapshotOf(box, RichTextBox::RtfFile, sliceLength);
+    const RecoveryEntry entry = snapshotOf(box, RichTextBox::RtfFile, sliceLength, copyLength);
     QCOMPARE(QString::fromLatin1(entry.content), QString::fromLatin1(rtf::write(box.document())));
 }
 
@@ -313,7 +318,7 @@ void TstRecovery::snapshotOfTheCorpus()
             continue; // not RTF
         }
         const QByteArray expected = rtf::write(box.document());
-        const RecoveryEntry entry = snapshotOf(box, RichTextBox::RtfFile, 1);
+        const RecoveryEntry entry = snapshotOf(box, RichTextBox::RtfFile, 1, 200);
         if (entry.content != expected) {
             const QList<QByteArray> a = expected.split('\n'), b = entry.content.split('\n');
             for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)

@@ -40,28 +40,33 @@ struct RecoverySnapshot::Private
     QPointer<const QTextDocument> source;
     RecoveryEntry entry;
     int sliceLength = 32768;
+    // Characters of one copy, above which the next slice starts another.
+    int copyLength = 1 << 20;
     bool done = false;
 
     // RTF: where the next slice starts (slices are runs of whole top-level paragraphs and tables), and the
-    // copy they go into. The copy is made on the UI thread, where the fragments of the slices are made and
-    // let go (a fragment's document belongs to the thread that made it); once complete it belongs to no
-    // thread until the encoder takes it.
+    // copies they go into, of about copyLength characters each: a longer one would grow its text in
+    // reallocations that take a frame's time. The copies are made on the UI thread, where the fragments of
+    // the slices are made and let go (a fragment's document belongs to the thread that made it); each one
+    // complete belongs to no thread until the encoder takes it and puts them together.
     QTextFrame::iterator next;
-    std::unique_ptr<QTextDocument> copy;
+    std::vector<std::unique_ptr<QTextDocument>> copies;
+    QTextDocument *copy = nullptr;
+    QSet<QString> pictures;
     // Fragments make lists of their own; every paragraph's list (an index into listFormats, -1 for none)
     // puts the items of one list back together.
     std::vector<int> listOf;
     QHash<const QTextList *, int> listIds;
     std::vector<QTextListFormat> listFormats;
-    QSet<QString> pictures;
     int blockCount = 0;
 
     // Plain text: the text of the slices and the kind of each line end.
     QTextBlock nextBlock;
-    QStringList parts;
+    QStringList texts;
     QByteArray kinds;
     bool ownKinds = false;
 
+    void startCopy();
     void rtfSlice();
     void textSlice();
     void collect(const QTextBlock &first, const QTextBlock &last);
@@ -80,21 +85,12 @@ RecoverySnapshot::RecoverySnapshot(const RichTextBox &box, const RecoveryEntry &
         d->nextBlock = doc->begin();
     } else {
         d->next = doc->rootFrame()->begin();
-        d->copy = std::make_unique<SealedDocument>();
-        QTextDocument *copy = d->copy.get();
-        copy->setDefaultFont(doc->defaultFont());
-        copy->setIndentWidth(doc->indentWidth());
-        copy->setDocumentMargin(doc->documentMargin());
-        copy->setDefaultTextOption(doc->defaultTextOption());
-        copy->rootFrame()->setFrameFormat(doc->rootFrame()->frameFormat());
-        copy->setMetaInformation(QTextDocument::DocumentTitle, doc->metaInformation(QTextDocument::DocumentTitle));
-        if (const QVariant author = doc->property("author"); author.isValid())
-            copy->setProperty("author", author);
+        d->startCopy();
         // A fragment leaves the formats of its first paragraph behind; only the first slice starts without
         // the paragraph break that brings them. Its list is the copy's own business (see collect).
         QTextBlockFormat first = doc->begin().blockFormat();
         first.setObjectIndex(-1);
-        QTextCursor c(copy);
+        QTextCursor c(d->copy);
         c.setBlockFormat(first);
         c.setBlockCharFormat(doc->begin().charFormat());
     }
@@ -105,6 +101,11 @@ RecoverySnapshot::~RecoverySnapshot() = default;
 void RecoverySnapshot::setSliceLength(int characters)
 {
     d->sliceLength = std::max(1, characters);
+}
+
+void RecoverySnapshot::setCopyLength(int characters)
+{
+    d->copyLength = std::max(1, characters);
 }
 
 bool RecoverySnapshot::done() const
@@ -125,6 +126,22 @@ bool RecoverySnapshot::step(qint64 budgetNanoseconds)
             d->rtfSlice();
     } while (!d->done && clock.nsecsElapsed() < budgetNanoseconds);
     return d->done;
+}
+
+void RecoverySnapshot::Private::startCopy()
+{
+    if (copy)
+        copy->moveToThread(nullptr);
+    copies.push_back(std::make_unique<SealedDocument>());
+    copy = copies.back().get();
+    copy->setDefaultFont(source->defaultFont());
+    copy->setIndentWidth(source->indentWidth());
+    copy->setDocumentMargin(source->documentMargin());
+    copy->setDefaultTextOption(source->defaultTextOption());
+    copy->rootFrame()->setFrameFormat(source->rootFrame()->frameFormat());
+    copy->setMetaInformation(QTextDocument::DocumentTitle, source->metaInformation(QTextDocument::DocumentTitle));
+    if (const QVariant author = source->property("author"); author.isValid())
+        copy->setProperty("author", author);
 }
 
 // Paragraphs from first to last in document order, those inside tables too: their lists and pictures.
@@ -162,7 +179,7 @@ void RecoverySnapshot::Private::collect(const QTextBlock &first, const QTextBloc
             else if (picture.userType() == QMetaType::QByteArray)
                 image = QImage::fromData(picture.toByteArray());
             if (!image.isNull())
-                copy->addResource(QTextDocument::ImageResource, QUrl(name), image);
+                copies.front()->addResource(QTextDocument::ImageResource, QUrl(name), image);
         }
         if (b == last)
             break;
@@ -194,7 +211,9 @@ void RecoverySnapshot::Private::rtfSlice()
     QTextCursor range(const_cast<QTextDocument *>(source.data()));
     range.setPosition(std::max(0, first.position() - 1));
     range.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
-    QTextCursor end(copy.get());
+    if (copy->characterCount() >= copyLength)
+        startCopy();
+    QTextCursor end(copy);
     end.movePosition(QTextCursor::End);
     end.insertFragment(QTextDocumentFragment(range));
     collect(first, last);
@@ -212,7 +231,7 @@ void RecoverySnapshot::Private::textSlice()
         last = last.next();
         length += last.length();
     }
-    parts.append(RichTextMime::plainText(source, first.position(), last.position() + last.length() - 1, u"\n"));
+    texts.append(RichTextMime::plainText(source, first.position(), last.position() + last.length() - 1, u"\n"));
     // A line's own end is kept in its block's state (see RichTextBox::LoadText); the last line has none.
     for (QTextBlock b = first; b.isValid() && b.next().isValid(); b = b.next()) {
         const int state = b.userState();
@@ -230,15 +249,24 @@ RecoveryEntry RecoverySnapshot::encode()
 {
     RecoveryEntry entry = d->entry;
     if (entry.type == RichTextBox::TextFile) {
-        entry.content = RecoveryEntry::textContent(d->parts.join(u'\n'));
-        d->parts.clear();
+        entry.content = RecoveryEntry::textContent(d->texts.join(u'\n'));
+        d->texts.clear();
         if (d->ownKinds)
             entry.lineEnds = d->kinds;
         return entry;
     }
-    std::unique_ptr<QTextDocument> copy = std::move(d->copy);
-    copy->moveToThread(QThread::currentThread());
-    QTextDocument &doc = *copy;
+    // The first copy takes the others in, each from the paragraph break before it as the slices came, and
+    // each is let go once it is in: freeing them takes milliseconds better spent here than on the UI thread.
+    std::vector<std::unique_ptr<QTextDocument>> copies = std::move(d->copies);
+    for (const std::unique_ptr<QTextDocument> &copy : copies)
+        copy->moveToThread(QThread::currentThread());
+    QTextDocument &doc = *copies.front();
+    for (size_t i = 1; i < copies.size(); ++i) {
+        QTextCursor end(&doc);
+        end.movePosition(QTextCursor::End);
+        end.insertFragment(QTextDocumentFragment(copies[i].get()));
+        copies[i].reset();
+    }
     if (doc.blockCount() == d->blockCount) {
         std::vector<QTextList *> lists(d->listFormats.size(), nullptr);
         int i = 0;

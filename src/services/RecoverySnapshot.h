@@ -22,8 +22,10 @@ public:
     // Copies slices for about budgetNanoseconds (at least one); true once the whole document is copied.
     bool step(qint64 budgetNanoseconds);
     bool done() const;
-    // How many characters a slice takes at least (a table always goes whole into one slice).
+    // How many characters a slice takes at least (a table always goes whole into one slice), and how many
+    // one copy of slices holds before the next slice goes into another.
     void setSliceLength(int characters);
+    void setCopyLength(int characters);
 
     // The entry, once done() is true; the copy is used up. Runs on any thread.
     RecoveryEntry encode();
