@@ -1,6 +1,8 @@
 # The sources of each layer above core, one list per folder. A folder may include its own headers and
 # those of the layers below it, never those of a layer beside or above it (see src/CMakeLists.txt).
 set(QUILLORA_SERVICES_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/services/BundledIcon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/BundledIcon.h
   ${CMAKE_CURRENT_LIST_DIR}/services/DocumentSource.h
   ${CMAKE_CURRENT_LIST_DIR}/services/FileAssociation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/FileAssociation.h

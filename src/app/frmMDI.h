@@ -121,6 +121,7 @@ public:
     QMenu *mnuPop = nullptr;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -161,7 +162,7 @@ private:
     // The Insert menu and Document Properties.
     void runInsertCommand(Cmd cmd);
 
-    QMdiArea *m_mdiArea;
+    QMdiArea *m_mdiArea = nullptr;
     std::shared_ptr<RecoveryJournal> m_recovery;
     QHash<QString, QAction *> m_actions;
     QHash<QString, QAction *> m_buttons;

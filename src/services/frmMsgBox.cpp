@@ -1,5 +1,6 @@
 #include "frmMsgBox.h"
 
+#include "BundledIcon.h"
 #include "modApi.h"
 
 #include <QCloseEvent>
@@ -14,13 +15,13 @@
 
 namespace {
 
-QPixmap boxIcon(const char *themeName, const char *resource, QStyle::StandardPixmap fallback, QWidget *w)
+QPixmap boxIcon(const char *themeName, const char *bundled, QStyle::StandardPixmap fallback, QWidget *w)
 {
     QIcon icon;
     if (QIcon::hasThemeIcon(QString::fromLatin1(themeName)))
         icon = QIcon::fromTheme(QString::fromLatin1(themeName));
     if (icon.pixmap(32, 32).isNull())
-        icon = QIcon(QString::fromLatin1(resource));
+        icon = BundledIcon(QLatin1String(bundled));
     if (icon.pixmap(32, 32).isNull())
         icon = w->style()->standardIcon(fallback);
     return icon.pixmap(32, 32);
@@ -49,13 +50,13 @@ frmMsgBox::frmMsgBox(QWidget *parent)
 
     imgHelp = new QLabel(this);
     imgHelp->setObjectName(QStringLiteral("imgHelp"));
-    imgHelp->setPixmap(boxIcon("dialog-question", ":/icons/msg-help.png", QStyle::SP_MessageBoxQuestion, this));
+    imgHelp->setPixmap(boxIcon("dialog-question", "msg-help", QStyle::SP_MessageBoxQuestion, this));
     imgHelp->setFixedSize(32, 32);
     imgHelp->setAccessibleName(QStringLiteral("Information"));
     imgHelp->setVisible(false);
     imgCri = new QLabel(this);
     imgCri->setObjectName(QStringLiteral("imgCri"));
-    imgCri->setPixmap(boxIcon("dialog-error", ":/icons/msg-critical.png", QStyle::SP_MessageBoxCritical, this));
+    imgCri->setPixmap(boxIcon("dialog-error", "msg-critical", QStyle::SP_MessageBoxCritical, this));
     imgCri->setFixedSize(32, 32);
     imgCri->setAccessibleName(QStringLiteral("Error"));
     imgCri->setVisible(false);
