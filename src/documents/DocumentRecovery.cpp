@@ -101,7 +101,11 @@ void DocumentRecovery::idle()
 
 void DocumentRecovery::step()
 {
-    if (!m_snapshot || !m_snapshot->step(kStepBudgetNanoseconds))
+    if (!m_snapshot || m_snapshot->lost()) {
+        cancelCopy();
+        return;
+    }
+    if (!m_snapshot->step(kStepBudgetNanoseconds))
         return;
     m_steps.stop();
     std::shared_ptr<RecoverySnapshot> snapshot = std::move(m_snapshot);

@@ -113,6 +113,11 @@ bool RecoverySnapshot::done() const
     return d->done;
 }
 
+bool RecoverySnapshot::lost() const
+{
+    return !d->done && !d->source;
+}
+
 bool RecoverySnapshot::step(qint64 budgetNanoseconds)
 {
     if (d->done || !d->source)

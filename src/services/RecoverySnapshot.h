@@ -22,6 +22,8 @@ public:
     // Copies slices for about budgetNanoseconds (at least one); true once the whole document is copied.
     bool step(qint64 budgetNanoseconds);
     bool done() const;
+    // The document went away before the copy was complete: it never will be.
+    bool lost() const;
     // How many characters a slice takes at least (a table always goes whole into one slice), and how many
     // one copy of slices holds before the next slice goes into another.
     void setSliceLength(int characters);
