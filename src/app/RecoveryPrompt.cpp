@@ -26,7 +26,8 @@ void OfferRestore(frmMDI &mdi)
     const QList<RecoveryJournal::Found> found = journal.claimStale();
     if (found.isEmpty())
         return;
-    QString text = QStringLiteral("Quillora was not closed properly. These documents have unsaved changes that can be restored:");
+    QString text = QStringLiteral("Quillora was not closed properly. These documents have unsaved changes that "
+                                  "can be restored:");
     for (qsizetype i = 0; i < found.size() && i < kNamed; ++i)
         text += QStringLiteral("\r\n    ") + found[i].entry.title;
     if (found.size() > kNamed)
