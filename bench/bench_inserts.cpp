@@ -153,6 +153,8 @@ int main(int argc, char **argv)
             conf.write("[Startup]\nLoadTips=0\n");
     }
     qputenv("XDG_DATA_HOME", QDir(home.path()).filePath(QStringLiteral("data")).toLocal8Bit());
+    // Nor the question about a crashed editor's documents that the user's own journal might raise.
+    qputenv("XDG_STATE_HOME", QDir(home.path()).filePath(QStringLiteral("state")).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

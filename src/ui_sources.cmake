@@ -1,6 +1,8 @@
 # The sources of each layer above core, one list per folder. A folder may include its own headers and
 # those of the layers below it, never those of a layer beside or above it (see src/CMakeLists.txt).
 set(QUILLORA_SERVICES_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/services/BundledIcon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/BundledIcon.h
   ${CMAKE_CURRENT_LIST_DIR}/services/DocumentSource.h
   ${CMAKE_CURRENT_LIST_DIR}/services/FileAssociation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/FileAssociation.h
@@ -18,6 +20,8 @@ set(QUILLORA_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/services/qlCmDlg.h
   ${CMAKE_CURRENT_LIST_DIR}/services/ReportError.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/ReportError.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/RecoverySnapshot.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/RecoverySnapshot.h
   ${CMAKE_CURRENT_LIST_DIR}/services/RichTextBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/RichTextBox.h
   ${CMAKE_CURRENT_LIST_DIR}/services/RichTextLines.cpp
@@ -35,9 +39,12 @@ set(QUILLORA_SETTINGS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/settings/GetSettings.h
 )
 set(QUILLORA_DOCUMENTS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/documents/ChangedFlag.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/DocumentHost.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/DocumentWatcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/documents/DocumentWatcher.h
+  ${CMAKE_CURRENT_LIST_DIR}/documents/DocumentRecovery.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/documents/DocumentRecovery.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/frmDocument.cpp
   ${CMAKE_CURRENT_LIST_DIR}/documents/frmDocument.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/frmFScreen.cpp
@@ -99,6 +106,8 @@ set(QUILLORA_APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/app/modMenuStatus.h
   ${CMAKE_CURRENT_LIST_DIR}/app/modView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/modView.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/RecoveryPrompt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/RecoveryPrompt.h
   ${CMAKE_CURRENT_LIST_DIR}/app/Ruler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/Ruler.h
   ${CMAKE_CURRENT_LIST_DIR}/app/StatusBar.cpp

@@ -42,3 +42,18 @@ set_tests_properties(e2e_package PROPERTIES
   LABELS e2e
   SKIP_RETURN_CODE 77
   TIMEOUT 600)
+
+add_test(NAME e2e_recovery
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_recovery.sh $<TARGET_FILE:quillora>)
+set_tests_properties(e2e_recovery PROPERTIES
+  LABELS e2e
+  SKIP_RETURN_CODE 77
+  TIMEOUT 300)
+
+add_test(NAME e2e_scale2
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_scale2.sh $<TARGET_FILE:quillora>
+          ${CMAKE_SOURCE_DIR}/src/resources/icons ${CMAKE_CURRENT_BINARY_DIR}/e2e)
+set_tests_properties(e2e_scale2 PROPERTIES
+  LABELS e2e
+  SKIP_RETURN_CODE 77
+  TIMEOUT 300)

@@ -7,6 +7,7 @@
 #include "frmDocument.h"
 #include "frmMDI.h"
 #include "frmSplash.h"
+#include "modDocument.h"
 #include "modGeneral.h"
 #include "modRegistry.h"
 
@@ -18,6 +19,8 @@
 #include <QMenuBar>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
+#include <QTreeWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMimeData>
@@ -25,6 +28,59 @@
 #include <QtTest>
 
 using modRegistry::Root;
+
+namespace {
+
+double luminance(QRgb c)
+{
+    return (0.2126 * qRed(c) + 0.7152 * qGreen(c) + 0.0722 * qBlue(c)) / 255.0;
+}
+
+// A dark palette as dark desktop themes give one.
+QPalette darkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
+    p.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+    p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    p.setColor(QPalette::AlternateBase, QColor(0x26, 0x26, 0x26));
+    p.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::ButtonText, QColor(0xe6, 0xe6, 0xe6));
+    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
+    p.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x50));
+    p.setColor(QPalette::Light, QColor(0x55, 0x55, 0x55));
+    p.setColor(QPalette::Highlight, QColor(0x3d, 0x6f, 0xb4));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    return p;
+}
+
+// How many pixels of the widget stand out from its background (the colour of its bottom right corner) by
+// at least half the range of luminance, and how many are near white.
+struct Contrast
+{
+    QRgb background = 0;
+    int standingOut = 0;
+    int nearWhite = 0;
+    int pixels = 0;
+};
+
+Contrast contrastOf(QWidget *w)
+{
+    const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Contrast c;
+    c.background = image.pixel(image.width() - 2, image.height() - 2);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            ++c.pixels;
+            c.standingOut += std::abs(luminance(p) - luminance(c.background)) >= 0.5;
+            c.nearWhite += qRed(p) >= 240 && qGreen(p) >= 240 && qBlue(p) >= 240;
+        }
+    return c;
+}
+
+} // namespace
 
 class TstFrame : public QObject, public EditorFixture
 {
@@ -203,6 +259,59 @@ private Q_SLOTS:
         QVERIFY(mdi->band(2)->isVisible());
         QVERIFY(mdi->cbrRuler->isVisible());
         QVERIFY(mdi->picFileBar->isVisible());
+    }
+
+    void toolbarIconsAreSharpAtScaleTwo()
+    {
+        // At twice the resolution every button draws a picture of its own size in device pixels, not its
+        // normal picture blown up.
+        start();
+        for (QToolBar *bar : mdi->findChildren<QToolBar *>()) {
+            for (QAction *a : bar->actions()) {
+                if (a->isSeparator() || a->icon().isNull())
+                    continue;
+                const QSize size = bar->iconSize();
+                const QPixmap sharp = a->icon().pixmap(size, 2.0);
+                QVERIFY2(sharp.size() == size * 2 && sharp.devicePixelRatio() == 2.0,
+                         qPrintable(bar->objectName() + QLatin1Char('/') + a->data().toString()));
+                const QImage blownUp = a->icon().pixmap(size, 1.0).toImage().scaled(size * 2, Qt::IgnoreAspectRatio,
+                                                                                     Qt::SmoothTransformation);
+                QVERIFY2(sharp.toImage().convertToFormat(blownUp.format()) != blownUp,
+                         qPrintable(bar->objectName() + QLatin1Char('/') + a->data().toString()));
+            }
+        }
+    }
+
+    void followsADarkPalette()
+    {
+        // Document text, plain and from an RTF file with the automatic colour, reads light on dark; no part of
+        // the main window paints a white of its own; a palette changed later is followed too.
+        const QPalette original = QApplication::palette();
+        QApplication::setPalette(darkPalette());
+        const QString rtf = file(QStringLiteral("auto.rtf"), "{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;}"
+                                                             "\\fs40 Automatic colour \\cf1 blue\\cf0  again\\par}");
+        start(rtf);
+        mdi->resize(900, 650);
+        frmDocument *typed = modDocument::CreateNewDocument(*mdi);
+        QTest::keyClicks(typed->rtfText, QStringLiteral("Typed into a dark window"));
+        for (frmDocument *d : mdi->documents()) {
+            d->showNormal();
+            d->resize(500, 200);
+            const Contrast c = contrastOf(d->rtfText->viewport());
+            QCOMPARE(QColor(c.background), darkPalette().color(QPalette::Base));
+            QVERIFY2(c.standingOut > 40, qPrintable(d->caption()));
+            QCOMPARE(c.nearWhite, 0);
+        }
+        QCOMPARE(mdi->mdiArea()->background().color(), darkPalette().color(QPalette::Dark));
+        for (QWidget *part : {static_cast<QWidget *>(mdi->SB), mdi->picRuler, static_cast<QWidget *>(mdi->tvwFolders),
+                              static_cast<QWidget *>(mdi->File1)}) {
+            const Contrast c = contrastOf(part);
+            QVERIFY2(c.nearWhite * 200 < c.pixels, qPrintable(part->objectName()));
+        }
+
+        QApplication::setPalette(original);
+        QTRY_COMPARE(mdi->mdiArea()->background().color(), original.color(QPalette::Dark));
+        QCOMPARE(QColor(contrastOf(typed->rtfText->viewport()).background), original.color(QPalette::Base));
     }
 
     void statusBarPanelsFollowTheCaret()

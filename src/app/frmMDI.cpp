@@ -1,6 +1,8 @@
 #include "frmMDI.h"
 
 #include "ActionTable.h"
+#include "BundledIcon.h"
+#include "DocumentRecovery.h"
 #include "FontLists.h"
 #include "FileTreePanel.h"
 #include "RichTextBox.h"
@@ -39,12 +41,7 @@ namespace {
 
 QIcon bundledIcon(const char *name)
 {
-    for (const char *ext : {".svg", ".png"}) {
-        const QString path = QStringLiteral(":/icons/") + QLatin1String(name) + QLatin1String(ext);
-        if (QFile::exists(path))
-            return QIcon(path);
-    }
-    return QIcon();
+    return BundledIcon(QLatin1String(name));
 }
 
 QIcon buttonIcon(const ActionTable::ButtonRow &row)
@@ -71,6 +68,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
                                                                    : bundledIcon("quillora"));
     setAcceptDrops(true);
     resize(900, 650);
+    m_recovery = std::make_shared<RecoveryJournal>();
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiClient"));
@@ -340,6 +338,15 @@ void frmMDI::documentCreated(frmDocument *doc)
     connect(doc, &frmDocument::lineCountChanged, SB, [this](const QString &text) { SB->setPanelText(5, text); });
     connect(doc, &frmDocument::overwriteChanged, SB, &StatusBar::setOverwrite);
     connect(doc, &frmDocument::filesDropped, this, &frmMDI::openDroppedFiles);
+    new DocumentRecovery(*doc, m_recovery);
+}
+
+void frmMDI::changeEvent(QEvent *event)
+{
+    // The client area's background follows the palette, a dark one included, also when it changes later.
+    if (event->type() == QEvent::PaletteChange && m_mdiArea)
+        m_mdiArea->setBackground(palette().brush(QPalette::Dark));
+    QMainWindow::changeEvent(event);
 }
 
 QPrinter *frmMDI::currentPrinter()

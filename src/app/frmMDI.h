@@ -21,6 +21,7 @@ class QMenu;
 class QPrinter;
 class QToolBar;
 class QTreeWidget;
+class RecoveryJournal;
 class RichTextBox;
 class FileTreePanel;
 class StatusBar;
@@ -97,6 +98,9 @@ public:
     // The Symbols dialog, created hidden (and filled) on first use.
     frmSymbols *symbolsDialog();
 
+    // The crash journal of the document windows.
+    RecoveryJournal &recoveryJournal() { return *m_recovery; }
+
     // Runs a command of a menu item or toolbar button.
     void runCommand(Cmd cmd, QAction *source = nullptr);
     // Dispatch of a toolbar's button by its key; an unknown key does nothing.
@@ -117,6 +121,7 @@ public:
     QMenu *mnuPop = nullptr;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -157,7 +162,8 @@ private:
     // The Insert menu and Document Properties.
     void runInsertCommand(Cmd cmd);
 
-    QMdiArea *m_mdiArea;
+    QMdiArea *m_mdiArea = nullptr;
+    std::shared_ptr<RecoveryJournal> m_recovery;
     QHash<QString, QAction *> m_actions;
     QHash<QString, QAction *> m_buttons;
     QHash<QString, QMenu *> m_menus;

@@ -3,6 +3,7 @@
 #include "CommandState.h"
 #include "FontLists.h"
 #include "GetSettings.h"
+#include "RecoveryPrompt.h"
 #include "frmDocument.h"
 #include "frmMDI.h"
 #include "modMRU.h"
@@ -107,6 +108,7 @@ void frmSplash::Startup(std::unique_ptr<frmMDI> &mdi, const QString &commandLine
     // The active document is activated once the main window is shown.
     if (frmDocument *doc = mdi->activeDocument())
         doc->Activate();
+    RecoveryPrompt::OfferRestore(*mdi);
 }
 
 void frmSplash::Loading(std::unique_ptr<frmMDI> &mdi, const QString &commandLine)

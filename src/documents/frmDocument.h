@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileIO.h"
+#include "ChangedFlag.h"
 
 #include <QList>
 #include <QMdiSubWindow>
@@ -22,7 +23,7 @@ public:
     ~frmDocument() override;
 
     RichTextBox *rtfText;
-    bool bChanged = false;
+    ChangedFlag bChanged;
 
     QString caption() const { return windowTitle(); }
     void setCaption(const QString &caption);

@@ -1,5 +1,6 @@
 #include "frmFScreen.h"
 
+#include "BundledIcon.h"
 #include "DocumentHost.h"
 #include "ReportError.h"
 #include "RichTextBox.h"
@@ -121,7 +122,7 @@ frmFScreenB::frmFScreenB(frmFScreen *owner)
     tbrFull->setObjectName(QStringLiteral("tbrFull"));
     tbrFull->setIconSize(QSize(24, 24));
     QAction *button = tbrFull->addAction(QIcon::fromTheme(QStringLiteral("view-restore"),
-                                                          QIcon(QStringLiteral(":/icons/fullscreen.png"))),
+                                                          BundledIcon(QStringLiteral("fullscreen"))),
                                          QStringLiteral("Close Full Screen"));
     button->setObjectName(QStringLiteral("FullScreen"));
     button->setData(QStringLiteral("FullScreen"));

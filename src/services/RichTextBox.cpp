@@ -628,20 +628,36 @@ void RichTextBox::LoadFile(const QString &path, int type)
         throw AppError(AppError::InvalidArgument);
     FileIO::FileStamp stamp;
     const QByteArray bytes = FileIO::readAll(path, &stamp);
+    if (type == TextFile)
+        LoadText(TextCodec::decode(bytes));
+    else
+        LoadRtf(bytes);
+    d->filePath = path;
+    d->fileStamp = stamp;
+    Q_EMIT FileTransferred();
+}
+
+void RichTextBox::LoadText(const DecodedText &text)
+{
+    replaceDocument([&](QTextDocument *doc) {
+        QTextCursor(doc).insertText(text.text);
+        setLineEnds(doc, text.lineEnds);
+    }, text.format);
+}
+
+void RichTextBox::LoadRtf(const QByteArray &bytes)
+{
+    replaceDocument([&](QTextDocument *doc) { rtf::read(bytes, doc); }, TextFormat());
+}
+
+void RichTextBox::replaceDocument(const std::function<void(QTextDocument *)> &fill, const TextFormat &format)
+{
     auto *doc = new QTextDocument(this);
     doc->setDefaultFont(font());
     setParagraphDirection(doc, layoutDirection());
     doc->setUndoRedoEnabled(false);
-    TextFormat format;
     try {
-        if (type == TextFile) {
-            DecodedText decoded = TextCodec::decode(bytes);
-            format = decoded.format;
-            QTextCursor(doc).insertText(decoded.text);
-            setLineEnds(doc, decoded.lineEnds);
-        } else {
-            rtf::read(bytes, doc);
-        }
+        fill(doc);
     } catch (...) {
         delete doc;
         throw;
@@ -658,10 +674,7 @@ void RichTextBox::LoadFile(const QString &path, int type)
     if (old && old->parent() == this)
         delete old;
     d->format = format;
-    d->filePath = path;
-    d->fileStamp = stamp;
     Q_EMIT Change();
-    Q_EMIT FileTransferred();
 }
 
 void RichTextBox::SaveFile(const QString &path, int type)

@@ -85,6 +85,9 @@ public:
     // was read or written; empty before either.
     const QString &filePath() const;
     const FileIO::FileStamp &fileStamp() const;
+    // Replace the content as LoadFile does, from RTF or from decoded plain text with its format.
+    void LoadRtf(const QByteArray &bytes);
+    void LoadText(const DecodedText &text);
     // How the plain text was read (encoding, mark, line ends); kept for the next plain text save.
     const TextFormat &textFormat() const;
     void setTextFormat(const TextFormat &format);
@@ -154,6 +157,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void replaceDocument(const std::function<void(QTextDocument *)> &fill, const TextFormat &format);
+
     class Private;
     Private *d;
 };

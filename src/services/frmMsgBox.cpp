@@ -1,5 +1,6 @@
 #include "frmMsgBox.h"
 
+#include "BundledIcon.h"
 #include "modApi.h"
 
 #include <QCloseEvent>
@@ -14,13 +15,13 @@
 
 namespace {
 
-QPixmap boxIcon(const char *themeName, const char *resource, QStyle::StandardPixmap fallback, QWidget *w)
+QPixmap boxIcon(const char *themeName, const char *bundled, QStyle::StandardPixmap fallback, QWidget *w)
 {
     QIcon icon;
     if (QIcon::hasThemeIcon(QString::fromLatin1(themeName)))
         icon = QIcon::fromTheme(QString::fromLatin1(themeName));
     if (icon.pixmap(32, 32).isNull())
-        icon = QIcon(QString::fromLatin1(resource));
+        icon = BundledIcon(QLatin1String(bundled));
     if (icon.pixmap(32, 32).isNull())
         icon = w->style()->standardIcon(fallback);
     return icon.pixmap(32, 32);
@@ -49,13 +50,13 @@ frmMsgBox::frmMsgBox(QWidget *parent)
 
     imgHelp = new QLabel(this);
     imgHelp->setObjectName(QStringLiteral("imgHelp"));
-    imgHelp->setPixmap(boxIcon("dialog-question", ":/icons/msg-help.png", QStyle::SP_MessageBoxQuestion, this));
+    imgHelp->setPixmap(boxIcon("dialog-question", "msg-help", QStyle::SP_MessageBoxQuestion, this));
     imgHelp->setFixedSize(32, 32);
     imgHelp->setAccessibleName(QStringLiteral("Information"));
     imgHelp->setVisible(false);
     imgCri = new QLabel(this);
     imgCri->setObjectName(QStringLiteral("imgCri"));
-    imgCri->setPixmap(boxIcon("dialog-error", ":/icons/msg-critical.png", QStyle::SP_MessageBoxCritical, this));
+    imgCri->setPixmap(boxIcon("dialog-error", "msg-critical", QStyle::SP_MessageBoxCritical, this));
     imgCri->setFixedSize(32, 32);
     imgCri->setAccessibleName(QStringLiteral("Error"));
     imgCri->setVisible(false);
@@ -129,14 +130,18 @@ void frmMsgBox::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-MsgAnswer ShowMessageBox(QWidget *parent, const QString &text, const QString &title, int helpIcon, int okOnly)
+namespace {
+
+enum class Buttons { Ok, YesNo, YesNoCancel };
+
+MsgAnswer showBox(QWidget *parent, const QString &text, const QString &title, int helpIcon, Buttons buttons)
 {
     // Guarded: the parent may go away while the box waits.
     QPointer<frmMsgBox> box = new frmMsgBox(parent);
-    if (okOnly == -1) {
+    if (buttons == Buttons::Ok) {
         box->cmdOk->setVisible(true);
     } else {
-        box->cmdCancel->setVisible(true);
+        box->cmdCancel->setVisible(buttons == Buttons::YesNoCancel);
         box->cmdNo->setVisible(true);
         box->cmdYes->setVisible(true);
     }
@@ -150,7 +155,7 @@ MsgAnswer ShowMessageBox(QWidget *parent, const QString &text, const QString &ti
     box->lblMsg->setAccessibleName(box->lblMsg->text());
     box->setAccessibleName(title);
     box->setAccessibleDescription(box->lblMsg->text());
-    if (okOnly == -1)
+    if (buttons == Buttons::Ok)
         box->cmdOk->setFocus();
     else
         box->cmdYes->setFocus();
@@ -160,4 +165,16 @@ MsgAnswer ShowMessageBox(QWidget *parent, const QString &text, const QString &ti
     const MsgAnswer answer = box->answer();
     delete box;
     return answer;
+}
+
+} // namespace
+
+MsgAnswer ShowMessageBox(QWidget *parent, const QString &text, const QString &title, int helpIcon, int okOnly)
+{
+    return showBox(parent, text, title, helpIcon, okOnly == -1 ? Buttons::Ok : Buttons::YesNoCancel);
+}
+
+MsgAnswer AskYesNo(QWidget *parent, const QString &text, const QString &title)
+{
+    return showBox(parent, text, title, 1, Buttons::YesNo);
 }

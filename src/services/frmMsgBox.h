@@ -41,3 +41,6 @@ private:
 // Shows the box modally over parent and returns the button that left it. helpIcon non-zero shows the help
 // icon, zero the critical icon; okOnly -1 shows OK alone, any other value Yes, No and Cancel.
 MsgAnswer ShowMessageBox(QWidget *parent, const QString &text, const QString &title, int helpIcon, int okOnly);
+// The same box with the help icon and only Yes and No; the answer is one of the two (Cancel if the parent
+// went away meanwhile).
+MsgAnswer AskYesNo(QWidget *parent, const QString &text, const QString &title);

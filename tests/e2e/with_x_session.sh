@@ -3,7 +3,8 @@
 # with temporary HOME and XDG folders, and removes every process and file it started on the way out.
 #   with_x_session.sh driver.py args...
 # The driver gets DISPLAY, E2E_TMP (a scratch folder) and E2E_FBDIR (where Xvfb keeps an XWD image of the
-# screen). Exit 77 (skipped) when Xvfb is not installed; otherwise the driver's exit status.
+# screen). E2E_SCREEN sets the screen (1024x768x24 unless given). Exit 77 (skipped) when Xvfb is not
+# installed; otherwise the driver's exit status.
 set -eu
 driver=${1:?usage: with_x_session.sh driver.py args...}
 shift
@@ -42,7 +43,7 @@ mkdir -p "$tmp/fb" "$tmp/home" "$tmp/config" "$tmp/data" "$tmp/cache" "$tmp/run"
 chmod 700 "$tmp/run"
 
 # -displayfd picks a free display and reports it once the server accepts clients.
-Xvfb -displayfd 5 -screen 0 1024x768x24 -fbdir "$tmp/fb" -nolisten tcp -noreset \
+Xvfb -displayfd 5 -screen 0 "${E2E_SCREEN:-1024x768x24}" -fbdir "$tmp/fb" -nolisten tcp -noreset \
   5>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
 xpid=$!
 i=0

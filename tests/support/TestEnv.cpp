@@ -65,12 +65,13 @@ TestEnv::TestEnv()
     g_permissionsApply = ::geteuid() != 0 || dropPermissionOverrides();
     if (!m_dir.isValid())
         qFatal("cannot create a temporary folder");
-    for (const char *sub : {"config", "data", "cache", "work", "runtime"})
+    for (const char *sub : {"config", "data", "cache", "state", "work", "runtime"})
         QDir(m_dir.path()).mkpath(QString::fromLatin1(sub));
     QFile::setPermissions(path(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_CONFIG_HOME", configHome().toLocal8Bit());
     qputenv("XDG_DATA_HOME", dataHome().toLocal8Bit());
     qputenv("XDG_CACHE_HOME", path(QStringLiteral("cache")).toLocal8Bit());
+    qputenv("XDG_STATE_HOME", stateHome().toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", path(QStringLiteral("runtime")).toLocal8Bit());
     // A first start shows the tip of the day modally; tests start without it unless they ask for it.
     QDir(configHome()).mkpath(QStringLiteral("Quillora"));

@@ -3,8 +3,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// Points XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and the working folder at fresh temporary
-// folders, so that no test touches the user's real settings, and asks for no tip of the day at start-up.
+// Points XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_STATE_HOME and the working folder at fresh
+// temporary folders, so that no test touches the user's real settings or crash journal, and asks for no tip
+// of the day at start-up.
 // Create one before QApplication.
 class TestEnv
 {
@@ -16,6 +17,7 @@ public:
     QString path(const QString &relative) const { return m_dir.filePath(relative); }
     QString configHome() const { return path(QStringLiteral("config")); }
     QString dataHome() const { return path(QStringLiteral("data")); }
+    QString stateHome() const { return path(QStringLiteral("state")); }
     QString workDir() const { return path(QStringLiteral("work")); }
 
     static void writeFile(const QString &path, const QByteArray &bytes);

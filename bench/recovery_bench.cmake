@@ -1,0 +1,1 @@
+quillora_add_bench(bench_recovery LIBS quillora_ui SOURCES bench_recovery.cpp)
