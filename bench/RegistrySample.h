@@ -26,7 +26,7 @@ inline QByteArray storeText(int sections, int megabytes)
                       i, i, i, i);
         out += line;
     }
-    out += "\n[HKEY_LOCAL_MACHINE\\Software\\Quillora]\n"
+    out += "\n[HKEY_LOCAL_MACHINE\\Software]\n\n[HKEY_LOCAL_MACHINE\\Software\\Quillora]\n"
            "\n[HKEY_LOCAL_MACHINE\\Software\\Quillora\\View]\nStatus Bar=1\nRuler=0\nViewMode=2\n"
            "\n[HKEY_LOCAL_MACHINE\\Software\\Quillora\\Settings]\nFont Name=Tahoma\nFont Size=11\nDocument State=2\n"
            "\n[HKEY_LOCAL_MACHINE\\Software\\Quillora\\MRUList]\nFile1=/home/user/notes.txt\nFile2=/home/user/letter.rtf\n";
