@@ -99,6 +99,57 @@ void BM_LoadPlainText(benchmark::State &state)
 }
 BENCHMARK(BM_LoadPlainText)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 
+// A large file loaded with a progress, as the editor loads one (args: megabytes): until shown, the
+// longest time without a progress step (the window gets no event turn then: reading, decoding, each
+// slice of the document, showing), and the peak memory per MB of file.
+void BM_LoadWithProgress(benchmark::State &state)
+{
+    const QString path = sampleFile(int(state.range(0)));
+    for (auto _ : state) {
+        auto box = shownBox();
+        const long before = rssKiB();
+        std::ofstream("/proc/self/clear_refs") << "5";
+        QElapsedTimer t, gap;
+        qint64 longest = 0;
+        int steps = 0;
+        t.start();
+        gap.start();
+        qint64 longestAt = -1;
+        box->LoadFile(path, RichTextBox::TextFile, [&](qint64 done, qint64) {
+            if (gap.nsecsElapsed() > longest)
+                longestAt = done;
+            longest = std::max(longest, gap.nsecsElapsed());
+            ++steps;
+            gap.start();
+            return true;
+        });
+        showLoaded(*box);
+        if (gap.nsecsElapsed() > longest)
+            longestAt = 1000;
+        longest = std::max(longest, gap.nsecsElapsed());
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        state.counters["longest_ends_at"] = double(longestAt);
+        state.counters["longest_without_events_ms"] = longest / 1e6;
+        state.counters["steps"] = steps;
+        std::ifstream status("/proc/self/status");
+        std::string key;
+        long peak = 0;
+        while (status >> key) {
+            if (key == "VmHWM:") {
+                status >> peak;
+                break;
+            }
+            status.ignore(1 << 20, '\n');
+        }
+        state.counters["peak_MiB_per_MB"] = (peak - before) / 1024.0 / double(state.range(0));
+        state.PauseTiming();
+        box.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadWithProgress)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(2);
+
 // From the load until the word-wrapped line count is exact, while the event loop runs as it would with
 // the user typing: the count is read in the background in short slices.
 void BM_LineCountKnown(benchmark::State &state)

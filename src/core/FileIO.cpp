@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -101,6 +103,11 @@ QByteArray temporaryPrefix(const QString &fileName)
 
 QByteArray readAll(const QString &path)
 {
+    return *readAll(path, ReadSteps());
+}
+
+std::optional<QByteArray> readAll(const QString &path, const ReadSteps &steps)
+{
     if (path.isEmpty())
         throw AppError(AppError::BadFileName);
     const QByteArray name = QFile::encodeName(path);
@@ -119,10 +126,14 @@ QByteArray readAll(const QString &path)
         throwErrno(errno);
     if (!S_ISREG(st.st_mode))
         throw AppError(AppError::PathFileAccess);
+    if (steps.admit)
+        steps.admit(qint64(st.st_size));
 
+    // In steps of 4 MiB, so that a progress can be shown; a file that grows meanwhile is read to its end.
+    constexpr qsizetype kStep = qsizetype(4) << 20;
     QByteArray bytes;
     qsizetype used = 0;
-    // Read in one go; a file that grows meanwhile is read to its end.
+    qint64 breaks = 0;
     qsizetype capacity = qsizetype(st.st_size) + 1;
     bytes.resize(capacity);
     for (;;) {
@@ -130,7 +141,7 @@ QByteArray readAll(const QString &path)
             capacity = capacity * 2;
             bytes.resize(capacity);
         }
-        const ssize_t n = ::read(fd.get(), bytes.data() + used, size_t(capacity - used));
+        const ssize_t n = ::read(fd.get(), bytes.data() + used, size_t(std::min(capacity - used, kStep)));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -138,9 +149,20 @@ QByteArray readAll(const QString &path)
         }
         if (n == 0)
             break;
+        if (steps.lineBreaks) {
+            const char *const end = bytes.constData() + used + n;
+            for (const char *p = bytes.constData() + used; (p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)))); ++p)
+                ++breaks;
+            for (const char *p = bytes.constData() + used; (p = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)))); ++p)
+                ++breaks;
+        }
         used += n;
+        if (steps.progress && !steps.progress(used, std::max<qint64>(qint64(st.st_size), used)))
+            return std::nullopt;
     }
     bytes.truncate(used);
+    if (steps.lineBreaks)
+        *steps.lineBreaks = breaks;
     return bytes;
 }
 

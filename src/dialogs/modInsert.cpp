@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "DocumentSource.h"
 #include "FileIO.h"
+#include "MemoryBudget.h"
 #include "ReportError.h"
 #include "RichTextBox.h"
 #include "TextCodec.h"
@@ -134,7 +135,15 @@ void InsertFileContent(RichTextBox &target, RichTextBox &scratch, const QString 
 {
     QTextCursor c = target.textCursor();
     if (fileType == RichTextBox::TextFile) {
-        const DecodedText decoded = TextCodec::decode(FileIO::readAll(path));
+        // Refused with error 7 when its text would not fit in the free memory, as a load is.
+        qint64 lineBreaks = 0;
+        FileIO::ReadSteps steps;
+        steps.admit = [](qint64 size) { MemoryBudget::ensureRoom(size, 0); };
+        steps.lineBreaks = &lineBreaks;
+        QByteArray bytes = *FileIO::readAll(path, steps);
+        MemoryBudget::ensureRoom(bytes.size(), lineBreaks, bytes.size());
+        const DecodedText decoded = TextCodec::decode(bytes);
+        bytes = QByteArray();
         c.beginEditBlock();
         c.insertText(decoded.text);
         c.endEditBlock();

@@ -77,8 +77,14 @@ public:
     double FontSize() const;
     void setFontSize(double points);
 
+    // Progress of a long load, in thousandths (done of total); false stops the load.
+    using LoadProgress = std::function<bool(qint64 done, qint64 total)>;
+
     // Throw AppError; a failed load leaves the content as it was, a failed save leaves the old file whole.
-    void LoadFile(const QString &path, int type);
+    // A file whose document would need more memory than is free is refused with error 7 (MemoryBudget).
+    // With a progress, events are let through during the load; the progress stopping it, or the control
+    // going meanwhile, gives false and leaves the content as it was.
+    bool LoadFile(const QString &path, int type, const LoadProgress &progress = {});
     void SaveFile(const QString &path, int type) const;
     // How the plain text was read (encoding, mark, line ends); kept for the next plain text save.
     const TextFormat &textFormat() const;
