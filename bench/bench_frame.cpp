@@ -1,6 +1,7 @@
 // What a user feels of the frame: start-up until the main window is shown, and the work done on every
 // key press (command state and the two line panels) on a large document.
 #include "CommandState.h"
+#include "RegistrySample.h"
 #include "RichTextBox.h"
 #include "frmDocument.h"
 #include "frmMDI.h"
@@ -34,6 +35,32 @@ void BM_StartupUntilShown(benchmark::State &state)
     }
 }
 BENCHMARK(BM_StartupUntilShown)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Start-up until shown with a large settings file (args: sections, or megabytes with sections 0), a
+// file this process has not read before at each start.
+void BM_StartupWithSettings(benchmark::State &state)
+{
+    const QByteArray bytes = RegistrySample::storeText(int(state.range(0)), int(state.range(1)));
+    state.counters["MB"] = double(bytes.size()) / (1024 * 1024);
+    for (auto _ : state) {
+        state.PauseTiming();
+        RegistrySample::replaceStore(bytes);
+        state.ResumeTiming();
+        std::unique_ptr<frmMDI> mdi;
+        {
+            frmSplash splash;
+            splash.Startup(mdi, QString());
+        }
+        benchmark::DoNotOptimize(mdi->isVisible());
+        state.PauseTiming();
+        mdi->close();
+        mdi.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    QFile::remove(modRegistry::storePath());
+}
+BENCHMARK(BM_StartupWithSettings)->Args({2000, 0})->Args({20000, 0})->Args({0, 10})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The per-key work of a document window on a 10 MB document with word wrap.
 void BM_KeyRefresh10MB(benchmark::State &state)

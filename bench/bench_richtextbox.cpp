@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -98,6 +99,57 @@ void BM_LoadPlainText(benchmark::State &state)
 }
 BENCHMARK(BM_LoadPlainText)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 
+// A large file loaded with a progress, as the editor loads one (args: megabytes): until shown, the
+// longest time without a progress step (the window gets no event turn then: reading, decoding, each
+// slice of the document, showing), and the peak memory per MB of file.
+void BM_LoadWithProgress(benchmark::State &state)
+{
+    const QString path = sampleFile(int(state.range(0)));
+    for (auto _ : state) {
+        auto box = shownBox();
+        const long before = rssKiB();
+        std::ofstream("/proc/self/clear_refs") << "5";
+        QElapsedTimer t, gap;
+        qint64 longest = 0;
+        int steps = 0;
+        t.start();
+        gap.start();
+        qint64 longestAt = -1;
+        box->LoadFile(path, RichTextBox::TextFile, [&](qint64 done, qint64) {
+            if (gap.nsecsElapsed() > longest)
+                longestAt = done;
+            longest = std::max(longest, gap.nsecsElapsed());
+            ++steps;
+            gap.start();
+            return true;
+        });
+        showLoaded(*box);
+        if (gap.nsecsElapsed() > longest)
+            longestAt = 1000;
+        longest = std::max(longest, gap.nsecsElapsed());
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        state.counters["longest_ends_at"] = double(longestAt);
+        state.counters["longest_without_events_ms"] = longest / 1e6;
+        state.counters["steps"] = steps;
+        std::ifstream status("/proc/self/status");
+        std::string key;
+        long peak = 0;
+        while (status >> key) {
+            if (key == "VmHWM:") {
+                status >> peak;
+                break;
+            }
+            status.ignore(1 << 20, '\n');
+        }
+        state.counters["peak_MiB_per_MB"] = (peak - before) / 1024.0 / double(state.range(0));
+        state.PauseTiming();
+        box.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadWithProgress)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(2);
+
 // From the load until the word-wrapped line count is exact, while the event loop runs as it would with
 // the user typing: the count is read in the background in short slices.
 void BM_LineCountKnown(benchmark::State &state)
@@ -144,6 +196,81 @@ void BM_MemoryAfterLoad(benchmark::State &state)
     }
 }
 BENCHMARK(BM_MemoryAfterLoad)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Files of one line shape each, for what a document needs by byte and by line: 0 prose (as sampleFile),
+// 1 short lines of 10 bytes, 2 empty lines, 3 paragraphs of 20,000 bytes.
+QString shapedFile(int shape, int megabytes)
+{
+    if (shape == 0)
+        return sampleFile(megabytes);
+    const QString path = g_dir->filePath(QStringLiteral("shape-%1-%2.txt").arg(shape).arg(megabytes));
+    if (QFile::exists(path))
+        return path;
+    const size_t target = size_t(megabytes) * 1024 * 1024;
+    std::string line = shape == 1 ? std::string("word word\n") : shape == 2 ? std::string("\n") : std::string();
+    if (shape == 3) {
+        while (line.size() < 20000)
+            line += "lorem ipsum dolor sit amet ";
+        line += '\n';
+    }
+    std::string text;
+    text.reserve(target + line.size());
+    while (text.size() < target)
+        text += line;
+    std::ofstream(path.toStdString(), std::ios::binary).write(text.data(), std::streamsize(text.size()));
+    return path;
+}
+
+long statusKiB(const char *key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    long value = 0;
+    while (status >> word) {
+        if (word == key) {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 20, '\n');
+    }
+    return 0;
+}
+
+// Memory by line shape (args: shape, megabytes): the peak while loading, once shown and once laid out,
+// per MB of file; and the same less what the text itself takes at 2 bytes a character, per line.
+void BM_LoadMemoryByShape(benchmark::State &state)
+{
+    const int megabytes = int(state.range(1));
+    const QString path = shapedFile(int(state.range(0)), megabytes);
+    const double bytes = double(QFileInfo(path).size());
+    double lines = 0;
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        lines = double(f.readAll().count('\n')) + 1;
+    }
+    for (auto _ : state) {
+        auto box = shownBox();
+        QCoreApplication::processEvents();
+        const long before = rssKiB();
+        // Resets the peak (VmHWM) to the present size.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        box->LoadFile(path, RichTextBox::TextFile);
+        showLoaded(*box);
+        const long peak = statusKiB("VmHWM:");
+        const long shown = rssKiB();
+        while (!box->lineCountExact())
+            QCoreApplication::processEvents();
+        const long laidOut = rssKiB();
+        const double mb = bytes / (1024 * 1024);
+        state.counters["peak_MiB_per_MB"] = (peak - before) / 1024.0 / mb;
+        state.counters["shown_MiB_per_MB"] = (shown - before) / 1024.0 / mb;
+        state.counters["laid_out_MiB_per_MB"] = (laidOut - before) / 1024.0 / mb;
+        state.counters["peak_B_per_line"] = ((peak - before) * 1024.0 - 2 * bytes) / lines;
+        state.counters["laid_out_B_per_line"] = ((laidOut - before) * 1024.0 - 2 * bytes) / lines;
+    }
+}
+BENCHMARK(BM_LoadMemoryByShape)->Args({0, 10})->Args({1, 10})->Args({2, 2})->Args({3, 10})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 struct Loaded
 {

@@ -1,11 +1,13 @@
 #include "EditorFixture.h"
 #include "FileIO.h"
 #include "ErrorLog.h"
+#include "MemoryBudget.h"
 #include "ModalDriver.h"
 #include "RichTextBox.h"
 #include "TestEnv.h"
 #include "frmDocument.h"
 #include "frmMDI.h"
+#include "LoadProgress.h"
 #include "frmSplash.h"
 #include "modDocument.h"
 #include "modRegistry.h"
@@ -16,6 +18,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QMdiArea>
+#include <QProgressDialog>
 #include <QtTest>
 
 #include <QScopeGuard>
@@ -94,6 +97,7 @@ private Q_SLOTS:
             setrlimit(RLIMIT_FSIZE, &m_savedLimit);
             m_limitChanged = false;
         }
+        MemoryBudget::setAvailableForTesting(-1);
         stop();
     }
 
@@ -263,6 +267,140 @@ private Q_SLOTS:
         QCOMPARE(first->rtfText->Text(), QStringLiteral("keep me"));
         QCOMPARE(mdi->MRUList, QStringList{good});
         QVERIFY(TestEnv::readFile(ErrorLog::logPath()).contains("modDocument/OpenDocument"));
+    }
+
+    // A file whose document would need more memory than is free is refused with error 7 naming its size,
+    // judged by its size before it is read and by its lines once they are counted; nothing changes.
+    void fileTooLargeForTheFreeMemoryIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("available");
+        QTest::addColumn<bool>("refused");
+        QByteArray rtf = "{\\rtf1 ";
+        while (rtf.size() < 9990)
+            rtf += "\\par";
+        rtf = rtf.leftJustified(9999, ' ') + '}';
+        // Enough for the bytes of a file of 10,000 bytes, or not quite.
+        const qint64 enough = MemoryBudget::need(10000, 0) + 1000, scant = MemoryBudget::need(10000, 0) - 1000;
+        QTest::newRow("by its size") << "wide.txt" << QByteArray(10000, 'x') << scant << true;
+        QTest::newRow("fits") << "wide.txt" << QByteArray(10000, 'x') << enough << false;
+        QTest::newRow("by its lines") << "tall.txt" << QByteArray(10000, '\n') << enough << true;
+        QTest::newRow("RTF by its paragraphs") << "tall.rtf" << rtf << enough << true;
+    }
+
+    void fileTooLargeForTheFreeMemoryIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, available);
+        QFETCH(bool, refused);
+        QCOMPARE(bytes.size(), 10000);
+        const QString path = file(name, bytes);
+        frmDocument *first = mdi->activeDocument();
+        first->rtfText->setText(QStringLiteral("keep me"));
+        MemoryBudget::setAvailableForTesting(available);
+
+        ModalDriver answers(refused ? QStringList{QStringLiteral("cmdOk")} : QStringList{});
+        qlCmDlg::queueAnswer(chosen({path}));
+        modDocument::OpenDocument(*mdi);
+        QCOMPARE(first->rtfText->Text(), QStringLiteral("keep me"));
+        if (!refused) {
+            QCOMPARE(captions(), (QStringList{"Document 1", path}));
+            QVERIFY(answers.seen().isEmpty());
+            return;
+        }
+        QTRY_VERIFY(answers.done());
+        const QString shown = answers.seen().first().text;
+        QVERIFY2(shown.startsWith(QStringLiteral("There was a error in : modDocument/OpenDocument\nError # : 7")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("Out of memory: the file is 9.76 KB and needs about ")), qPrintable(shown));
+        QCOMPARE(captions(), (QStringList{"Document 1", "Document 2"}));
+        QCOMPARE(mdi->documents().at(1)->rtfText->Text(), QString());
+        QVERIFY(mdi->MRUList.isEmpty());
+    }
+
+    // A large file shows its progress over the main window while it loads. Cancel stops the load without a
+    // word: its window stays empty and untitled and the files after it are not opened. Not cancelled, the
+    // whole file arrives and saves back as it was.
+    void largeFileLoadsWithProgress_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("text, Cancel") << "big.txt" << true;
+        QTest::newRow("RTF, Cancel") << "big.rtf" << true;
+        QTest::newRow("text, to the end") << "big.txt" << false;
+    }
+
+    void largeFileLoadsWithProgress()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, cancel);
+        const bool rtf = name.endsWith(QLatin1String(".rtf"));
+        // Long lines: a document of many short ones takes long to make and to take apart again.
+        const QByteArray words = QByteArray("words of a large file ").repeated(40);
+        QByteArray bytes = rtf ? "{\\rtf1\\ansi " : "";
+        while (bytes.size() < LoadProgress::kShowAtOnceBytes)
+            bytes += rtf ? "{\\b bold} " + words + "\\par\n" : words + "\r\n";
+        if (rtf)
+            bytes += "}";
+        const QString path = file(name, bytes), after = file(QStringLiteral("after.txt"), "after");
+        frmDocument *first = mdi->activeDocument();
+        first->rtfText->setText(QStringLiteral("keep me"));
+
+        QString title, label;
+        ModalDriver driver;
+        driver.then([&](QWidget *w) {
+            auto *progress = qobject_cast<QProgressDialog *>(w);
+            STEP_VERIFY(progress);
+            title = progress->windowTitle();
+            label = progress->labelText();
+            if (cancel) {
+                auto *button = progress->findChild<QPushButton *>(QStringLiteral("cmdCancel"));
+                STEP_VERIFY(button && button->isVisible());
+                button->click();
+            }
+            return true;
+        });
+        qlCmDlg::queueAnswer(chosen({path, after}));
+        modDocument::OpenDocument(*mdi);
+        QVERIFY(driver.done());
+        QCOMPARE(title, QStringLiteral("Quillora - Open"));
+        QCOMPARE(label, QStringLiteral("Opening ") + name + QStringLiteral("..."));
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(first->rtfText->Text(), QStringLiteral("keep me"));
+        if (cancel) {
+            QCOMPARE(captions(), (QStringList{"Document 1", "Document 2"}));
+            QCOMPARE(mdi->documents().at(1)->rtfText->Text(), QString());
+            QVERIFY(mdi->MRUList.isEmpty());
+            QVERIFY(!QFile::exists(ErrorLog::logPath()));
+            return;
+        }
+        QCOMPARE(captions(), (QStringList{"Document 1", path, after}));
+        frmDocument *big = mdi->documents().at(1);
+        QVERIFY(!big->bChanged);
+        big->rtfText->SaveFile(path + QStringLiteral(".out"), RichTextBox::TextFile);
+        QVERIFY(TestEnv::readFile(path + QStringLiteral(".out")) == bytes);
+    }
+
+    // Revert cancelled while the file loads keeps the changed text, and says nothing.
+    void revertCancelledWhileLoadingKeepsTheChanges()
+    {
+        const QString path = file(QStringLiteral("grown.txt"), "saved");
+        frmDocument *doc = openedDocument(path);
+        doc->rtfText->setText(QStringLiteral("edited"));
+        QByteArray bytes;
+        while (bytes.size() < LoadProgress::kShowAtOnceBytes)
+            bytes += "the file grew large meanwhile\n";
+        TestEnv::writeFile(path, bytes);
+
+        ModalDriver driver({QStringLiteral("cmdYes"), QStringLiteral("cmdCancel")});
+        modDocument::RevertDocument(*mdi, doc);
+        QVERIFY(driver.done());
+        QCOMPARE(driver.seen().size(), 2);
+        QCOMPARE(driver.seen().at(1).title, QStringLiteral("Quillora - Open"));
+        QCOMPARE(doc->rtfText->Text(), QStringLiteral("edited"));
+        QVERIFY(doc->bChanged);
+        QVERIFY(!QFile::exists(ErrorLog::logPath()));
     }
 
     void saveWritesTitledDocumentEvenUnchanged()

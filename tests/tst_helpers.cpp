@@ -1,6 +1,7 @@
 #include "AppError.h"
 #include "ErrorLog.h"
 #include "FileIO.h"
+#include "MemoryBudget.h"
 #include "TestEnv.h"
 #include "modFileOperations.h"
 
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void byteSize();
 
     void readAllContent();
+    void readAllInSteps();
     void readAllErrors_data();
     void readAllErrors();
     void writeAtomicReplaces();
@@ -162,6 +164,40 @@ void TstHelpers::readAllContent()
 
     // Files whose size the system does not know beforehand are read to their end.
     QVERIFY(FileIO::readAll(QStringLiteral("/proc/self/status")).contains("Name:"));
+}
+
+// A large file read in steps: its size first, then each step; the line breaks counted on the way; a
+// progress that says stop gives nothing.
+void TstHelpers::readAllInSteps()
+{
+    const QByteArray bytes = QByteArray("a\0b\r\n\xFF\n", 7).repeated(1500000);
+    const QString file = m_dir + QStringLiteral("/large.bin");
+    TestEnv::writeFile(file, bytes);
+    QList<qint64> seen;
+    qint64 breaks = -1;
+    FileIO::ReadSteps steps;
+    steps.admit = [&](qint64 size) { seen << -size; };
+    steps.progress = [&](qint64 done, qint64 size) {
+        seen << done;
+        return size == bytes.size();
+    };
+    steps.lineBreaks = &breaks;
+    QCOMPARE(FileIO::readAll(file, steps), std::optional<QByteArray>(bytes));
+    QCOMPARE(seen, (QList<qint64>{-bytes.size(), 4 << 20, 8 << 20, bytes.size()}));
+    QCOMPARE(breaks, qint64(3 * 1500000));
+
+    steps.progress = [](qint64, qint64) { return false; };
+    QVERIFY(!FileIO::readAll(file, steps));
+    // A refusal before the read is the caller's error.
+    steps.admit = [](qint64) { throw AppError(AppError::OutOfMemory); };
+    try {
+        FileIO::readAll(file, steps);
+        QFAIL("the read should be refused");
+    } catch (const AppError &e) {
+        QCOMPARE(e.number(), int(AppError::OutOfMemory));
+    }
+    // The machine's free memory is known on Linux.
+    QVERIFY(MemoryBudget::available() > 0);
 }
 
 void TstHelpers::readAllErrors_data()

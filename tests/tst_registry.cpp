@@ -67,6 +67,8 @@ private Q_SLOTS:
     void damagedFile_data();
     void damagedFile();
     void twoProcessesWriting();
+    void sameSizeChangesInPlaceSeen();
+    void largeStore();
 };
 
 void TstRegistry::init()
@@ -110,6 +112,9 @@ void TstRegistry::scenarios_data()
     QTest::newRow("key paths match without case")
         << QList<Op>{create(kView), set(QStringLiteral("software\\QUILLORA\\view"), sb, QStringLiteral("1"))} << int(HKLM)
         << QStringLiteral("SOFTWARE\\Quillora\\View") << sb << QStringLiteral("1");
+    QTest::newRow("key paths match without case beyond ASCII")
+        << QList<Op>{create(u"Software\\\u00C4rger\\\U00010400x"_qs), set(u"software\\\u00E4RGER\\\U00010428X"_qs, sb, QStringLiteral("1"))}
+        << int(HKLM) << u"SOFTWARE\\\u00C4rger\\\U00010428x"_qs << sb << QStringLiteral("1");
     QTest::newRow("set never creates a key") << QList<Op>{set(kView, sb, QStringLiteral("1"))} << int(HKLM) << kView << sb << kDefault;
     QTest::newRow("write into a deleted key is lost")
         << QList<Op>{create(kView), set(kView, sb, QStringLiteral("1")), remove(QStringLiteral("Software\\Quillora")),
@@ -245,6 +250,61 @@ void TstRegistry::twoProcessesWriting()
     for (int i = 0; i < count; ++i)
         QCOMPARE(modRegistry::GetStringValue(HKLM, testKey, QStringLiteral("self") + QString::number(i), kDefault),
                  QStringLiteral("mine %1").arg(i));
+}
+
+// A file changed in place, by hand or by a program that does not replace it, is read again even when
+// the change keeps its size and comes within the same tick of the file times as the read before it.
+void TstRegistry::sameSizeChangesInPlaceSeen()
+{
+    QDir().mkpath(QFileInfo(modRegistry::storePath()).absolutePath());
+    for (int i = 10; i < 40; ++i) {
+        TestEnv::writeFile(modRegistry::storePath(),
+                           "[HKEY_LOCAL_MACHINE\\Software\\Quillora\\View]\nRuler=" + QByteArray::number(i) + "\n");
+        QCOMPARE(modRegistry::GetStringValue(HKLM, kView, QStringLiteral("Ruler"), kDefault), QString::number(i));
+    }
+}
+
+// Many keys: each found under another spelling, the first spelling of a parent kept for a new subkey,
+// a deletion in the middle taking only its own subtree, and the file written back whole.
+void TstRegistry::largeStore()
+{
+    QByteArray text;
+    const int count = 20000;
+    for (int i = 0; i < count; ++i)
+        text += "[HKEY_CLASSES_ROOT\\Type" + QByteArray::number(i) + "\\Shell]\nCommand=run " + QByteArray::number(i) + "\n";
+    text += "[HKEY_CLASSES_ROOT\\Many]\n";
+    for (int i = 0; i < 30; ++i)
+        text += "Value" + QByteArray::number(i) + "=" + QByteArray::number(i * i) + "\n";
+    QDir().mkpath(QFileInfo(modRegistry::storePath()).absolutePath());
+    TestEnv::writeFile(modRegistry::storePath(), text);
+
+    QCOMPARE(modRegistry::GetStringValue(HKCR, QStringLiteral("many"), QStringLiteral("VALUE17"), kDefault), QStringLiteral("289"));
+    modRegistry::SetStringValue(HKCR, QStringLiteral("Many"), QStringLiteral("vALUE3"), QStringLiteral("three"));
+    modRegistry::SetStringValue(HKCR, QStringLiteral("Many"), QStringLiteral("Value30"), QStringLiteral("new"));
+    QCOMPARE(modRegistry::GetStringValue(HKCR, QStringLiteral("Many"), QStringLiteral("value3"), kDefault), QStringLiteral("three"));
+    QCOMPARE(modRegistry::GetStringValue(HKCR, QStringLiteral("Many"), QStringLiteral("value30"), kDefault), QStringLiteral("new"));
+    for (int i : {0, 1, 9999, count - 1})
+        QCOMPARE(modRegistry::GetStringValue(HKCR, QStringLiteral("TYPE%1\\shell").arg(i), QStringLiteral("command"), kDefault),
+                 QStringLiteral("run %1").arg(i));
+    QCOMPARE(modRegistry::GetStringValue(HKCR, QStringLiteral("Type%1\\Shell").arg(count), QStringLiteral("Command"), kDefault), kDefault);
+    // A key with only a subkey's section exists: a value goes into it.
+    modRegistry::SetStringValue(HKCR, QStringLiteral("type5"), QString(), QStringLiteral("five"));
+    QCOMPARE(modRegistry::GetStringValue(HKCR, QStringLiteral("Type5"), QString(), kDefault), QStringLiteral("five"));
+
+    modRegistry::CreateKey(HKCR, QStringLiteral("TYPE7\\SHELL\\Open"));
+    modRegistry::DeleteKey(HKCR, QStringLiteral("type1"));
+    modRegistry::SetStringValue(HKCR, QStringLiteral("Type1\\Shell"), QStringLiteral("Command"), QStringLiteral("again"));
+
+    const QString stored = storeText();
+    QVERIFY(stored.contains(QStringLiteral("[HKEY_CLASSES_ROOT\\Type7\\Shell\\Open]\n")));
+    QVERIFY(!stored.contains(QStringLiteral("[HKEY_CLASSES_ROOT\\Type1\\")));
+    QVERIFY(!stored.contains(QStringLiteral("again")));
+    QVERIFY(stored.contains(QStringLiteral("[HKEY_CLASSES_ROOT\\Type10\\Shell]\nCommand=run 10\n")));
+    QVERIFY(stored.contains(QStringLiteral("\nValue3=three\n")));
+    QVERIFY(stored.contains(QStringLiteral("\nValue29=841\nValue30=new\n")));
+    QCOMPARE(stored.count(QStringLiteral("Command=")), count - 1);
+    QCOMPARE(modRegistry::GetStringValue(HKCR, QStringLiteral("Type1\\Shell"), QStringLiteral("Command"), kDefault), kDefault);
+    QCOMPARE(modRegistry::GetStringValue(HKCR, QStringLiteral("Type19\\Shell"), QStringLiteral("Command"), kDefault), QStringLiteral("run 19"));
 }
 
 QUILLORA_TEST_MAIN_WITH(QGuiApplication, TstRegistry)

@@ -125,6 +125,8 @@ private Q_SLOTS:
     void richTextRoundTrip();
     void failedLoadKeepsContent_data();
     void failedLoadKeepsContent();
+    void stoppedLoadKeepsContent_data();
+    void stoppedLoadKeepsContent();
     void formatRangePages();
     void events();
     void paragraphsRunInTheControlsDirection();
@@ -580,6 +582,17 @@ void TstRichTextBox::plainTextRoundTrip_data()
     QTest::newRow("object replacement character kept") << QByteArray("x\xef\xbf\xbcy") << QStringLiteral("x\ufffcy");
     QTest::newRow("UTF-16 LE without mark") << QByteArray("h\0i\0\r\0\n\0", 8) << QStringLiteral("hi\r\n");
     QTest::newRow("UTF-16 odd length") << QByteArray("\xff\xfe" "a\0b", 5) << QStringLiteral("a");
+
+    // Long enough to go into the document in many slices of lines, each line end kept across them.
+    QByteArray mixed;
+    QString shown;
+    const char *const ends[] = {"\n", "\r\n", "\r"};
+    for (int i = 0; i < 12000; ++i) {
+        const QByteArray line = "line " + QByteArray::number(i) + " \xf0\x9f\x98\x80 " + QByteArray(i % 50, 'w');
+        mixed += line + ends[(i / 7 + i) % 3];
+        shown += QString::fromUtf8(line) + QStringLiteral("\r\n");
+    }
+    QTest::newRow("many slices, mixed line ends") << mixed << shown;
 }
 
 void TstRichTextBox::plainTextRoundTrip()
@@ -670,6 +683,57 @@ void TstRichTextBox::failedLoadKeepsContent()
     QCOMPARE(box.Text(), QStringLiteral("keep me"));
     QCOMPARE(box.SelStart(), 2);
     QCOMPARE(change.count(), 0);
+}
+
+// A progress that stops the load, while the file is read or while the document is made, leaves the
+// content as it was; until then it hears of every step, in order, in thousandths.
+void TstRichTextBox::stoppedLoadKeepsContent_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("stopAt"); // in thousandths of the load
+    QByteArray text, rtf = "{\\rtf1\\ansi ";
+    while (text.size() < 12 << 20)
+        text += "a line of text to be read in steps\n";
+    while (rtf.size() < 2 << 20)
+        rtf += "{\\b bold} and plain words\\par\n";
+    rtf += "}";
+    QTest::newRow("text, while read") << int(RichTextBox::TextFile) << text << qint64(1);
+    QTest::newRow("text, while made") << int(RichTextBox::TextFile) << text << qint64(600);
+    QTest::newRow("RTF, while made") << int(RichTextBox::RtfFile) << rtf << qint64(600);
+}
+
+void TstRichTextBox::stoppedLoadKeepsContent()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, stopAt);
+    TestEnv::writeFile(QStringLiteral("long.txt"), bytes);
+    RichTextBox box;
+    box.setText(QStringLiteral("keep me"));
+    QSignalSpy change(&box, &RichTextBox::Change);
+    qint64 last = -1;
+    bool ordered = true;
+    const bool loaded = box.LoadFile(QStringLiteral("long.txt"), type, [&](qint64 done, qint64 total) {
+        ordered = ordered && total == 1000 && done >= last && done <= total;
+        last = done;
+        return done < stopAt;
+    });
+    QVERIFY(!loaded);
+    QVERIFY(ordered);
+    QVERIFY2(last >= stopAt && last < stopAt + 100, qPrintable(QString::number(last)));
+    QCOMPARE(box.Text(), QStringLiteral("keep me"));
+    QCOMPARE(change.count(), 0);
+
+    // Not stopped, the same progress runs to the end and the file arrives.
+    last = -1;
+    QVERIFY(box.LoadFile(QStringLiteral("long.txt"), type, [&](qint64 done, qint64) {
+        last = done;
+        return true;
+    }));
+    QVERIFY2(last > 900, qPrintable(QString::number(last)));
+    QCOMPARE(change.count(), 1);
+    QVERIFY(box.Text().startsWith(type == RichTextBox::TextFile ? QStringLiteral("a line of text") : QStringLiteral("bold and plain")));
 }
 
 void TstRichTextBox::formatRangePages()

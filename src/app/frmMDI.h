@@ -151,7 +151,8 @@ private:
     // The search commands and their tool windows (frmMDISearch.cpp).
     void runSearchCommand(Cmd cmd);
     frmFind *loadFind();
-    void loadInto(frmDocument *doc, const QString &path);
+    // False when the user cancelled the load: the window is as it was.
+    bool loadInto(frmDocument *doc, const QString &path);
     void openFromFileTree(const QString &path, bool nameReadable);
     void showManageFiles();
 

@@ -4,6 +4,7 @@
 #include "AppError.h"
 #include "FileTreePanel.h"
 #include "CommandState.h"
+#include "LoadProgress.h"
 #include "RichTextBox.h"
 #include "ReportError.h"
 #include "Tips.h"
@@ -60,11 +61,13 @@ void frmMDI::Load(const QString &commandLine)
     modMenuStatus::HookMenuHelp(*this);
 }
 
-void frmMDI::loadInto(frmDocument *doc, const QString &path)
+bool frmMDI::loadInto(frmDocument *doc, const QString &path)
 {
-    doc->rtfText->LoadFile(path, modFileOperations::GetFileType(path));
+    if (!LoadFileWithProgress(this, *doc->rtfText, path, modFileOperations::GetFileType(path)))
+        return false;
     doc->setCaption(path);
     doc->bChanged = false;
+    return true;
 }
 
 void frmMDI::FillDriveTree()
@@ -120,7 +123,11 @@ void frmMDI::openDroppedFiles(const QList<QUrl> &urls)
         frmDocument *doc = modDocument::CreateNewDocument(*this);
         if (!doc)
             return;
-        RunReported(this, QStringLiteral("frmMDI\\MDIForm_OLEDragDrop"), [&] { loadInto(doc, path); });
+        // A load the user cancels leaves the files after it unopened.
+        bool goOn = true;
+        RunReported(this, QStringLiteral("frmMDI\\MDIForm_OLEDragDrop"), [&] { goOn = loadInto(doc, path); });
+        if (!goOn)
+            return;
     }
 }
 

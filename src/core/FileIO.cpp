@@ -8,10 +8,12 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
-#include <functional>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -490,6 +492,13 @@ FileStamp stampOf(const QString &path)
 
 QByteArray readAll(const QString &path, FileStamp *stamp)
 {
+    ReadSteps steps;
+    steps.stamp = stamp;
+    return *readAll(path, steps);
+}
+
+std::optional<QByteArray> readAll(const QString &path, const ReadSteps &steps)
+{
     if (path.isEmpty())
         throw AppError(AppError::BadFileName);
     const QByteArray name = QFile::encodeName(path);
@@ -508,12 +517,16 @@ QByteArray readAll(const QString &path, FileStamp *stamp)
         throwErrno(errno);
     if (!S_ISREG(st.st_mode))
         throw AppError(AppError::PathFileAccess);
-    if (stamp)
-        *stamp = stampFrom(st);
+    if (steps.stamp)
+        *steps.stamp = stampFrom(st);
+    if (steps.admit)
+        steps.admit(qint64(st.st_size));
 
+    // In steps of 4 MiB, so that a progress can be shown; a file that grows meanwhile is read to its end.
+    constexpr qsizetype kStep = qsizetype(4) << 20;
     QByteArray bytes;
     qsizetype used = 0;
-    // Read in one go; a file that grows meanwhile is read to its end.
+    qint64 breaks = 0;
     qsizetype capacity = qsizetype(st.st_size) + 1;
     bytes.resize(capacity);
     for (;;) {
@@ -521,7 +534,7 @@ QByteArray readAll(const QString &path, FileStamp *stamp)
             capacity = capacity * 2;
             bytes.resize(capacity);
         }
-        const ssize_t n = ::read(fd.get(), bytes.data() + used, size_t(capacity - used));
+        const ssize_t n = ::read(fd.get(), bytes.data() + used, size_t(std::min(capacity - used, kStep)));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -529,9 +542,20 @@ QByteArray readAll(const QString &path, FileStamp *stamp)
         }
         if (n == 0)
             break;
+        if (steps.lineBreaks) {
+            const char *const end = bytes.constData() + used + n;
+            for (const char *p = bytes.constData() + used; (p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)))); ++p)
+                ++breaks;
+            for (const char *p = bytes.constData() + used; (p = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)))); ++p)
+                ++breaks;
+        }
         used += n;
+        if (steps.progress && !steps.progress(used, std::max<qint64>(qint64(st.st_size), used)))
+            return std::nullopt;
     }
     bytes.truncate(used);
+    if (steps.lineBreaks)
+        *steps.lineBreaks = breaks;
     return bytes;
 }
 

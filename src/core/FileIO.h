@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 // Whole-file reads and safe writes. Failures are thrown as AppError with the errno mapped to the
 // classic numbering (53 file not found, 70 permission denied, 61 disk full, 75 for a folder, ...).
 namespace FileIO {
@@ -20,6 +23,21 @@ struct FileStamp
     bool exists() const { return size >= 0; }
     bool operator==(const FileStamp &) const = default;
 };
+
+// A read in steps, for a large file: admit is given the file's size once it is open and before anything is
+// read (it throws to refuse the file); progress is given the bytes read so far and the size after each
+// step of a few megabytes, and stops the read by returning false, which gives no bytes. lineBreaks, when
+// given, receives the number of LF bytes and CR bytes read, counted as the read goes.
+struct ReadSteps
+{
+    std::function<void(qint64 size)> admit;
+    std::function<bool(qint64 done, qint64 size)> progress;
+    qint64 *lineBreaks = nullptr;
+    // When given, receives the version that was opened, as it was before it was read.
+    FileStamp *stamp = nullptr;
+};
+std::optional<QByteArray> readAll(const QString &path, const ReadSteps &steps);
+
 
 // The stamp of the file that path names (through symbolic links), or an empty one.
 FileStamp stampOf(const QString &path);

@@ -9,6 +9,7 @@ set(QUILLORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MenuHelp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuHelp.h
   ${CMAKE_CURRENT_LIST_DIR}/modFileOperations.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MemoryBudget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/modRegistry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecoveryJournal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecoveryJournal.h

@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "DocumentSource.h"
 #include "FileIO.h"
+#include "MemoryBudget.h"
 #include "ReportError.h"
 #include "RichTextBox.h"
 #include "RichTextMime.h"
@@ -152,7 +153,15 @@ void InsertFileContent(RichTextBox &target, RichTextBox &scratch, const QString 
         target.ensureCursorVisible();
     };
     if (fileType == RichTextBox::TextFile) {
-        const DecodedText decoded = TextCodec::decode(FileIO::readAll(path));
+        // Refused with error 7 when its text would not fit in the free memory, as a load is.
+        qint64 lineBreaks = 0;
+        FileIO::ReadSteps steps;
+        steps.admit = [](qint64 size) { MemoryBudget::ensureRoom(size, 0); };
+        steps.lineBreaks = &lineBreaks;
+        QByteArray bytes = *FileIO::readAll(path, steps);
+        MemoryBudget::ensureRoom(bytes.size(), lineBreaks, bytes.size());
+        const DecodedText decoded = TextCodec::decode(bytes);
+        bytes = QByteArray();
         insert(int(decoded.text.size()), [&](QTextCursor &c) { c.insertText(decoded.text); });
         // The clipboard keeps the file's content afterwards, so pasting elsewhere pastes it again.
         QGuiApplication::clipboard()->setText(decoded.text);

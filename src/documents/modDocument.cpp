@@ -2,6 +2,7 @@
 
 #include "CommandState.h"
 #include "FileIO.h"
+#include "LoadProgress.h"
 #include "RichTextBox.h"
 #include "ReportError.h"
 #include "frmDocument.h"
@@ -128,12 +129,15 @@ bool agreeToOverwrite(DocumentHost &mdi, frmDocument *doc, const QString &path)
            == MsgAnswer::Yes;
 }
 
-void loadDocument(frmDocument *doc, const QString &path, int type)
+// False when the user cancelled the load: the window is as it was.
+bool loadDocument(DocumentHost &mdi, frmDocument *doc, const QString &path, int type)
 {
-    doc->rtfText->LoadFile(path, type);
+    if (!LoadFileWithProgress(mdi.hostWidget(), *doc->rtfText, path, type))
+        return false;
     // Loading raises Change: the caption first, then the flag.
     doc->setCaption(path);
     doc->bChanged = false;
+    return true;
 }
 
 } // namespace
@@ -155,8 +159,10 @@ void OpenDocument(DocumentHost &mdi)
             // Its own failure is reported already; the files after it are not opened.
             if (!doc)
                 return;
-            // A file that fails to load leaves its new window open, empty and untitled.
-            loadDocument(doc, dlg.cFileName(i), type);
+            // A file that fails to load leaves its new window open, empty and untitled; so does a load
+            // the user cancels, which also leaves the files after it unopened.
+            if (!loadDocument(mdi, doc, dlg.cFileName(i), type))
+                return;
             modMRU::SaveMRUFile(mdi, dlg.cFileName(i));
         }
     });
@@ -285,8 +291,9 @@ void RevertDocument(DocumentHost &mdi, frmDocument *doc)
                        QStringLiteral("Quillora - Revert"), 1, 0);
         if (answer != MsgAnswer::Yes)
             return;
-        doc->rtfText->LoadFile(path, modFileOperations::GetFileType(path));
-        doc->bChanged = false;
+        // A cancelled load keeps the changed text.
+        if (LoadFileWithProgress(mdi.hostWidget(), *doc->rtfText, path, modFileOperations::GetFileType(path)))
+            doc->bChanged = false;
     });
 }
 

@@ -1,5 +1,6 @@
 #include "modMRU.h"
 
+#include "LoadProgress.h"
 #include "RichTextBox.h"
 #include "ReportError.h"
 #include "frmDocument.h"
@@ -108,7 +109,8 @@ void OpenMRUItem(DocumentHost &mdi, QAction *item)
         return;
     // A file that fails to load leaves the new window open and untitled.
     RunReported(mdi.hostWidget(), QStringLiteral("frmMDI\\mnuFileMRUItem_Click"), [&] {
-        doc->rtfText->LoadFile(path, modFileOperations::GetFileType(path));
+        if (!LoadFileWithProgress(mdi.hostWidget(), *doc->rtfText, path, modFileOperations::GetFileType(path)))
+            return;
         doc->setCaption(path);
         doc->bChanged = false;
     });

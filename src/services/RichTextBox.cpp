@@ -5,6 +5,7 @@
 
 #include "AppError.h"
 #include "FileIO.h"
+#include "MemoryBudget.h"
 #include "TextSearch.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
@@ -25,6 +26,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
+#include <cstring>
+#include <future>
 #include <memory>
 
 namespace {
@@ -620,56 +624,144 @@ QByteArray lineEnds(const QTextDocument *doc, TextFormat::LineEnd main)
     return own ? kinds : QByteArray();
 }
 
+// Text goes into the document a slice of whole lines at a time, so that a long load can show its progress
+// and be cancelled; step is given the characters inserted so far and stops the load by returning false.
+bool insertInSlices(QTextDocument *doc, const QString &text, const std::function<bool(qint64 done, qint64 total)> &step)
+{
+    constexpr qsizetype kSlice = 32768;
+    QTextCursor cursor(doc);
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype to = text.size();
+        if (from + kSlice < text.size()) {
+            const qsizetype lf = text.indexOf(QLatin1Char('\n'), from + kSlice);
+            if (lf >= 0)
+                to = lf + 1;
+        }
+        cursor.insertText(text.mid(from, to - from));
+        from = to;
+        if (step && !step(from, text.size()))
+            return false;
+    }
+    return true;
+}
+
+// The paragraphs of an RTF file, for the memory they will take: its \par words (\pard included, which
+// only counts more).
+qint64 rtfParagraphs(const QByteArray &bytes)
+{
+    qint64 count = 0;
+    const char *p = bytes.constData();
+    const char *const end = p + bytes.size();
+    while ((p = static_cast<const char *>(::memmem(p, size_t(end - p), "\\par", 4)))) {
+        ++count;
+        p += 4;
+    }
+    return count;
+}
+
 } // namespace
 
-void RichTextBox::LoadFile(const QString &path, int type)
+bool RichTextBox::LoadFile(const QString &path, int type, const LoadProgress &progress)
 {
     if (type != RtfFile && type != TextFile)
         throw AppError(AppError::InvalidArgument);
+    // Events go through while a progress is shown; the control itself may go meanwhile.
+    const QPointer<RichTextBox> self(this);
+    // In thousandths of the whole: reading the file is the first part, making the document the rest.
+    constexpr qint64 kWhole = 1000;
+    constexpr qint64 kRead = 250;
+    const auto report = [&](qint64 done) { return !progress || (progress(done, kWhole) && self); };
+    const auto share = [](qint64 done, qint64 total, qint64 from, qint64 to) {
+        return total > 0 ? from + done * (to - from) / total : to;
+    };
+
+    qint64 lineBreaks = 0;
     FileIO::FileStamp stamp;
-    const QByteArray bytes = FileIO::readAll(path, &stamp);
-    if (type == TextFile)
-        LoadText(TextCodec::decode(bytes));
-    else
-        LoadRtf(bytes);
+    FileIO::ReadSteps steps;
+    // Before anything is read: at the least its bytes, decoded text and document copy must fit.
+    steps.admit = [](qint64 size) { MemoryBudget::ensureRoom(size, 0); };
+    steps.lineBreaks = &lineBreaks;
+    steps.stamp = &stamp;
+    if (progress)
+        steps.progress = [&](qint64 done, qint64 size) { return report(share(done, size, 0, kRead)); };
+    std::optional<QByteArray> read = FileIO::readAll(path, steps);
+    if (!read)
+        return false;
+    QByteArray bytes = std::move(*read);
+    read.reset();
+    // Now with its paragraphs, each of which costs its block and layout; the bytes are held already.
+    MemoryBudget::ensureRoom(bytes.size(), type == TextFile ? lineBreaks : rtfParagraphs(bytes), bytes.size());
+
+    std::unique_ptr<QTextDocument> doc = newDocument();
+    TextFormat format;
+    if (type == TextFile) {
+        DecodedText decoded;
+        if (progress) {
+            // Decoding takes about 2 s a gigabyte in one piece: done aside while the events go on.
+            auto decoding = std::async(std::launch::async, [&bytes] { return TextCodec::decode(bytes); });
+            bool going = true;
+            while (decoding.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+                going = going && report(kRead);
+            decoded = decoding.get();
+            if (!going)
+                return false;
+        } else {
+            decoded = TextCodec::decode(bytes);
+        }
+        bytes = QByteArray();
+        format = decoded.format;
+        const auto step = [&](qint64 done, qint64 total) { return report(share(done, total, kRead, kWhole)); };
+        if (!insertInSlices(doc.get(), decoded.text, progress ? step : std::function<bool(qint64, qint64)>()))
+            return false;
+        setLineEnds(doc.get(), decoded.lineEnds);
+    } else {
+        const auto step = [&](qint64 done, qint64 total) { return report(share(done, total, kRead, kWhole)); };
+        if (!rtf::read(bytes, doc.get(), progress ? rtf::Progress(step) : rtf::Progress()))
+            return false;
+    }
+    installDocument(std::move(doc), format);
     d->filePath = path;
     d->fileStamp = stamp;
     Q_EMIT FileTransferred();
+    return true;
 }
 
 void RichTextBox::LoadText(const DecodedText &text)
 {
-    replaceDocument([&](QTextDocument *doc) {
-        QTextCursor(doc).insertText(text.text);
-        setLineEnds(doc, text.lineEnds);
-    }, text.format);
+    std::unique_ptr<QTextDocument> doc = newDocument();
+    QTextCursor(doc.get()).insertText(text.text);
+    setLineEnds(doc.get(), text.lineEnds);
+    installDocument(std::move(doc), text.format);
 }
 
 void RichTextBox::LoadRtf(const QByteArray &bytes)
 {
-    replaceDocument([&](QTextDocument *doc) { rtf::read(bytes, doc); }, TextFormat());
+    std::unique_ptr<QTextDocument> doc = newDocument();
+    rtf::read(bytes, doc.get());
+    installDocument(std::move(doc), TextFormat());
 }
 
-void RichTextBox::replaceDocument(const std::function<void(QTextDocument *)> &fill, const TextFormat &format)
+std::unique_ptr<QTextDocument> RichTextBox::newDocument() const
 {
-    auto *doc = new QTextDocument(this);
+    auto doc = std::make_unique<QTextDocument>();
     doc->setDefaultFont(font());
-    setParagraphDirection(doc, layoutDirection());
+    setParagraphDirection(doc.get(), layoutDirection());
     doc->setUndoRedoEnabled(false);
-    try {
-        fill(doc);
-    } catch (...) {
-        delete doc;
-        throw;
-    }
+    return doc;
+}
+
+void RichTextBox::installDocument(std::unique_ptr<QTextDocument> doc, const TextFormat &format)
+{
     doc->setUndoRedoEnabled(true);
+    doc->setParent(this);
+    QTextDocument *loaded = doc.release();
     d->textValid = false;
     d->text.clear();
     d->pages->clear();
     // The control deletes a document it created itself; one we created is ours to delete.
     QPointer<QTextDocument> old = document();
     d->loading = true;
-    setDocument(doc);
+    setDocument(loaded);
     d->loading = false;
     if (old && old->parent() == this)
         delete old;

@@ -6,6 +6,7 @@
 
 #include <QTextEdit>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -78,8 +79,14 @@ public:
     double FontSize() const;
     void setFontSize(double points);
 
+    // Progress of a long load, in thousandths (done of total); false stops the load.
+    using LoadProgress = std::function<bool(qint64 done, qint64 total)>;
+
     // Throw AppError; a failed load leaves the content as it was, a failed save leaves the old file whole.
-    void LoadFile(const QString &path, int type);
+    // A file whose document would need more memory than is free is refused with error 7 (MemoryBudget).
+    // With a progress, events are let through during the load; the progress stopping it, or the control
+    // going meanwhile, gives false and leaves the content as it was.
+    bool LoadFile(const QString &path, int type, const LoadProgress &progress = {});
     void SaveFile(const QString &path, int type);
     // The file LoadFile read or SaveFile wrote last (as it was named), and the version of it on disk that
     // was read or written; empty before either.
@@ -157,7 +164,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    void replaceDocument(const std::function<void(QTextDocument *)> &fill, const TextFormat &format);
+    // A fresh document for a load, and putting it in place of the current one.
+    std::unique_ptr<QTextDocument> newDocument() const;
+    void installDocument(std::unique_ptr<QTextDocument> doc, const TextFormat &format);
 
     class Private;
     Private *d;

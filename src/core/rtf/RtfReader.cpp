@@ -122,6 +122,9 @@ QTextListFormat::Style styleForNfc(int nfc, int bullet)
     }
 }
 
+// Tokens read between two calls of a progress.
+constexpr int kTokensPerProgress = 16384;
+
 class Reader
 {
 public:
@@ -133,7 +136,8 @@ public:
         m_runBuffer.reserve(256);
     }
 
-    void run();
+    // Reads to the end; false when progress stopped it.
+    bool run(const Progress &progress);
 
 private:
     GroupState &st() { return m_stack.back(); }
@@ -293,9 +297,14 @@ RtfCodePage *Reader::currentCodePage()
     return m_cpCache;
 }
 
-void Reader::run()
+bool Reader::run(const Progress &progress)
 {
-    for (;;) {
+    for (int untilProgress = kTokensPerProgress;;) {
+        if (progress && --untilProgress == 0) {
+            untilProgress = kTokensPerProgress;
+            if (!progress(qint64(m_tok.position()), qint64(m_tok.size())))
+                return false;
+        }
         const RtfTokenizer::Token t = m_tok.next();
         const bool groupStart = t.type == RtfTokenizer::Type::GroupOpen;
         if (t.type != RtfTokenizer::Type::Text && t.type != RtfTokenizer::Type::HexByte)
@@ -303,7 +312,7 @@ void Reader::run()
         switch (t.type) {
         case RtfTokenizer::Type::End:
             finish();
-            return;
+            return true;
         case RtfTokenizer::Type::GroupOpen:
             openGroup();
             break;
@@ -1476,7 +1485,7 @@ void Reader::finish()
 
 } // namespace
 
-void read(const QByteArray &bytes, QTextDocument *document)
+bool read(const QByteArray &bytes, QTextDocument *document, const Progress &progress)
 {
     if (!bytes.startsWith("{\\rtf"))
         throw AppError(AppError::InvalidFileFormat);
@@ -1489,11 +1498,13 @@ void read(const QByteArray &bytes, QTextDocument *document)
         QTextCursor editBlock(document);
         editBlock.beginEditBlock();
         Reader reader(bytes, document);
-        reader.run();
+        if (!reader.run(progress))
+            return false;
         editBlock.endEditBlock();
     }
     document->setUndoRedoEnabled(undo);
     document->setModified(false);
+    return true;
 }
 
 } // namespace rtf

@@ -1,0 +1,1 @@
+quillora_add_bench(bench_registry LIBS quillora_core SOURCES bench_registry.cpp)

@@ -1,0 +1,65 @@
+#include "MemoryBudget.h"
+
+#include "AppError.h"
+#include "modFileOperations.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<qint64> g_fixedAvailable{-1};
+
+} // namespace
+
+namespace MemoryBudget {
+
+qint64 need(qint64 fileBytes, qint64 lineBreaks)
+{
+    return fileBytes * kBytesPerByte + lineBreaks * kBytesPerLine;
+}
+
+qint64 available()
+{
+    const qint64 fixed = g_fixedAvailable.load();
+    if (fixed >= 0)
+        return fixed;
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    if (!meminfo.open(QIODevice::ReadOnly))
+        return -1;
+    // "MemAvailable:   21624632 kB"
+    for (QByteArray line = meminfo.readLine(); !line.isEmpty(); line = meminfo.readLine()) {
+        if (!line.startsWith("MemAvailable:"))
+            continue;
+        const QList<QByteArray> words = line.mid(13).simplified().split(' ');
+        bool ok = false;
+        const qint64 value = words.value(0).toLongLong(&ok);
+        if (!ok || value < 0)
+            return -1;
+        return words.value(1) == "kB" ? value * 1024 : value;
+    }
+    return -1;
+}
+
+void ensureRoom(qint64 fileBytes, qint64 lineBreaks, qint64 held)
+{
+    const qint64 free = available();
+    if (free < 0)
+        return;
+    const qint64 wanted = need(fileBytes, lineBreaks);
+    if (wanted - held <= free)
+        return;
+    throw AppError(AppError::OutOfMemory,
+                   QStringLiteral("Out of memory: the file is %1 and needs about %2 of memory to open; %3 is free.")
+                       .arg(modFileOperations::FormatByteSize(fileBytes), modFileOperations::FormatByteSize(wanted),
+                            modFileOperations::FormatByteSize(free)));
+}
+
+void setAvailableForTesting(qint64 bytes)
+{
+    g_fixedAvailable.store(bytes < 0 ? -1 : bytes);
+}
+
+} // namespace MemoryBudget
