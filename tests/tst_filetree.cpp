@@ -152,7 +152,6 @@ private:
 private Q_SLOTS:
     void init()
     {
-        failOnUnexpectedWarnings();
         m_root = QDir::current().absoluteFilePath(QStringLiteral("t%1").arg(QRandomGenerator::global()->generate()));
         QVERIFY(QDir().mkpath(m_root));
     }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTextCursor>
@@ -124,6 +125,14 @@ void fillRichDocument(RichTextBox &box)
         c.insertImage(image);
         c.insertText(QStringLiteral(" after the picture"));
     }
+}
+
+// Without an installed printer, Page Setup works on a PDF printer, and Qt notes on every opening that its
+// dialog is meant for native printers: a note about the machine, not a fault.
+void expectPageSetupNote()
+{
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, "QPageSetupDialog: Cannot be used on non-native printers");
 }
 
 } // namespace
@@ -452,6 +461,7 @@ void TstPrint::setupCancelledKeepsPrinter()
         QCOMPARE(printer->outputFileName(), pdf);
         ModalDriver pageSetup;
         pageSetup.then(rejectDialog());
+        expectPageSetupNote();
         mdi->action("mnuFilePageSetup")->trigger();
         QTRY_VERIFY(pageSetup.done());
         QCOMPARE(printer->outputFileName(), pdf);

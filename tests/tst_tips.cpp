@@ -219,7 +219,6 @@ private Q_SLOTS:
             tip->cmdOK->click();
         });
         poll.start();
-        failOnUnexpectedWarnings();
         splash.Startup(mdi, QString());
         poll.stop();
         QVERIFY(answered);

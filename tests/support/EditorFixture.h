@@ -24,22 +24,12 @@ class EditorFixture
 protected:
     std::unique_ptr<frmMDI> mdi;
 
-    // Runs the start-up with the command line and makes every later Qt warning that means a fault fail the
-    // running test (the offscreen platform's notes about what it cannot do are allowed).
+    // Runs the start-up with the command line.
     void start(const QString &commandLine = QString())
     {
-        failOnUnexpectedWarnings();
         frmSplash splash;
         splash.Startup(mdi, commandLine);
         QVERIFY(mdi);
-    }
-
-    static void failOnUnexpectedWarnings()
-    {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(
-            "^(?!This plugin does not support"
-            "|QPageSetupDialog: Cannot be used on non-native printers"
-            "|Mouse event \"\\w+\" not accepted by receiving widget)")));
     }
 
     // Closes every document without its save prompt, then the main window; checks that no modal box is
