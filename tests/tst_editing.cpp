@@ -77,15 +77,6 @@ private:
         text()->setSelLength(length);
     }
 
-    void closeAllDocuments()
-    {
-        for (frmDocument *d : mdi->documents()) {
-            d->bChanged = false;
-            d->close();
-        }
-        QTRY_VERIFY(mdi->documents().isEmpty());
-    }
-
 private Q_SLOTS:
     void init()
     {

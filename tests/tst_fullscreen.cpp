@@ -228,9 +228,7 @@ void TstFullScreen::mainShortcutsDoNotReachFullScreen()
 
 void TstFullScreen::noDocument()
 {
-    doc()->bChanged = false;
-    doc()->close();
-    QTRY_VERIFY(!doc());
+    closeAllDocuments();
     ModalDriver answers({QStringLiteral("cmdOk")});
     mdi->runCommand(Cmd::ViewFullScreen);
     QTRY_VERIFY(answers.done());

@@ -404,9 +404,7 @@ void TstPrint::filePrintThroughEditor()
 
     // With no document, the guard and nothing printed.
     QFile::remove(pdf);
-    doc()->bChanged = false;
-    doc()->close();
-    QTRY_VERIFY(!doc());
+    closeAllDocuments();
     QVERIFY(!mdi->action("mnuFilePrint")->isEnabled());
     ModalDriver answers({QStringLiteral("cmdOk")});
     mdi->runCommand(Cmd::FilePrint);

@@ -45,15 +45,6 @@ class TstSettings : public QObject, public EditorFixture
     Q_OBJECT
 
 private:
-
-
-    void restart()
-    {
-        mdi->close();
-        mdi.reset();
-        start();
-    }
-
     bool checked(const char *item) const { return mdi->action(item)->isChecked(); }
     bool enabled(const char *item) const { return mdi->action(item)->isEnabled(); }
 

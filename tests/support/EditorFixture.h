@@ -37,15 +37,27 @@ protected:
     void stop()
     {
         qlCmDlg::clearAnswers();
-        if (mdi) {
-            for (frmDocument *doc : mdi->documents())
-                doc->bChanged = false;
-            mdi->close();
-            mdi.reset();
-        }
+        closeMainWindow();
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QFile::remove(modRegistry::storePath());
         QFile::remove(ErrorLog::logPath());
+    }
+
+    // The editor closed (documents without their save prompt) and started again with the same settings.
+    void restart(const QString &commandLine = QString())
+    {
+        closeMainWindow();
+        start(commandLine);
+    }
+
+    // Closes every document window without its save prompt; the main window stays.
+    void closeAllDocuments()
+    {
+        for (frmDocument *d : mdi->documents()) {
+            d->bChanged = false;
+            d->close();
+        }
+        QTRY_VERIFY(mdi->documents().isEmpty());
     }
 
     frmDocument *doc() const { return mdi ? mdi->activeDocument() : nullptr; }
@@ -77,5 +89,16 @@ protected:
         const QString path = QDir::current().absoluteFilePath(name);
         QFile::remove(path);
         return path;
+    }
+
+private:
+    void closeMainWindow()
+    {
+        if (!mdi)
+            return;
+        for (frmDocument *d : mdi->documents())
+            d->bChanged = false;
+        mdi->close();
+        mdi.reset();
     }
 };

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -38,6 +39,7 @@ public:
     {
         QString title;
         QString text;
+        bool critical = false; // the error icon rather than the question or notice one
     };
 
     ModalDriver() : m_state(std::make_shared<State>())
@@ -73,8 +75,26 @@ public:
                 Seen seen{box->windowTitle(), QString()};
                 if (auto *label = box->findChild<QLabel *>(QStringLiteral("lblMsg")))
                     seen.text = label->text();
+                if (auto *icon = box->findChild<QWidget *>(QStringLiteral("imgCri")))
+                    seen.critical = icon->isVisible();
                 state->seen.append(seen);
             }
+            button->click();
+            return true;
+        });
+    }
+
+    // Presses the standard button of the next Qt message box and records what it showed.
+    ModalDriver &pressStandard(QMessageBox::StandardButton which)
+    {
+        std::weak_ptr<State> weak = m_state;
+        return then([weak, which](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            QAbstractButton *button = box ? box->button(which) : nullptr;
+            if (!button || !box->isVisible())
+                return false;
+            if (auto state = weak.lock())
+                state->seen.append({box->windowTitle(), box->text(), box->icon() == QMessageBox::Critical});
             button->click();
             return true;
         });
