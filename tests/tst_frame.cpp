@@ -262,6 +262,42 @@ private Q_SLOTS:
         QCOMPARE(mdi->SB->panelText(3), QStringLiteral("1"));
     }
 
+    // The modified flag is announced when it takes the other value, and the commands that follow it follow
+    // at once, whoever writes it; a document behind the active one leaves them alone.
+    void modifiedFlagIsAnnounced()
+    {
+        start();
+        frmDocument *doc = mdi->activeDocument();
+        doc->setCaption(QDir::current().absoluteFilePath(QStringLiteral("titled.txt")));
+        QAction *markClean = mdi->action("mnuEditMarkClean");
+        QAction *revert = mdi->action("mnuFileRevert");
+        QSignalSpy announced(doc, &frmDocument::modifiedChanged);
+        doc->bChanged = false;
+        QCOMPARE(announced.count(), 0);
+        doc->rtfText->setFocus();
+        QTest::keyClicks(doc->rtfText, QStringLiteral("ab"));
+        QCOMPARE(announced.count(), 1);
+        QCOMPARE(announced.at(0).at(0).toBool(), true);
+        QVERIFY(markClean->isEnabled() && revert->isEnabled());
+        markClean->trigger();
+        QCOMPARE(announced.count(), 2);
+        QCOMPARE(announced.at(1).at(0).toBool(), false);
+        QVERIFY(!doc->bChanged);
+        QVERIFY(!markClean->isEnabled() && !revert->isEnabled());
+        doc->bChanged = true;
+        QCOMPARE(announced.count(), 3);
+        QVERIFY(markClean->isEnabled() && revert->isEnabled());
+        doc->bChanged = false;
+        QVERIFY(!markClean->isEnabled() && !revert->isEnabled());
+
+        mdi->action("mnuFileNew")->trigger();
+        QTRY_VERIFY(mdi->activeDocument() && mdi->activeDocument() != doc);
+        doc->bChanged = true;
+        QVERIFY(!markClean->isEnabled());
+        mdi->activeDocument()->bChanged = true;
+        QVERIFY(markClean->isEnabled());
+    }
+
     // A screen reader reads each text panel as its current text and is told when it changes.
     void statusBarPanelsSpeakTheirText()
     {

@@ -1,6 +1,7 @@
 #include "frmMDI.h"
 
 #include "ActionTable.h"
+#include "CommandState.h"
 #include "FontLists.h"
 #include "FileTreePanel.h"
 #include "RichTextBox.h"
@@ -340,6 +341,10 @@ void frmMDI::documentCreated(frmDocument *doc)
     connect(doc, &frmDocument::lineCountChanged, SB, [this](const QString &text) { SB->setPanelText(5, text); });
     connect(doc, &frmDocument::overwriteChanged, SB, &StatusBar::setOverwrite);
     connect(doc, &frmDocument::filesDropped, this, &frmMDI::openDroppedFiles);
+    connect(doc, &frmDocument::modifiedChanged, this, [this, doc] {
+        if (doc == activeDocument())
+            modGeneral::RefreshCommandState(*this);
+    });
 }
 
 QPrinter *frmMDI::currentPrinter()

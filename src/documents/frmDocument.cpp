@@ -73,6 +73,20 @@ frmDocument::frmDocument(DocumentHost &mdi) : QMdiSubWindow(nullptr), m_mdi(mdi)
     modGeneral::EnableAll(m_mdi);
 }
 
+ModifiedFlag &ModifiedFlag::operator=(bool changed)
+{
+    m_doc.setChanged(changed);
+    return *this;
+}
+
+void frmDocument::setChanged(bool changed)
+{
+    if (bChanged.m_changed == changed)
+        return;
+    bChanged.m_changed = changed;
+    Q_EMIT modifiedChanged(changed);
+}
+
 void frmDocument::setCaption(const QString &caption)
 {
     setWindowTitle(caption);
@@ -114,9 +128,10 @@ void frmDocument::showOverwrite()
 
 void frmDocument::afterKeyOrSelection()
 {
-    // A typed character fires both the selection change and the key press: one refresh serves both.
+    // A typed character fires both the selection change and the key press: one refresh serves both. The
+    // modified flag is not looked at here: its change refreshes through modifiedChanged.
     const QTextCursor cursor = rtfText->textCursor();
-    const Seen now{rtfText->document()->revision(), cursor.position(), cursor.anchor(), bChanged};
+    const Seen now{rtfText->document()->revision(), cursor.position(), cursor.anchor()};
     if (now == m_seen)
         return;
     m_seen = now;
