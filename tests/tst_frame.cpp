@@ -5,12 +5,15 @@
 #include "StatusBar.h"
 #include "TestEnv.h"
 #include "frmDocument.h"
+#include "frmFScreen.h"
 #include "frmMDI.h"
 #include "frmSplash.h"
 #include "modGeneral.h"
 #include "modRegistry.h"
+#include "qlCmDlg.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QAction>
 #include <QSignalSpy>
 #include <QComboBox>
@@ -22,7 +25,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
+
+#include <functional>
+#include <map>
 
 using modRegistry::Root;
 
@@ -203,6 +210,236 @@ private Q_SLOTS:
         QVERIFY(mdi->band(2)->isVisible());
         QVERIFY(mdi->cbrRuler->isVisible());
         QVERIFY(mdi->picFileBar->isVisible());
+    }
+
+    // Every button of every toolbar, clicked as a user clicks it, does what its command does. Each case starts
+    // from one titled, changed document holding "alpha beta" with "alpha" selected.
+    void toolbarButtonsAct_data()
+    {
+        QTest::addColumn<QString>("toolbar");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("effect");
+        const struct
+        {
+            const char *toolbar;
+            const char *key;
+            const char *effect;
+        } rows[] = {
+            {"tbrStandard", "New", "new document"},      {"tbrStandard", "Open", "open"},
+            {"tbrStandard", "Save", "save"},             {"tbrStandard", "Print", "print"},
+            {"tbrStandard", "FullScreen", "full screen"}, {"tbrStandard", "WordWrap", "word wrap"},
+            {"tbrStandard", "Cut", "cut"},               {"tbrStandard", "Copy", "copy"},
+            {"tbrStandard", "Paste", "paste"},           {"tbrStandard", "Undo", "undo"},
+            {"tbrStandard", "Redo", "never enabled"},    {"tbrStandard", "Outdent", "outdent"},
+            {"tbrStandard", "Indent", "indent"},         {"tbrStandard", "Help", "help"},
+            {"tbrFormat", "Find", "find"},               {"tbrFormat", "Bold", "bold"},
+            {"tbrFormat", "Italic", "italic"},           {"tbrFormat", "Underline", "underline"},
+            {"tbrFormat", "StrikeThru", "strike through"}, {"tbrFormat", "Left", "align left"},
+            {"tbrFormat", "Center", "align center"},     {"tbrFormat", "Right", "align right"},
+            {"tbrFormat", "Bullet", "bullet"},
+            {"tbrFile", "New", "new document"},          {"tbrFile", "Open", "open"},
+            {"tbrFile", "Close", "close"},               {"tbrFile", "Save", "save"},
+            {"tbrFile", "SaveAll", "save all"},          {"tbrFile", "MenageFiles", "manage files"},
+            {"tbrFile", "Print", "print"},
+            {"tbrEdit", "Cut", "cut"},                   {"tbrEdit", "Copy", "copy"},
+            {"tbrEdit", "Paste", "paste"},               {"tbrEdit", "Undo", "undo"},
+            {"tbrEdit", "Redo", "never enabled"},        {"tbrEdit", "Outdent", "outdent"},
+            {"tbrEdit", "Indent", "indent"},
+            {"tbrWindow", "THorizontally", "tile horizontally"}, {"tbrWindow", "TVertically", "tile vertically"},
+            {"tbrWindow", "Cascade", "cascade"},         {"tbrWindow", "Minimize", "minimize all"},
+            {"tbrWindow", "Restore", "restore all"},     {"tbrWindow", "Close", "close"},
+        };
+        for (const auto &row : rows)
+            QTest::addRow("%s %s", row.toolbar, row.key) << row.toolbar << row.key << row.effect;
+    }
+
+    void toolbarButtonsAct()
+    {
+        QFETCH(QString, toolbar);
+        QFETCH(QString, key);
+        QFETCH(QString, effect);
+        start();
+        mdi->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mdi.get()));
+        const QString path = absent(QStringLiteral("button.txt"));
+        const QString second = absent(QStringLiteral("second.txt"));
+        const QString other = file(QStringLiteral("other.txt"), "other text");
+        const QString pdf = absent(QStringLiteral("button.pdf"));
+        frmDocument *first = doc();
+        RichTextBox *rtf = first->rtfText;
+        rtf->setText(QStringLiteral("alpha beta"));
+        first->setCaption(path);
+        first->bChanged = true;
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("on the clipboard"));
+        auto newDocument = [this](const QString &caption, const QString &content) {
+            mdi->action("mnuFileNew")->trigger();
+            text()->setText(content);
+            doc()->setCaption(caption);
+        };
+        auto windows = [this] {
+            QList<QRect> list;
+            for (frmDocument *d : mdi->documents())
+                list << d->geometry();
+            return list;
+        };
+        QToolButton *button = nullptr;
+        QWidget *tool = nullptr;
+        auto toolWindow = [&tool](const char *name) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String(name) && w->isVisible())
+                    tool = w;
+            return tool != nullptr;
+        };
+
+        // What each effect needs besides the common document, and what shows that it happened.
+        struct Effect
+        {
+            std::function<void()> prepare;
+            std::function<void()> check;
+        };
+        const std::map<QString, Effect> effects{
+            {"new document", {{}, [&] { QCOMPARE(mdi->documents().size(), 2); QVERIFY(doc()->isUntitled()); }}},
+            {"open",
+             {[&] { qlCmDlg::queueAnswer({true, {other}, std::nullopt, 0, QString(), QString()}); },
+              [&] { QCOMPARE(doc()->caption(), other); QCOMPARE(text()->Text(), QStringLiteral("other text")); }}},
+            {"save",
+             {{}, [&] { QCOMPARE(TestEnv::readFile(path), QByteArray("alpha beta")); QVERIFY(!first->bChanged); }}},
+            {"save all",
+             {[&] { newDocument(second, QStringLiteral("second")); },
+              [&] {
+                  QCOMPARE(TestEnv::readFile(path), QByteArray("alpha beta"));
+                  QCOMPARE(TestEnv::readFile(second), QByteArray("second"));
+                  QTRY_VERIFY(mdi->documents().isEmpty());
+              }}},
+            {"close", {[&] { first->bChanged = false; }, [&] { QTRY_VERIFY(mdi->documents().isEmpty()); }}},
+            {"print",
+             {[&] {
+                  qlCmDlg::queueAnswer({true, {}, std::nullopt, 0, QString(), pdf});
+                  mdi->action("mnuFilePrintSetup")->trigger();
+              },
+              [&] { QTRY_VERIFY(QFileInfo(pdf).size() > 0); }}},
+            {"full screen",
+             {{}, [&] {
+                  frmFScreen *fs = nullptr;
+                  QTRY_VERIFY((fs = mdi->findChild<frmFScreen *>()) && fs->isVisible());
+                  QCOMPARE(fs->FSRTB->Text(), QStringLiteral("alpha beta"));
+                  fs->Leave();
+                  QTRY_VERIFY(!mdi->findChild<frmFScreen *>());
+              }}},
+            // Its pressed look says whether the document wraps, whatever the View menu says.
+            {"word wrap",
+             {[&] { mdi->action("mnuViewMode0")->trigger(); },
+              [&] {
+                  QVERIFY(button->isChecked());
+                  QCOMPARE(rtf->lineWrapMode(), QTextEdit::WidgetWidth);
+                  QTest::mouseClick(button, Qt::LeftButton);
+                  QVERIFY(!button->isChecked());
+                  QCOMPARE(rtf->lineWrapMode(), QTextEdit::NoWrap);
+              }}},
+            {"cut",
+             {{}, [&] { QCOMPARE(rtf->Text(), QStringLiteral(" beta")); QCOMPARE(clipboard->text(), QStringLiteral("alpha")); }}},
+            {"copy",
+             {{}, [&] {
+                  QCOMPARE(rtf->Text(), QStringLiteral("alpha beta"));
+                  QCOMPARE(clipboard->text(), QStringLiteral("alpha"));
+              }}},
+            {"paste", {{}, [&] { QCOMPARE(rtf->Text(), QStringLiteral("on the clipboard beta")); }}},
+            {"undo",
+             {[&] {
+                  rtf->setSelStart(10);
+                  QTest::keyClicks(rtf, QStringLiteral("!"));
+                  QCOMPARE(rtf->Text(), QStringLiteral("alpha beta!"));
+              },
+              [&] { QCOMPARE(rtf->Text(), QStringLiteral("alpha beta")); }}},
+            {"never enabled", {}},
+            {"indent", {{}, [&] { QCOMPARE(rtf->SelIndent(), std::optional<int>(737)); }}},
+            {"outdent", {[&] { rtf->setSelIndent(737); }, [&] { QCOMPARE(rtf->SelIndent(), std::optional<int>(0)); }}},
+            {"help", {{}, [&] { QTRY_VERIFY(toolWindow("frmHelp")); }}},
+            {"find", {{}, [&] { QTRY_VERIFY(toolWindow("frmFind")); }}},
+            {"manage files", {{}, [&] { QTRY_VERIFY(toolWindow("frmManageFiles")); }}},
+            {"bold", {{}, [&] { QCOMPARE(rtf->SelBold(), std::optional<bool>(true)); }}},
+            {"italic", {{}, [&] { QCOMPARE(rtf->SelItalic(), std::optional<bool>(true)); }}},
+            {"underline", {{}, [&] { QCOMPARE(rtf->SelUnderline(), std::optional<bool>(true)); }}},
+            {"strike through", {{}, [&] { QCOMPARE(rtf->SelStrikeThru(), std::optional<bool>(true)); }}},
+            {"align left",
+             {[&] { rtf->setSelAlignment(RichTextBox::AlignRight); },
+              [&] { QCOMPARE(rtf->SelAlignment(), std::optional<int>(RichTextBox::AlignLeft)); }}},
+            {"align center", {{}, [&] { QCOMPARE(rtf->SelAlignment(), std::optional<int>(RichTextBox::AlignCenter)); }}},
+            {"align right", {{}, [&] { QCOMPARE(rtf->SelAlignment(), std::optional<int>(RichTextBox::AlignRight)); }}},
+            {"bullet", {{}, [&] { QCOMPARE(rtf->SelBullet(), std::optional<bool>(true)); }}},
+            {"tile horizontally",
+             {[&] { newDocument(second, QString()); },
+              [&] {
+                  const QList<QRect> w = windows();
+                  QCOMPARE(w.at(0).width(), w.at(1).width());
+                  QCOMPARE(w.at(0).width(), mdi->mdiArea()->viewport()->width());
+                  QVERIFY(!w.at(0).intersects(w.at(1)));
+              }}},
+            {"tile vertically",
+             {[&] { newDocument(second, QString()); },
+              [&] {
+                  const QList<QRect> w = windows();
+                  QCOMPARE(w.at(0).height(), w.at(1).height());
+                  QCOMPARE(w.at(0).height(), mdi->mdiArea()->viewport()->height());
+                  QVERIFY(!w.at(0).intersects(w.at(1)));
+              }}},
+            {"cascade",
+             {[&] {
+                  newDocument(second, QString());
+                  mdi->action("mnuWindowTileVertical")->trigger();
+              },
+              [&] {
+                  const QList<QRect> w = windows();
+                  QVERIFY(w.at(0).intersects(w.at(1)));
+                  QCOMPARE(w.at(0).size(), w.at(1).size());
+                  QVERIFY(w.at(0).x() != w.at(1).x() && w.at(0).y() != w.at(1).y());
+              }}},
+            {"minimize all",
+             {[&] { newDocument(second, QString()); },
+              [&] {
+                  for (frmDocument *d : mdi->documents())
+                      QVERIFY(d->isMinimized());
+              }}},
+            {"restore all",
+             {[&] {
+                  newDocument(second, QString());
+                  mdi->action("mnuWindowMinimizeAll")->trigger();
+                  QVERIFY(first->isMinimized());
+              },
+              [&] {
+                  for (frmDocument *d : mdi->documents())
+                      QVERIFY(!d->isMinimized());
+              }}},
+        };
+        const auto it = effects.find(effect);
+        QVERIFY2(it != effects.end(), qPrintable(effect));
+        if (it->second.prepare)
+            it->second.prepare();
+        if (QTest::currentTestFailed())
+            return;
+        // The selection, after everything else, so the command state is refreshed for it.
+        mdi->mdiArea()->setActiveSubWindow(first);
+        rtf->setSelStart(0);
+        rtf->setSelLength(5);
+
+        auto *bar = mdi->findChild<QToolBar *>(toolbar);
+        QVERIFY(bar);
+        if (!bar->isVisible())
+            mdi->action(QStringLiteral("mnuViewToolbar%1").arg(toolbar.mid(3)).toLatin1().constData())->trigger();
+        button = qobject_cast<QToolButton *>(bar->widgetForAction(mdi->button(toolbar.toLatin1().constData(),
+                                                                                    key.toLatin1().constData())));
+        QVERIFY(button);
+        QTRY_VERIFY(button->isVisible());
+        if (!it->second.check) {
+            QVERIFY(!button->isEnabled());
+            return;
+        }
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        it->second.check();
+        if (tool)
+            tool->close();
     }
 
     void statusBarPanelsFollowTheCaret()
