@@ -33,6 +33,40 @@
 
 using modRegistry::Root;
 
+namespace {
+
+// Counts the command state's refreshes: each one sets Cut by the selection, and the counter sets it the
+// other way again at once, so that the next refresh changes it too.
+class RefreshCounter : public QObject
+{
+public:
+    explicit RefreshCounter(QAction *probe) : m_probe(probe)
+    {
+        connect(probe, &QAction::changed, this, [this] {
+            if (m_resetting)
+                return;
+            ++count;
+            reset();
+        });
+        reset();
+    }
+
+    int count = 0;
+
+private:
+    void reset()
+    {
+        m_resetting = true;
+        m_probe->setEnabled(!m_probe->isEnabled());
+        m_resetting = false;
+    }
+
+    QAction *m_probe;
+    bool m_resetting = false;
+};
+
+} // namespace
+
 class TstFrame : public QObject, public EditorFixture
 {
     Q_OBJECT
@@ -497,6 +531,28 @@ private Q_SLOTS:
         QTest::keyClick(doc->rtfText, Qt::Key_Up);
         QCOMPARE(lines.count(), 5);
         QCOMPARE(mdi->SB->panelText(3), QStringLiteral("1"));
+    }
+
+    // A click refreshes once, whether it moves the caret or not.
+    void oneRefreshPerClick()
+    {
+        start();
+        RichTextBox *rtf = mdi->activeDocument()->rtfText;
+        rtf->setText(QStringLiteral("one two three"));
+        rtf->setSelStart(0);
+        QTextCursor atEnd(rtf->document());
+        atEnd.movePosition(QTextCursor::End);
+        const QPoint end = rtf->cursorRect(atEnd).center();
+        RefreshCounter refreshes(mdi->action("mnuEditCut"));
+        QTest::mouseClick(rtf->viewport(), Qt::LeftButton, {}, end);
+        QCOMPARE(rtf->SelStart(), 13);
+        QCOMPARE(refreshes.count, 1);
+        QTest::mouseClick(rtf->viewport(), Qt::LeftButton, {}, end);
+        QCOMPARE(rtf->SelStart(), 13);
+        QCOMPARE(refreshes.count, 2);
+        // Keys count the same way.
+        QTest::keyClick(rtf, Qt::Key_Left);
+        QCOMPARE(refreshes.count, 3);
     }
 
     // The modified flag is announced when it takes the other value, and the commands that follow it follow

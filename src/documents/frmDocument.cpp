@@ -58,7 +58,9 @@ frmDocument::frmDocument(DocumentHost &mdi) : QMdiSubWindow(nullptr), m_mdi(mdi)
     connect(rtfText, &RichTextBox::MouseDown, this, [this](Qt::MouseButton button, const QPoint &globalPos) {
         if (button == Qt::RightButton && m_mdi.popupMenu())
             m_mdi.popupMenu()->popup(globalPos);
-        modGeneral::RefreshCommandState(m_mdi);
+        // A press that moved the caret has refreshed through the selection change already.
+        if (!m_pressRefreshed)
+            modGeneral::RefreshCommandState(m_mdi);
     });
     rtfText->installEventFilter(this);
     rtfText->viewport()->installEventFilter(this);
@@ -135,6 +137,7 @@ void frmDocument::afterKeyOrSelection()
     if (now == m_seen)
         return;
     m_seen = now;
+    m_pressRefreshed = true;
     modGeneral::RefreshCommandState(m_mdi);
     ShowLineNumber();
     ShowLineCount();
@@ -189,6 +192,10 @@ bool frmDocument::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         if (watched == rtfText)
             showOverwrite();
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched == rtfText->viewport())
+            m_pressRefreshed = false;
         break;
     // Files dragged onto the text open in windows of their own, as when dropped on the main window.
     case QEvent::DragEnter:

@@ -82,4 +82,6 @@ private:
         int anchor = -1;
         bool operator==(const Seen &) const = default;
     } m_seen;
+    // Whether the mouse press under way has refreshed the command state yet.
+    bool m_pressRefreshed = false;
 };
