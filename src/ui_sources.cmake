@@ -41,7 +41,6 @@ set(QUILLORA_SETTINGS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/settings/GetSettings.h
 )
 set(QUILLORA_DOCUMENTS_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/documents/ChangedFlag.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/DocumentHost.h
   ${CMAKE_CURRENT_LIST_DIR}/documents/DocumentWatcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/documents/DocumentWatcher.h

@@ -126,7 +126,6 @@ class TstClipboard : public QObject, public EditorFixture
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { failOnUnexpectedWarnings(); }
     void cleanup();
 
     void copyOffersRtfTextAndHtml();

@@ -12,6 +12,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -42,6 +43,14 @@ Answer accepted(QStringList files)
 Answer cancelledAnswer()
 {
     return Answer();
+}
+
+// Without an installed printer, Page Setup works on a PDF printer, and Qt notes on every opening that its
+// dialog is meant for native printers: a note about the machine, not a fault.
+void expectPageSetupNote()
+{
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, "QPageSetupDialog: Cannot be used on non-native printers");
 }
 
 } // namespace
@@ -519,6 +528,7 @@ private Q_SLOTS:
             ps->printer()->setPageOrientation(QPageLayout::Landscape);
             return clickStandardButton(ps, QDialogButtonBox::Cancel);
         });
+        expectPageSetupNote();
         QCOMPARE(errorOf([&] { dlg->ShowPageSetup(); }), int(AppError::CancelSelected));
         QVERIFY(driver.done());
 
@@ -530,6 +540,7 @@ private Q_SLOTS:
             ps->printer()->setPageOrientation(QPageLayout::Landscape);
             return clickStandardButton(ps, QDialogButtonBox::Ok);
         });
+        expectPageSetupNote();
         QCOMPARE(errorOf([&] { dlg->ShowPageSetup(); }), 0);
         QVERIFY(accept.done());
         QCOMPARE(dlg->printer(), before);

@@ -77,15 +77,6 @@ private:
         text()->setSelLength(length);
     }
 
-    void closeAllDocuments()
-    {
-        for (frmDocument *d : mdi->documents()) {
-            d->bChanged = false;
-            d->close();
-        }
-        QTRY_VERIFY(mdi->documents().isEmpty());
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -181,6 +172,27 @@ private Q_SLOTS:
         QTest::keyClicks(text(), QStringLiteral("de"));
         mdi->action("mnuPopUndo")->trigger();
         QCOMPARE(text()->Text(), QString());
+    }
+
+    // A right click in the text opens the popup menu at the mouse and keeps the selection, which the
+    // popup's items then act on; a left click opens nothing.
+    void rightClickOpensThePopup()
+    {
+        text()->setText(QStringLiteral("Hello world"));
+        QWidget *viewport = text()->viewport();
+        const QPoint at(30, 8);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QVERIFY(!mdi->mnuPop->isVisible());
+        select(0, 5);
+        QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+        QTRY_VERIFY(mdi->mnuPop->isVisible());
+        QCOMPARE(mdi->mnuPop->pos(), viewport->mapToGlobal(at));
+        QCOMPARE(text()->SelText(), QStringLiteral("Hello"));
+        QTest::mouseClick(mdi->mnuPop, Qt::LeftButton, {},
+                          mdi->mnuPop->actionGeometry(mdi->action("mnuPopCut")).center());
+        QTRY_VERIFY(!mdi->mnuPop->isVisible());
+        QCOMPARE(text()->Text(), QStringLiteral(" world"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Hello"));
     }
 
     void clipboardCommandsKeepTheFormatting()

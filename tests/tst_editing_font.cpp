@@ -124,17 +124,17 @@ private Q_SLOTS:
     {
         prepareMixedSelection();
         QString shownFamily;
-        QTimer timer;
-        timer.setInterval(10);
-        connect(&timer, &QTimer::timeout, this, [&] {
-            if (auto *dlg = qobject_cast<QFontDialog *>(QApplication::activeModalWidget())) {
-                shownFamily = dlg->currentFont().family();
-                dlg->accept();
-            }
+        ModalDriver driver;
+        driver.then([&](QWidget *w) {
+            auto *dlg = qobject_cast<QFontDialog *>(w);
+            if (!dlg)
+                return false;
+            shownFamily = dlg->currentFont().family();
+            dlg->accept();
+            return true;
         });
-        timer.start();
         mdi->action("mnuFormatFont")->trigger();
-        timer.stop();
+        QVERIFY(driver.done());
         QVERIFY(!shownFamily.isEmpty());
         // Whatever the selection held, the dialog offered its own start: not bold, 10 points.
         QCOMPARE(text()->SelBold(), std::optional<bool>(false));

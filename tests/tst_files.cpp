@@ -1032,8 +1032,7 @@ private Q_SLOTS:
     void commandsWithoutADocumentShowTheGuard()
     {
         QFETCH(QString, item);
-        mdi->documents().first()->close();
-        QTRY_VERIFY(mdi->documents().isEmpty());
+        closeAllDocuments();
         qlCmDlg::queueAnswer(chosen({absent(QStringLiteral("never.txt"))}));
         ModalDriver answers({QStringLiteral("cmdOk")});
         mdi->runCommand(item == QLatin1String("mnuFileClose")       ? Cmd::FileClose

@@ -71,15 +71,6 @@ private:
         return shown;
     }
 
-    void closeAllDocuments()
-    {
-        for (frmDocument *d : mdi->documents()) {
-            d->bChanged = false;
-            d->close();
-        }
-        QTRY_VERIFY(mdi->documents().isEmpty());
-    }
-
 private Q_SLOTS:
     void init()
     {

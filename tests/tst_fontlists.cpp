@@ -90,12 +90,7 @@ private Q_SLOTS:
         select(6, 5);
         QCOMPARE(text()->SelFontName(), std::optional<QString>(before));
         QCOMPARE(stored("Font Name"), QStringLiteral("DejaVu Serif"));
-        // A restart: the main window closed and started again with the same settings.
-        for (frmDocument *d : mdi->documents())
-            d->bChanged = false;
-        mdi->close();
-        mdi.reset();
-        start();
+        restart();
         QCOMPARE(mdi->cboFontName->currentText(), QStringLiteral("DejaVu Serif"));
         QCOMPARE(text()->FontName(), QStringLiteral("DejaVu Serif"));
     }
@@ -141,11 +136,7 @@ private Q_SLOTS:
 
     void pickWithoutADocumentIsStored()
     {
-        for (frmDocument *d : mdi->documents()) {
-            d->bChanged = false;
-            d->close();
-        }
-        QTRY_VERIFY(mdi->documents().isEmpty());
+        closeAllDocuments();
         ModalDriver answers({QStringLiteral("cmdOk")});
         QVERIFY(pick(mdi->cboFontName, QStringLiteral("DejaVu Sans")));
         QVERIFY(pick(mdi->cboFontSize, QStringLiteral("12")));

@@ -5,13 +5,16 @@
 #include "StatusBar.h"
 #include "TestEnv.h"
 #include "frmDocument.h"
+#include "frmFScreen.h"
 #include "frmMDI.h"
 #include "frmSplash.h"
 #include "modDocument.h"
 #include "modGeneral.h"
 #include "modRegistry.h"
+#include "qlCmDlg.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QAction>
 #include <QSignalSpy>
 #include <QComboBox>
@@ -25,7 +28,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
+
+#include <functional>
+#include <map>
 
 using modRegistry::Root;
 
@@ -79,6 +86,40 @@ Contrast contrastOf(QWidget *w)
         }
     return c;
 }
+
+} // namespace
+
+namespace {
+
+// Counts the command state's refreshes: each one sets Cut by the selection, and the counter sets it the
+// other way again at once, so that the next refresh changes it too.
+class RefreshCounter : public QObject
+{
+public:
+    explicit RefreshCounter(QAction *probe) : m_probe(probe)
+    {
+        connect(probe, &QAction::changed, this, [this] {
+            if (m_resetting)
+                return;
+            ++count;
+            reset();
+        });
+        reset();
+    }
+
+    int count = 0;
+
+private:
+    void reset()
+    {
+        m_resetting = true;
+        m_probe->setEnabled(!m_probe->isEnabled());
+        m_resetting = false;
+    }
+
+    QAction *m_probe;
+    bool m_resetting = false;
+};
 
 } // namespace
 
@@ -314,6 +355,236 @@ private Q_SLOTS:
         QCOMPARE(QColor(contrastOf(typed->rtfText->viewport()).background), original.color(QPalette::Base));
     }
 
+    // Every button of every toolbar, clicked as a user clicks it, does what its command does. Each case starts
+    // from one titled, changed document holding "alpha beta" with "alpha" selected.
+    void toolbarButtonsAct_data()
+    {
+        QTest::addColumn<QString>("toolbar");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("effect");
+        const struct
+        {
+            const char *toolbar;
+            const char *key;
+            const char *effect;
+        } rows[] = {
+            {"tbrStandard", "New", "new document"},      {"tbrStandard", "Open", "open"},
+            {"tbrStandard", "Save", "save"},             {"tbrStandard", "Print", "print"},
+            {"tbrStandard", "FullScreen", "full screen"}, {"tbrStandard", "WordWrap", "word wrap"},
+            {"tbrStandard", "Cut", "cut"},               {"tbrStandard", "Copy", "copy"},
+            {"tbrStandard", "Paste", "paste"},           {"tbrStandard", "Undo", "undo"},
+            {"tbrStandard", "Redo", "never enabled"},    {"tbrStandard", "Outdent", "outdent"},
+            {"tbrStandard", "Indent", "indent"},         {"tbrStandard", "Help", "help"},
+            {"tbrFormat", "Find", "find"},               {"tbrFormat", "Bold", "bold"},
+            {"tbrFormat", "Italic", "italic"},           {"tbrFormat", "Underline", "underline"},
+            {"tbrFormat", "StrikeThru", "strike through"}, {"tbrFormat", "Left", "align left"},
+            {"tbrFormat", "Center", "align center"},     {"tbrFormat", "Right", "align right"},
+            {"tbrFormat", "Bullet", "bullet"},
+            {"tbrFile", "New", "new document"},          {"tbrFile", "Open", "open"},
+            {"tbrFile", "Close", "close"},               {"tbrFile", "Save", "save"},
+            {"tbrFile", "SaveAll", "save all"},          {"tbrFile", "MenageFiles", "manage files"},
+            {"tbrFile", "Print", "print"},
+            {"tbrEdit", "Cut", "cut"},                   {"tbrEdit", "Copy", "copy"},
+            {"tbrEdit", "Paste", "paste"},               {"tbrEdit", "Undo", "undo"},
+            {"tbrEdit", "Redo", "never enabled"},        {"tbrEdit", "Outdent", "outdent"},
+            {"tbrEdit", "Indent", "indent"},
+            {"tbrWindow", "THorizontally", "tile horizontally"}, {"tbrWindow", "TVertically", "tile vertically"},
+            {"tbrWindow", "Cascade", "cascade"},         {"tbrWindow", "Minimize", "minimize all"},
+            {"tbrWindow", "Restore", "restore all"},     {"tbrWindow", "Close", "close"},
+        };
+        for (const auto &row : rows)
+            QTest::addRow("%s %s", row.toolbar, row.key) << row.toolbar << row.key << row.effect;
+    }
+
+    void toolbarButtonsAct()
+    {
+        QFETCH(QString, toolbar);
+        QFETCH(QString, key);
+        QFETCH(QString, effect);
+        start();
+        mdi->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mdi.get()));
+        const QString path = absent(QStringLiteral("button.txt"));
+        const QString second = absent(QStringLiteral("second.txt"));
+        const QString other = file(QStringLiteral("other.txt"), "other text");
+        const QString pdf = absent(QStringLiteral("button.pdf"));
+        frmDocument *first = doc();
+        RichTextBox *rtf = first->rtfText;
+        rtf->setText(QStringLiteral("alpha beta"));
+        first->setCaption(path);
+        first->bChanged = true;
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("on the clipboard"));
+        auto newDocument = [this](const QString &caption, const QString &content) {
+            mdi->action("mnuFileNew")->trigger();
+            text()->setText(content);
+            doc()->setCaption(caption);
+        };
+        auto windows = [this] {
+            QList<QRect> list;
+            for (frmDocument *d : mdi->documents())
+                list << d->geometry();
+            return list;
+        };
+        QToolButton *button = nullptr;
+        QWidget *tool = nullptr;
+        auto toolWindow = [&tool](const char *name) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String(name) && w->isVisible())
+                    tool = w;
+            return tool != nullptr;
+        };
+
+        // What each effect needs besides the common document, and what shows that it happened.
+        struct Effect
+        {
+            std::function<void()> prepare;
+            std::function<void()> check;
+        };
+        const std::map<QString, Effect> effects{
+            {"new document", {{}, [&] { QCOMPARE(mdi->documents().size(), 2); QVERIFY(doc()->isUntitled()); }}},
+            {"open",
+             {[&] { qlCmDlg::queueAnswer({true, {other}, std::nullopt, 0, QString(), QString()}); },
+              [&] { QCOMPARE(doc()->caption(), other); QCOMPARE(text()->Text(), QStringLiteral("other text")); }}},
+            {"save",
+             {{}, [&] { QCOMPARE(TestEnv::readFile(path), QByteArray("alpha beta")); QVERIFY(!first->bChanged); }}},
+            {"save all",
+             {[&] { newDocument(second, QStringLiteral("second")); },
+              [&] {
+                  QCOMPARE(TestEnv::readFile(path), QByteArray("alpha beta"));
+                  QCOMPARE(TestEnv::readFile(second), QByteArray("second"));
+                  QTRY_VERIFY(mdi->documents().isEmpty());
+              }}},
+            {"close", {[&] { first->bChanged = false; }, [&] { QTRY_VERIFY(mdi->documents().isEmpty()); }}},
+            {"print",
+             {[&] {
+                  qlCmDlg::queueAnswer({true, {}, std::nullopt, 0, QString(), pdf});
+                  mdi->action("mnuFilePrintSetup")->trigger();
+              },
+              [&] { QTRY_VERIFY(QFileInfo(pdf).size() > 0); }}},
+            {"full screen",
+             {{}, [&] {
+                  frmFScreen *fs = nullptr;
+                  QTRY_VERIFY((fs = mdi->findChild<frmFScreen *>()) && fs->isVisible());
+                  QCOMPARE(fs->FSRTB->Text(), QStringLiteral("alpha beta"));
+                  fs->Leave();
+                  QTRY_VERIFY(!mdi->findChild<frmFScreen *>());
+              }}},
+            // Its pressed look says whether the document wraps, whatever the View menu says.
+            {"word wrap",
+             {[&] { mdi->action("mnuViewMode0")->trigger(); },
+              [&] {
+                  QVERIFY(button->isChecked());
+                  QCOMPARE(rtf->lineWrapMode(), QTextEdit::WidgetWidth);
+                  QTest::mouseClick(button, Qt::LeftButton);
+                  QVERIFY(!button->isChecked());
+                  QCOMPARE(rtf->lineWrapMode(), QTextEdit::NoWrap);
+              }}},
+            {"cut",
+             {{}, [&] { QCOMPARE(rtf->Text(), QStringLiteral(" beta")); QCOMPARE(clipboard->text(), QStringLiteral("alpha")); }}},
+            {"copy",
+             {{}, [&] {
+                  QCOMPARE(rtf->Text(), QStringLiteral("alpha beta"));
+                  QCOMPARE(clipboard->text(), QStringLiteral("alpha"));
+              }}},
+            {"paste", {{}, [&] { QCOMPARE(rtf->Text(), QStringLiteral("on the clipboard beta")); }}},
+            {"undo",
+             {[&] {
+                  rtf->setSelStart(10);
+                  QTest::keyClicks(rtf, QStringLiteral("!"));
+                  QCOMPARE(rtf->Text(), QStringLiteral("alpha beta!"));
+              },
+              [&] { QCOMPARE(rtf->Text(), QStringLiteral("alpha beta")); }}},
+            {"never enabled", {}},
+            {"indent", {{}, [&] { QCOMPARE(rtf->SelIndent(), std::optional<int>(737)); }}},
+            {"outdent", {[&] { rtf->setSelIndent(737); }, [&] { QCOMPARE(rtf->SelIndent(), std::optional<int>(0)); }}},
+            {"help", {{}, [&] { QTRY_VERIFY(toolWindow("frmHelp")); }}},
+            {"find", {{}, [&] { QTRY_VERIFY(toolWindow("frmFind")); }}},
+            {"manage files", {{}, [&] { QTRY_VERIFY(toolWindow("frmManageFiles")); }}},
+            {"bold", {{}, [&] { QCOMPARE(rtf->SelBold(), std::optional<bool>(true)); }}},
+            {"italic", {{}, [&] { QCOMPARE(rtf->SelItalic(), std::optional<bool>(true)); }}},
+            {"underline", {{}, [&] { QCOMPARE(rtf->SelUnderline(), std::optional<bool>(true)); }}},
+            {"strike through", {{}, [&] { QCOMPARE(rtf->SelStrikeThru(), std::optional<bool>(true)); }}},
+            {"align left",
+             {[&] { rtf->setSelAlignment(RichTextBox::AlignRight); },
+              [&] { QCOMPARE(rtf->SelAlignment(), std::optional<int>(RichTextBox::AlignLeft)); }}},
+            {"align center", {{}, [&] { QCOMPARE(rtf->SelAlignment(), std::optional<int>(RichTextBox::AlignCenter)); }}},
+            {"align right", {{}, [&] { QCOMPARE(rtf->SelAlignment(), std::optional<int>(RichTextBox::AlignRight)); }}},
+            {"bullet", {{}, [&] { QCOMPARE(rtf->SelBullet(), std::optional<bool>(true)); }}},
+            {"tile horizontally",
+             {[&] { newDocument(second, QString()); },
+              [&] {
+                  const QList<QRect> w = windows();
+                  QCOMPARE(w.at(0).width(), w.at(1).width());
+                  QCOMPARE(w.at(0).width(), mdi->mdiArea()->viewport()->width());
+                  QVERIFY(!w.at(0).intersects(w.at(1)));
+              }}},
+            {"tile vertically",
+             {[&] { newDocument(second, QString()); },
+              [&] {
+                  const QList<QRect> w = windows();
+                  QCOMPARE(w.at(0).height(), w.at(1).height());
+                  QCOMPARE(w.at(0).height(), mdi->mdiArea()->viewport()->height());
+                  QVERIFY(!w.at(0).intersects(w.at(1)));
+              }}},
+            {"cascade",
+             {[&] {
+                  newDocument(second, QString());
+                  mdi->action("mnuWindowTileVertical")->trigger();
+              },
+              [&] {
+                  const QList<QRect> w = windows();
+                  QVERIFY(w.at(0).intersects(w.at(1)));
+                  QCOMPARE(w.at(0).size(), w.at(1).size());
+                  QVERIFY(w.at(0).x() != w.at(1).x() && w.at(0).y() != w.at(1).y());
+              }}},
+            {"minimize all",
+             {[&] { newDocument(second, QString()); },
+              [&] {
+                  for (frmDocument *d : mdi->documents())
+                      QVERIFY(d->isMinimized());
+              }}},
+            {"restore all",
+             {[&] {
+                  newDocument(second, QString());
+                  mdi->action("mnuWindowMinimizeAll")->trigger();
+                  QVERIFY(first->isMinimized());
+              },
+              [&] {
+                  for (frmDocument *d : mdi->documents())
+                      QVERIFY(!d->isMinimized());
+              }}},
+        };
+        const auto it = effects.find(effect);
+        QVERIFY2(it != effects.end(), qPrintable(effect));
+        if (it->second.prepare)
+            it->second.prepare();
+        if (QTest::currentTestFailed())
+            return;
+        // The selection, after everything else, so the command state is refreshed for it.
+        mdi->mdiArea()->setActiveSubWindow(first);
+        rtf->setSelStart(0);
+        rtf->setSelLength(5);
+
+        auto *bar = mdi->findChild<QToolBar *>(toolbar);
+        QVERIFY(bar);
+        if (!bar->isVisible())
+            mdi->action(QStringLiteral("mnuViewToolbar%1").arg(toolbar.mid(3)).toLatin1().constData())->trigger();
+        button = qobject_cast<QToolButton *>(bar->widgetForAction(mdi->button(toolbar.toLatin1().constData(),
+                                                                                    key.toLatin1().constData())));
+        QVERIFY(button);
+        QTRY_VERIFY(button->isVisible());
+        if (!it->second.check) {
+            QVERIFY(!button->isEnabled());
+            return;
+        }
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        it->second.check();
+        if (tool)
+            tool->close();
+    }
+
     void statusBarPanelsFollowTheCaret()
     {
         start();
@@ -369,6 +640,64 @@ private Q_SLOTS:
         QTest::keyClick(doc->rtfText, Qt::Key_Up);
         QCOMPARE(lines.count(), 5);
         QCOMPARE(mdi->SB->panelText(3), QStringLiteral("1"));
+    }
+
+    // A click refreshes once, whether it moves the caret or not.
+    void oneRefreshPerClick()
+    {
+        start();
+        RichTextBox *rtf = mdi->activeDocument()->rtfText;
+        rtf->setText(QStringLiteral("one two three"));
+        rtf->setSelStart(0);
+        QTextCursor atEnd(rtf->document());
+        atEnd.movePosition(QTextCursor::End);
+        const QPoint end = rtf->cursorRect(atEnd).center();
+        RefreshCounter refreshes(mdi->action("mnuEditCut"));
+        QTest::mouseClick(rtf->viewport(), Qt::LeftButton, {}, end);
+        QCOMPARE(rtf->SelStart(), 13);
+        QCOMPARE(refreshes.count, 1);
+        QTest::mouseClick(rtf->viewport(), Qt::LeftButton, {}, end);
+        QCOMPARE(rtf->SelStart(), 13);
+        QCOMPARE(refreshes.count, 2);
+        // Keys count the same way.
+        QTest::keyClick(rtf, Qt::Key_Left);
+        QCOMPARE(refreshes.count, 3);
+    }
+
+    // The modified flag is announced when it takes the other value, and the commands that follow it follow
+    // at once, whoever writes it; a document behind the active one leaves them alone.
+    void modifiedFlagIsAnnounced()
+    {
+        start();
+        frmDocument *doc = mdi->activeDocument();
+        doc->setCaption(QDir::current().absoluteFilePath(QStringLiteral("titled.txt")));
+        QAction *markClean = mdi->action("mnuEditMarkClean");
+        QAction *revert = mdi->action("mnuFileRevert");
+        QSignalSpy announced(doc, &frmDocument::modifiedChanged);
+        doc->bChanged = false;
+        QCOMPARE(announced.count(), 0);
+        doc->rtfText->setFocus();
+        QTest::keyClicks(doc->rtfText, QStringLiteral("ab"));
+        QCOMPARE(announced.count(), 1);
+        QCOMPARE(announced.at(0).at(0).toBool(), true);
+        QVERIFY(markClean->isEnabled() && revert->isEnabled());
+        markClean->trigger();
+        QCOMPARE(announced.count(), 2);
+        QCOMPARE(announced.at(1).at(0).toBool(), false);
+        QVERIFY(!doc->bChanged);
+        QVERIFY(!markClean->isEnabled() && !revert->isEnabled());
+        doc->bChanged = true;
+        QCOMPARE(announced.count(), 3);
+        QVERIFY(markClean->isEnabled() && revert->isEnabled());
+        doc->bChanged = false;
+        QVERIFY(!markClean->isEnabled() && !revert->isEnabled());
+
+        mdi->action("mnuFileNew")->trigger();
+        QTRY_VERIFY(mdi->activeDocument() && mdi->activeDocument() != doc);
+        doc->bChanged = true;
+        QVERIFY(!markClean->isEnabled());
+        mdi->activeDocument()->bChanged = true;
+        QVERIFY(markClean->isEnabled());
     }
 
     // A screen reader reads each text panel as its current text and is told when it changes.

@@ -260,9 +260,7 @@ void TstFullScreen::enteredByF11AndTheToolbarButton()
 
 void TstFullScreen::noDocument()
 {
-    doc()->bChanged = false;
-    doc()->close();
-    QTRY_VERIFY(!doc());
+    closeAllDocuments();
     ModalDriver answers({QStringLiteral("cmdOk")});
     mdi->runCommand(Cmd::ViewFullScreen);
     QTRY_VERIFY(answers.done());

@@ -223,11 +223,7 @@ private Q_SLOTS:
     {
         frmGoTo *g = open();
         g->txtGo->setText(QStringLiteral("1"));
-        for (frmDocument *d : mdi->documents()) {
-            d->bChanged = false;
-            d->close();
-        }
-        QTRY_VERIFY(mdi->documents().isEmpty());
+        closeAllDocuments();
         // Go ends quietly and the dialog stays.
         ModalDriver answers({QStringLiteral("cmdOk")});
         g->cmdGo->click();

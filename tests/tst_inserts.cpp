@@ -170,8 +170,7 @@ private Q_SLOTS:
     void everyCommandNeedsADocument()
     {
         QFETCH(Cmd, cmd);
-        doc()->close();
-        QTRY_VERIFY(mdi->documents().isEmpty());
+        closeAllDocuments();
         ModalDriver answers({QStringLiteral("cmdOk")});
         mdi->runCommand(cmd);
         QVERIFY(answers.done());
@@ -274,8 +273,7 @@ private Q_SLOTS:
     {
         auto *dlg = new frmTimeDate(mdi.get(), *mdi);
         dlg->show();
-        doc()->close();
-        QTRY_VERIFY(mdi->documents().isEmpty());
+        closeAllDocuments();
         dlg->lstDates->setCurrentRow(0);
         ModalDriver answers({QStringLiteral("cmdOk")});
         QTest::mouseClick(dlg->cmdInsert, Qt::LeftButton);

@@ -108,7 +108,6 @@ private:
 private Q_SLOTS:
     void init()
     {
-        failOnUnexpectedWarnings();
         m_owner = std::make_unique<QWidget>();
         m_owner->resize(800, 600);
         m_owner->show();

@@ -231,12 +231,7 @@ private Q_SLOTS:
         qlCmDlg::queueAnswer(save);
         modDocument::SaveDocumentAs(*mdi, mdi->activeDocument());
         QCOMPARE(mdi->MRUList, (QStringList{c, b, a}));
-        for (frmDocument *doc : mdi->documents())
-            doc->bChanged = false;
-        mdi->close();
-        mdi.reset();
-
-        start();
+        restart();
         QCOMPARE(mdi->MRUList, (QStringList{c, b, a}));
         QCOMPARE(shownItems(), (QStringList{"1. third.txt", "2. second.txt", "3. first.txt"}));
         QVERIFY(!mdi->action("mnuFileMRUTemp")->isVisible());

@@ -1,3 +1,4 @@
+#include "EditorFixture.h"
 #include "ErrorLog.h"
 #include "ModalDriver.h"
 #include "ReportError.h"
@@ -9,26 +10,13 @@
 #include <QFile>
 #include <QtTest>
 
-class TstMsgBox : public QObject
+class TstMsgBox : public QObject, public EditorFixture
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<frmMDI> mdi;
-
 private Q_SLOTS:
-    void init()
-    {
-        mdi = std::make_unique<frmMDI>();
-        mdi->show();
-        QFile::remove(ErrorLog::logPath());
-    }
-
-    void cleanup()
-    {
-        mdi.reset();
-        QVERIFY(!QApplication::activeModalWidget());
-    }
+    void init() { start(); }
+    void cleanup() { stop(); }
 
     void answers_data()
     {

@@ -230,8 +230,7 @@ private Q_SLOTS:
     void noDocumentOpen()
     {
         setValue(kSettings, QStringLiteral("Font Name"), QStringLiteral("Tahoma"));
-        mdi->documents().first()->close();
-        QTRY_VERIFY(mdi->documents().isEmpty());
+        closeAllDocuments();
         frmOptions *options = openOptions();
         QCOMPARE(options->cmbOFontName->currentText(), QString());
         QCOMPARE(options->cmbOFontSize->currentText(), QString());

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTextCursor>
@@ -126,6 +127,14 @@ void fillRichDocument(RichTextBox &box)
     }
 }
 
+// Without an installed printer, Page Setup works on a PDF printer, and Qt notes on every opening that its
+// dialog is meant for native printers: a note about the machine, not a fault.
+void expectPageSetupNote()
+{
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, "QPageSetupDialog: Cannot be used on non-native printers");
+}
+
 } // namespace
 
 class TstPrint : public QObject, public EditorFixture
@@ -156,6 +165,8 @@ private Q_SLOTS:
     void progressCancel();
     void setupCancelledKeepsPrinter();
     void wysiwygBreaksAsPrinted();
+    void wysiwygStoredForTheStartup_data();
+    void wysiwygStoredForTheStartup();
 };
 
 void TstPrint::printArea_data()
@@ -395,9 +406,7 @@ void TstPrint::filePrintThroughEditor()
 
     // With no document, the guard and nothing printed.
     QFile::remove(pdf);
-    doc()->bChanged = false;
-    doc()->close();
-    QTRY_VERIFY(!doc());
+    closeAllDocuments();
     QVERIFY(!mdi->action("mnuFilePrint")->isEnabled());
     ModalDriver answers({QStringLiteral("cmdOk")});
     mdi->runCommand(Cmd::FilePrint);
@@ -452,6 +461,7 @@ void TstPrint::setupCancelledKeepsPrinter()
         QCOMPARE(printer->outputFileName(), pdf);
         ModalDriver pageSetup;
         pageSetup.then(rejectDialog());
+        expectPageSetupNote();
         mdi->action("mnuFilePageSetup")->trigger();
         QTRY_VERIFY(pageSetup.done());
         QCOMPARE(printer->outputFileName(), pdf);
@@ -499,6 +509,59 @@ void TstPrint::wysiwygBreaksAsPrinted()
         count += int(line.split(u' ', Qt::SkipEmptyParts).size());
     }
     QCOMPARE(printed, screen);
+}
+
+void TstPrint::wysiwygStoredForTheStartup_data()
+{
+    QTest::addColumn<bool>("pdfPrinter");
+    QTest::newRow("a PDF printer") << true;
+    QTest::newRow("no printer") << false;
+}
+
+// A stored " 2" applies WYSIWYG at start-up as the menu does with the printer current then; without a
+// printer the menu shows the mode and the text keeps its wrapping, with no message.
+void TstPrint::wysiwygStoredForTheStartup()
+{
+    QFETCH(bool, pdfPrinter);
+    if (!pdfPrinter && !QPrinterInfo::availablePrinterNames().isEmpty())
+        QSKIP("this machine has a printer");
+    const QString viewKey = QStringLiteral("Software\\Quillora\\View");
+    modRegistry::CreateKey(modRegistry::Root::HKEY_LOCAL_MACHINE, viewKey);
+    modRegistry::SetStringValue(modRegistry::Root::HKEY_LOCAL_MACHINE, viewKey, QStringLiteral("ViewMode"),
+                                QStringLiteral(" 2"));
+    const QString pdf = absent(QStringLiteral("startup.pdf"));
+    ModalDriver boxes({QStringLiteral("cmdOk")});
+    frmSplash splash;
+    connect(&splash, &frmSplash::statusShown, this, [&](const QString &status) {
+        // A PDF printer current just before the settings are read, as a default printer would be.
+        if (pdfPrinter && status == QLatin1String("Getting settings from registry...")) {
+            qlCmDlg::queueAnswer({true, {}, std::nullopt, 0, QString(), pdf});
+            mdi->action("mnuFilePrintSetup")->trigger();
+        }
+    });
+    splash.Startup(mdi, QString());
+    QVERIFY(mdi);
+    QVERIFY(boxes.seen().isEmpty());
+    QVERIFY(!QFile::exists(ErrorLog::logPath()));
+    QVERIFY(mdi->action("mnuViewMode2")->isChecked());
+    QVERIFY(!mdi->action("mnuViewMode1")->isChecked());
+    QCOMPARE(modRegistry::GetStringValue(modRegistry::Root::HKEY_LOCAL_MACHINE, viewKey, QStringLiteral("ViewMode"),
+                                         QString()),
+             QStringLiteral(" 2"));
+    if (!pdfPrinter) {
+        QVERIFY(!mdi->currentPrinter());
+        QCOMPARE(text()->lineWrapMode(), QTextEdit::WidgetWidth);
+        return;
+    }
+    QCOMPARE(mdi->currentPrinter()->outputFileName(), pdf);
+    QCOMPARE(text()->lineWrapMode(), QTextEdit::FixedPixelWidth);
+    const int width = text()->lineWrapColumnOrWidth();
+    QVERIFY(width > 0);
+    mdi->action("mnuViewMode1")->trigger();
+    QCOMPARE(text()->lineWrapMode(), QTextEdit::WidgetWidth);
+    mdi->action("mnuViewMode2")->trigger();
+    QCOMPARE(text()->lineWrapMode(), QTextEdit::FixedPixelWidth);
+    QCOMPARE(text()->lineWrapColumnOrWidth(), width);
 }
 
 QUILLORA_TEST_MAIN_WITH(QApplication, TstPrint)

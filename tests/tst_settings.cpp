@@ -1,3 +1,4 @@
+#include "CommandState.h"
 #include "EditorFixture.h"
 #include "GetSettings.h"
 #include "ModalDriver.h"
@@ -45,15 +46,6 @@ class TstSettings : public QObject, public EditorFixture
     Q_OBJECT
 
 private:
-
-
-    void restart()
-    {
-        mdi->close();
-        mdi.reset();
-        start();
-    }
-
     bool checked(const char *item) const { return mdi->action(item)->isChecked(); }
     bool enabled(const char *item) const { return mdi->action(item)->isEnabled(); }
 
@@ -304,7 +296,8 @@ private Q_SLOTS:
             rtf->setSelLength(rtf->TextLength());
         }
         rtf->setFocus();
-        Q_EMIT rtf->SelChange();
+        // The next refresh, whatever runs it (a key, a click, a selection change, the modified flag).
+        modGeneral::RefreshCommandState(*mdi);
         auto find = [this](const QString &name) {
             const QStringList parts = name.split(QLatin1Char('/'));
             return parts.size() == 2 ? mdi->button(parts[0].toLatin1().constData(), parts[1].toLatin1().constData())

@@ -205,24 +205,19 @@ private Q_SLOTS:
         int fontsListed = -1;
         frmSplash splash;
         connect(&splash, &frmSplash::statusShown, this, [&](const QString &text) { status << text; });
-        QTimer poll;
-        poll.setInterval(5);
-        bool answered = false;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto *tip = qobject_cast<frmTip *>(QApplication::activeModalWidget());
-            if (!tip || answered)
-                return;
-            answered = true;
+        ModalDriver driver;
+        driver.then([&](QWidget *w) {
+            auto *tip = qobject_cast<frmTip *>(w);
+            if (!tip)
+                return false;
             mainVisible = tip->parentWidget() && tip->parentWidget()->isVisible();
             fontsListed = mdi ? mdi->cboFontName->count() : -2;
             status << QStringLiteral("tip shown");
             tip->cmdOK->click();
+            return true;
         });
-        poll.start();
-        failOnUnexpectedWarnings();
         splash.Startup(mdi, QString());
-        poll.stop();
-        QVERIFY(answered);
+        QVERIFY(driver.done());
         QVERIFY(mainVisible);
         // Shown while the splash still reads its first step, before any font is listed.
         QCOMPARE(status.mid(0, 2), (QStringList{"Loading Fonts...", "tip shown"}));
@@ -234,17 +229,16 @@ private Q_SLOTS:
     {
         setLoadTips("LoadTips=0");
         bool tipSeen = false;
-        QTimer poll;
-        poll.setInterval(5);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (auto *tip = qobject_cast<frmTip *>(QApplication::activeModalWidget())) {
-                tipSeen = true;
-                tip->cmdOK->click();
-            }
+        ModalDriver driver;
+        driver.then([&](QWidget *w) {
+            auto *tip = qobject_cast<frmTip *>(w);
+            if (!tip)
+                return false;
+            tipSeen = true;
+            tip->cmdOK->click();
+            return true;
         });
-        poll.start();
         start();
-        poll.stop();
         QVERIFY(!tipSeen);
         QVERIFY(!mdi->findChild<frmTip *>());
     }

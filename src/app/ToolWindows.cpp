@@ -64,30 +64,19 @@ OptionsTargets optionsTargets(frmMDI &mdi)
 
 } // namespace
 
-void RunCommand(frmMDI &mdi, Cmd cmd)
+void ShowTip(frmMDI &mdi)
 {
-    switch (cmd) {
-    case Cmd::HelpContents:
-        ShowHelpContents(&mdi);
-        break;
-    case Cmd::HelpIndex:
-        ShowHelpIndex(&mdi);
-        break;
-    case Cmd::HelpSearch:
-        ShowHelpSearch(&mdi);
-        break;
-    case Cmd::HelpTipOfTheDay:
-        showOne<frmTip>(mdi, "frmTip", [&mdi] { return new frmTip(&mdi, tipsFile()); });
-        break;
-    case Cmd::HelpAbout:
-        showOne<frmAbout>(mdi, "frmAbout", [&mdi] { return new frmAbout(&mdi); });
-        break;
-    case Cmd::ToolsOptions:
-        showOne<frmOptions>(mdi, "frmOptions", [&mdi] { return new frmOptions(&mdi, &mdi, optionsTargets(mdi)); });
-        break;
-    default:
-        break;
-    }
+    showOne<frmTip>(mdi, "frmTip", [&mdi] { return new frmTip(&mdi, tipsFile()); });
+}
+
+void ShowAbout(frmMDI &mdi)
+{
+    showOne<frmAbout>(mdi, "frmAbout", [&mdi] { return new frmAbout(&mdi); });
+}
+
+void ShowOptions(frmMDI &mdi)
+{
+    showOne<frmOptions>(mdi, "frmOptions", [&mdi] { return new frmOptions(&mdi, &mdi, optionsTargets(mdi)); });
 }
 
 void ShowTipModal(frmMDI &mdi)

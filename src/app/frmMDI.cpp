@@ -2,6 +2,7 @@
 
 #include "ActionTable.h"
 #include "BundledIcon.h"
+#include "CommandState.h"
 #include "DocumentRecovery.h"
 #include "FontLists.h"
 #include "FileTreePanel.h"
@@ -338,6 +339,10 @@ void frmMDI::documentCreated(frmDocument *doc)
     connect(doc, &frmDocument::lineCountChanged, SB, [this](const QString &text) { SB->setPanelText(5, text); });
     connect(doc, &frmDocument::overwriteChanged, SB, &StatusBar::setOverwrite);
     connect(doc, &frmDocument::filesDropped, this, &frmMDI::openDroppedFiles);
+    connect(doc, &frmDocument::modifiedChanged, this, [this, doc] {
+        if (doc == activeDocument())
+            modGeneral::RefreshCommandState(*this);
+    });
     new DocumentRecovery(*doc, m_recovery);
 }
 

@@ -103,6 +103,8 @@ public:
 
     // Runs a command of a menu item or toolbar button.
     void runCommand(Cmd cmd, QAction *source = nullptr);
+    // What a command needs before it runs (a row of the command table).
+    enum class Needs : bool { Nothing, OpenDocument };
     // Dispatch of a toolbar's button by its key; an unknown key does nothing.
     void toolbarButtonClick(const QString &toolbar, const QString &key);
 
@@ -128,11 +130,13 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // The command table: one row per command, in the order of Cmd, with when it can act and what runs it.
+    // The command table: one row per command, in the order of Cmd, with when it can act, whether it needs
+    // an open document (without one it says "No open documents !" instead of running), and what runs it.
     struct CommandRow
     {
         Cmd cmd;
         Availability when;
+        Needs needs;
         void (*run)(frmMDI &mdi, Cmd cmd, QAction *source);
     };
     static const CommandRow kCommands[kCommandCount];
@@ -149,7 +153,10 @@ private:
     void onSubWindowActivated();
     bool requireDocument();
     // The search commands and their tool windows (frmMDISearch.cpp).
-    void runSearchCommand(Cmd cmd);
+    void showFind();
+    void showReplace();
+    void findNext();
+    void showGoTo();
     frmFind *loadFind();
     // False when the user cancelled the load: the window is as it was.
     bool loadInto(frmDocument *doc, const QString &path);
@@ -160,8 +167,10 @@ private:
     void tileVertical();
     void arrangeIcons();
     void setAllWindowsState(bool minimized);
-    // The Insert menu and Document Properties.
-    void runInsertCommand(Cmd cmd);
+    // The Insert menu's windows and Document Properties (frmMDIInsert.cpp).
+    void showTimeDate();
+    void showSymbols();
+    void showDocumentProperties();
 
     QMdiArea *m_mdiArea = nullptr;
     std::shared_ptr<RecoveryJournal> m_recovery;

@@ -18,6 +18,9 @@
 #include "modMenuStatus.h"
 #include "modView.h"
 #include "modApi.h"
+#include "modInsert.h"
+#include "modMRU.h"
+#include "frmHelp.h"
 #include "qlCmDlg.h"
 #include "modFileOperations.h"
 #include "modRegistry.h"
@@ -202,123 +205,135 @@ void frmMDI::toolbarButtonClick(const QString &toolbar, const QString &key)
 
 namespace {
 
-void fileCommand(frmMDI &mdi, Cmd cmd, QAction *source) { modDocument::RunFileCommand(mdi, cmd, source); }
-void editCommand(frmMDI &mdi, Cmd cmd, QAction *) { modEditing::RunEditCommand(mdi, cmd); }
-void viewCommand(frmMDI &mdi, Cmd cmd, QAction *source) { modView::RunViewCommand(mdi, cmd, source); }
-void toolWindowCommand(frmMDI &mdi, Cmd cmd, QAction *) { ToolWindows::RunCommand(mdi, cmd); }
 void nothing(frmMDI &, Cmd, QAction *) {}
+void togglePart(frmMDI &mdi, Cmd cmd, QAction *source) { modView::TogglePart(mdi, cmd, source); }
 
 } // namespace
 
 using enum Availability;
+using enum frmMDI::Needs;
 
 const frmMDI::CommandRow frmMDI::kCommands[kCommandCount] = {
-    {Cmd::None, Always, nothing},
-    {Cmd::FileNew, Always, [](frmMDI &mdi, Cmd, QAction *) { modDocument::CreateNewDocument(mdi); }},
-    {Cmd::FileOpen, Always, fileCommand},
-    {Cmd::FileClose, Document, fileCommand},
-    {Cmd::FileCloseAll, Document, fileCommand},
-    {Cmd::FileSave, Document, fileCommand},
-    {Cmd::FileSaveAs, Document, fileCommand},
-    {Cmd::FileSaveAll, Document, fileCommand},
-    {Cmd::FileSaveSelectionAs, Selection, fileCommand},
-    {Cmd::FileRevert, Revert, fileCommand},
-    {Cmd::FileManageFiles, Always, [](frmMDI &mdi, Cmd, QAction *) { mdi.showManageFiles(); }},
+    {Cmd::None, Always, Nothing, nothing},
+    {Cmd::FileNew, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { modDocument::CreateNewDocument(mdi); }},
+    {Cmd::FileOpen, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { modDocument::OpenDocument(mdi); }},
+    {Cmd::FileClose, Document, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { mdi.activeDocument()->close(); }},
+    {Cmd::FileCloseAll, Document, OpenDocument,
+     [](frmMDI &mdi, Cmd, QAction *) { modDocument::CloseAllDocuments(mdi); }},
+    {Cmd::FileSave, Document, OpenDocument,
+     [](frmMDI &mdi, Cmd, QAction *) { modDocument::SaveDocument(mdi, mdi.activeDocument()); }},
+    {Cmd::FileSaveAs, Document, OpenDocument,
+     [](frmMDI &mdi, Cmd, QAction *) { modDocument::SaveDocumentAs(mdi, mdi.activeDocument()); }},
+    {Cmd::FileSaveAll, Document, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { modDocument::SaveAllDocuments(mdi); }},
+    {Cmd::FileSaveSelectionAs, Selection, OpenDocument,
+     [](frmMDI &mdi, Cmd, QAction *) { modDocument::SaveSelectionAs(mdi, mdi.activeDocument()); }},
+    {Cmd::FileRevert, Revert, OpenDocument,
+     [](frmMDI &mdi, Cmd, QAction *) { modDocument::RevertDocument(mdi, mdi.activeDocument()); }},
+    {Cmd::FileManageFiles, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { mdi.showManageFiles(); }},
     // Neither set-up needs a document; a cancel, or anything else the dialog meets, ends it silently.
-    {Cmd::FilePageSetup, Always, [](frmMDI &mdi, Cmd, QAction *) {
+    {Cmd::FilePageSetup, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) {
          try {
              mdi.CmDlg->ShowPageSetup();
          } catch (const AppError &) {
          }
      }},
-    {Cmd::FilePrintSetup, Always, [](frmMDI &mdi, Cmd, QAction *) {
+    {Cmd::FilePrintSetup, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) {
          try {
              mdi.CmDlg->ShowPrinter();
          } catch (const AppError &) {
          }
      }},
-    {Cmd::FilePrint, Document, [](frmMDI &mdi, Cmd, QAction *) {
-         if (mdi.requireDocument())
-             modApi::PrintRTF(mdi.activeText(), mdi.currentPrinter(), modApi::PrintMargin, modApi::PrintMargin,
-                              modApi::PrintMargin, modApi::PrintMargin);
+    {Cmd::FilePrint, Document, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) {
+         modApi::PrintRTF(mdi.activeText(), mdi.currentPrinter(), modApi::PrintMargin, modApi::PrintMargin,
+                          modApi::PrintMargin, modApi::PrintMargin);
      }},
-    {Cmd::FileMRUItem, Always, fileCommand},
-    {Cmd::FileExit, Always, [](frmMDI &mdi, Cmd, QAction *) { mdi.close(); }},
-    {Cmd::EditUndo, Undo, editCommand},
-    {Cmd::EditRedo, Manual, editCommand},
-    {Cmd::EditCut, Selection, editCommand},
-    {Cmd::EditCopy, Selection, editCommand},
-    {Cmd::EditPaste, Clipboard, editCommand},
-    {Cmd::EditDelete, Selection, editCommand},
-    {Cmd::EditSelectAll, Document, editCommand},
-    {Cmd::EditMarkClean, Changed, editCommand},
-    {Cmd::SearchFind, Document, [](frmMDI &mdi, Cmd cmd, QAction *) { mdi.runSearchCommand(cmd); }},
-    {Cmd::SearchFindNext, Manual, [](frmMDI &mdi, Cmd cmd, QAction *) { mdi.runSearchCommand(cmd); }},
-    {Cmd::SearchReplace, Document, [](frmMDI &mdi, Cmd cmd, QAction *) { mdi.runSearchCommand(cmd); }},
-    {Cmd::SearchGoTo, Document, [](frmMDI &mdi, Cmd cmd, QAction *) { mdi.runSearchCommand(cmd); }},
-    {Cmd::ViewStatusBar, Always, viewCommand},
-    {Cmd::ViewRuler, Always, viewCommand},
-    {Cmd::ViewFileTree, Always, viewCommand},
-    {Cmd::ViewFullScreen, Document, [](frmMDI &mdi, Cmd, QAction *) { frmFScreen::Enter(mdi); }},
-    {Cmd::ViewToolbarStandard, Always, viewCommand},
-    {Cmd::ViewToolbarFile, Always, viewCommand},
-    {Cmd::ViewToolbarEdit, Always, viewCommand},
-    {Cmd::ViewToolbarFormat, Always, viewCommand},
-    {Cmd::ViewToolbarFont, Always, viewCommand},
-    {Cmd::ViewToolbarWindow, Always, viewCommand},
-    {Cmd::ViewStayOnTop, Always, viewCommand},
-    {Cmd::ViewModeNoWrap, Always, viewCommand},
-    {Cmd::ViewModeWordWrap, Always, viewCommand},
-    {Cmd::ViewModeWysiwyg, Always, viewCommand},
-    {Cmd::ViewDocumentProperties, Document, [](frmMDI &mdi, Cmd cmd, QAction *) { mdi.runInsertCommand(cmd); }},
-    {Cmd::InsertTimeDate, Document, [](frmMDI &mdi, Cmd cmd, QAction *) { mdi.runInsertCommand(cmd); }},
-    {Cmd::InsertPicture, Document, [](frmMDI &mdi, Cmd cmd, QAction *) { mdi.runInsertCommand(cmd); }},
-    {Cmd::InsertTextFile, Document, [](frmMDI &mdi, Cmd cmd, QAction *) { mdi.runInsertCommand(cmd); }},
-    {Cmd::InsertPathAndFile, Document, [](frmMDI &mdi, Cmd cmd, QAction *) { mdi.runInsertCommand(cmd); }},
-    {Cmd::InsertSymbols, Document, [](frmMDI &mdi, Cmd cmd, QAction *) { mdi.runInsertCommand(cmd); }},
-    {Cmd::FormatFont, Document, editCommand},
-    {Cmd::FormatBullet, Document, editCommand},
-    {Cmd::FormatUpper, Document, editCommand},
-    {Cmd::FormatLower, Document, editCommand},
-    {Cmd::FormatNoScript, Always, editCommand},
-    {Cmd::FormatSuperScript, Always, editCommand},
-    {Cmd::FormatSubScript, Always, editCommand},
-    {Cmd::FormatIndent, Document, editCommand},
-    {Cmd::FormatOutdent, Document, editCommand},
-    {Cmd::ToolsOptions, Always, toolWindowCommand},
-    {Cmd::WindowNewWindow, Always, [](frmMDI &mdi, Cmd, QAction *) { modDocument::CreateNewDocument(mdi); }},
-    {Cmd::WindowCascade, Always, [](frmMDI &mdi, Cmd, QAction *) { mdi.m_mdiArea->cascadeSubWindows(); }},
-    {Cmd::WindowTileHorizontal, Always, [](frmMDI &mdi, Cmd, QAction *) { mdi.tileHorizontal(); }},
-    {Cmd::WindowTileVertical, Always, [](frmMDI &mdi, Cmd, QAction *) { mdi.tileVertical(); }},
-    {Cmd::WindowArrangeIcons, Always, [](frmMDI &mdi, Cmd, QAction *) { mdi.arrangeIcons(); }},
-    {Cmd::WindowMinimizeAll, Always, [](frmMDI &mdi, Cmd, QAction *) {
-         if (mdi.requireDocument())
-             mdi.setAllWindowsState(true);
-     }},
-    {Cmd::WindowRestoreAll, Always, [](frmMDI &mdi, Cmd, QAction *) {
-         if (mdi.requireDocument())
-             mdi.setAllWindowsState(false);
-     }},
-    {Cmd::HelpContents, Always, toolWindowCommand},
-    {Cmd::HelpIndex, Always, toolWindowCommand},
-    {Cmd::HelpSearch, Always, toolWindowCommand},
-    {Cmd::HelpTipOfTheDay, Always, toolWindowCommand},
-    {Cmd::HelpAbout, Always, toolWindowCommand},
-    {Cmd::PopCaseUpper, Always, editCommand},
-    {Cmd::PopCaseLower, Always, editCommand},
-    {Cmd::ToggleWordWrap, Document, viewCommand},
-    {Cmd::ToggleBold, Document, editCommand},
-    {Cmd::ToggleItalic, Document, editCommand},
-    {Cmd::ToggleUnderline, Document, editCommand},
-    {Cmd::ToggleStrikeThru, Document, editCommand},
-    {Cmd::AlignLeft, Document, editCommand},
-    {Cmd::AlignCenter, Document, editCommand},
-    {Cmd::AlignRight, Document, editCommand},
+    {Cmd::FileMRUItem, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *source) { modMRU::OpenMRUItem(mdi, source); }},
+    {Cmd::FileExit, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { mdi.close(); }},
+    {Cmd::EditUndo, Undo, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { mdi.activeText()->Undo(); }},
+    {Cmd::EditRedo, Manual, Nothing, [](frmMDI &mdi, Cmd, QAction *) { modEditing::Redo(mdi); }},
+    {Cmd::EditCut, Selection, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { mdi.activeText()->Cut(); }},
+    {Cmd::EditCopy, Selection, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { mdi.activeText()->Copy(); }},
+    {Cmd::EditPaste, Clipboard, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { mdi.activeText()->Paste(); }},
+    {Cmd::EditDelete, Selection, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { mdi.activeText()->Clear(); }},
+    {Cmd::EditSelectAll, Document, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { modEditing::SelectAll(mdi); }},
+    {Cmd::EditMarkClean, Changed, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { modEditing::MarkClean(mdi); }},
+    {Cmd::SearchFind, Document, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { mdi.showFind(); }},
+    {Cmd::SearchFindNext, Manual, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { mdi.findNext(); }},
+    {Cmd::SearchReplace, Document, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { mdi.showReplace(); }},
+    {Cmd::SearchGoTo, Document, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { mdi.showGoTo(); }},
+    {Cmd::ViewStatusBar, Always, Nothing, togglePart},
+    {Cmd::ViewRuler, Always, Nothing, togglePart},
+    {Cmd::ViewFileTree, Always, Nothing, togglePart},
+    {Cmd::ViewFullScreen, Document, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { frmFScreen::Enter(mdi); }},
+    {Cmd::ViewToolbarStandard, Always, Nothing, togglePart},
+    {Cmd::ViewToolbarFile, Always, Nothing, togglePart},
+    {Cmd::ViewToolbarEdit, Always, Nothing, togglePart},
+    {Cmd::ViewToolbarFormat, Always, Nothing, togglePart},
+    {Cmd::ViewToolbarFont, Always, Nothing, togglePart},
+    {Cmd::ViewToolbarWindow, Always, Nothing, togglePart},
+    {Cmd::ViewStayOnTop, Always, Nothing,
+     [](frmMDI &mdi, Cmd, QAction *source) { modView::ToggleStayOnTop(mdi, source); }},
+    // Without a document a view mode puts its mark back before it says so: it guards itself.
+    {Cmd::ViewModeNoWrap, Always, Nothing,
+     [](frmMDI &mdi, Cmd, QAction *source) { modView::SetViewMode(mdi, 0, source); }},
+    {Cmd::ViewModeWordWrap, Always, Nothing,
+     [](frmMDI &mdi, Cmd, QAction *source) { modView::SetViewMode(mdi, 1, source); }},
+    {Cmd::ViewModeWysiwyg, Always, Nothing,
+     [](frmMDI &mdi, Cmd, QAction *source) { modView::SetViewMode(mdi, 2, source); }},
+    {Cmd::ViewDocumentProperties, Document, OpenDocument,
+     [](frmMDI &mdi, Cmd, QAction *) { mdi.showDocumentProperties(); }},
+    {Cmd::InsertTimeDate, Document, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { mdi.showTimeDate(); }},
+    {Cmd::InsertPicture, Document, OpenDocument,
+     [](frmMDI &mdi, Cmd, QAction *) { modInsert::InsertPicture(&mdi, mdi, *mdi.CmDlg); }},
+    {Cmd::InsertTextFile, Document, OpenDocument,
+     [](frmMDI &mdi, Cmd, QAction *) { modInsert::InsertTextFile(&mdi, mdi, *mdi.CmDlg, *mdi.rtfTemp); }},
+    {Cmd::InsertPathAndFile, Document, OpenDocument,
+     [](frmMDI &mdi, Cmd, QAction *) { modInsert::InsertPathAndFile(mdi); }},
+    {Cmd::InsertSymbols, Document, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { mdi.showSymbols(); }},
+    {Cmd::FormatFont, Document, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { modEditing::FormatFont(mdi); }},
+    {Cmd::FormatBullet, Document, Nothing, [](frmMDI &mdi, Cmd, QAction *) { modEditing::ToggleBullet(mdi); }},
+    {Cmd::FormatUpper, Document, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { modEditing::ChangeCase(mdi, true); }},
+    {Cmd::FormatLower, Document, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { modEditing::ChangeCase(mdi, false); }},
+    {Cmd::FormatNoScript, Always, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { modEditing::SetCharOffset(mdi, 0); }},
+    {Cmd::FormatSuperScript, Always, OpenDocument,
+     [](frmMDI &mdi, Cmd, QAction *) { modEditing::SetCharOffset(mdi, RichTextBox::DefaultCharOffset); }},
+    {Cmd::FormatSubScript, Always, OpenDocument,
+     [](frmMDI &mdi, Cmd, QAction *) { modEditing::SetCharOffset(mdi, -RichTextBox::DefaultCharOffset); }},
+    {Cmd::FormatIndent, Document, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { modEditing::Indent(mdi, +1); }},
+    {Cmd::FormatOutdent, Document, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { modEditing::Indent(mdi, -1); }},
+    {Cmd::ToolsOptions, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { ToolWindows::ShowOptions(mdi); }},
+    {Cmd::WindowNewWindow, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { modDocument::CreateNewDocument(mdi); }},
+    {Cmd::WindowCascade, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { mdi.m_mdiArea->cascadeSubWindows(); }},
+    {Cmd::WindowTileHorizontal, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { mdi.tileHorizontal(); }},
+    {Cmd::WindowTileVertical, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { mdi.tileVertical(); }},
+    {Cmd::WindowArrangeIcons, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { mdi.arrangeIcons(); }},
+    {Cmd::WindowMinimizeAll, Always, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { mdi.setAllWindowsState(true); }},
+    {Cmd::WindowRestoreAll, Always, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { mdi.setAllWindowsState(false); }},
+    {Cmd::HelpContents, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { ShowHelpContents(&mdi); }},
+    {Cmd::HelpIndex, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { ShowHelpIndex(&mdi); }},
+    {Cmd::HelpSearch, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { ShowHelpSearch(&mdi); }},
+    {Cmd::HelpTipOfTheDay, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { ToolWindows::ShowTip(mdi); }},
+    {Cmd::HelpAbout, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { ToolWindows::ShowAbout(mdi); }},
+    {Cmd::PopCaseUpper, Always, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { modEditing::ChangeCase(mdi, true); }},
+    {Cmd::PopCaseLower, Always, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { modEditing::ChangeCase(mdi, false); }},
+    {Cmd::ToggleWordWrap, Document, Nothing,
+     [](frmMDI &mdi, Cmd, QAction *source) { modView::ToggleWordWrap(mdi, source); }},
+    // The format buttons do nothing without a document.
+    {Cmd::ToggleBold, Document, Nothing, [](frmMDI &mdi, Cmd, QAction *) { modEditing::ToggleBold(mdi); }},
+    {Cmd::ToggleItalic, Document, Nothing, [](frmMDI &mdi, Cmd, QAction *) { modEditing::ToggleItalic(mdi); }},
+    {Cmd::ToggleUnderline, Document, Nothing, [](frmMDI &mdi, Cmd, QAction *) { modEditing::ToggleUnderline(mdi); }},
+    {Cmd::ToggleStrikeThru, Document, Nothing, [](frmMDI &mdi, Cmd, QAction *) { modEditing::ToggleStrikeThru(mdi); }},
+    {Cmd::AlignLeft, Document, Nothing, [](frmMDI &mdi, Cmd, QAction *) { modEditing::AlignLeft(mdi); }},
+    {Cmd::AlignCenter, Document, Nothing, [](frmMDI &mdi, Cmd, QAction *) { modEditing::AlignCenter(mdi); }},
+    {Cmd::AlignRight, Document, Nothing, [](frmMDI &mdi, Cmd, QAction *) { modEditing::AlignRight(mdi); }},
 };
 
 void frmMDI::runCommand(Cmd cmd, QAction *source)
 {
-    commandRow(cmd).run(*this, cmd, source);
+    const CommandRow &row = commandRow(cmd);
+    if (row.needs == Needs::OpenDocument && !requireDocument())
+        return;
+    row.run(*this, cmd, source);
 }
 
 namespace {

@@ -17,31 +17,29 @@ frmFind *frmMDI::loadFind()
     return m_find;
 }
 
-void frmMDI::runSearchCommand(Cmd cmd)
+void frmMDI::showFind()
 {
-    if (!requireDocument())
-        return;
-    switch (cmd) {
-    case Cmd::SearchFind:
-        loadFind()->show();
-        m_find->activateWindow();
-        break;
-    case Cmd::SearchReplace:
-        loadFind()->ShowReplaceMode();
-        m_find->show();
-        m_find->activateWindow();
-        break;
-    case Cmd::SearchFindNext:
-        // A closed dialog is loaded hidden: its options off, the selection as its text.
-        loadFind()->FindNextCommand();
-        break;
-    case Cmd::SearchGoTo:
-        if (!m_goTo)
-            m_goTo = new frmGoTo(this, *this);
-        m_goTo->show();
-        m_goTo->activateWindow();
-        break;
-    default:
-        break;
-    }
+    loadFind()->show();
+    m_find->activateWindow();
+}
+
+void frmMDI::showReplace()
+{
+    loadFind()->ShowReplaceMode();
+    m_find->show();
+    m_find->activateWindow();
+}
+
+void frmMDI::findNext()
+{
+    // A closed dialog is loaded hidden: its options off, the selection as its text.
+    loadFind()->FindNextCommand();
+}
+
+void frmMDI::showGoTo()
+{
+    if (!m_goTo)
+        m_goTo = new frmGoTo(this, *this);
+    m_goTo->show();
+    m_goTo->activateWindow();
 }

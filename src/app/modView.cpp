@@ -49,7 +49,9 @@ constexpr Toggle kToggles[] = {
     {Cmd::ViewToolbarWindow, "mnuViewToolbarWindow", "Window Toolbar", 6},
 };
 
-void setViewMode(frmMDI &mdi, int mode, QAction *source)
+} // namespace
+
+void SetViewMode(frmMDI &mdi, int mode, QAction *source)
 {
     QAction *item = mdi.action(QStringLiteral("mnuViewMode%1").arg(mode).toLatin1().constData());
     if (!mdi.activeDocument()) {
@@ -65,8 +67,6 @@ void setViewMode(frmMDI &mdi, int mode, QAction *source)
     item->setChecked(true);
     store(QStringLiteral("ViewMode"), QLatin1Char(' ') + QString::number(mode));
 }
-
-} // namespace
 
 void showPart(frmMDI &mdi, Cmd cmd, bool visible)
 {
@@ -87,42 +87,34 @@ void showPart(frmMDI &mdi, Cmd cmd, bool visible)
     }
 }
 
-void RunViewCommand(frmMDI &mdi, Cmd cmd, QAction *source)
+void TogglePart(frmMDI &mdi, Cmd part, QAction *source)
 {
     for (const Toggle &t : kToggles) {
-        if (t.cmd != cmd)
+        if (t.cmd != part)
             continue;
         const bool on = flip(mdi.action(t.item), source);
-        showPart(mdi, cmd, on);
+        showPart(mdi, part, on);
         store(QLatin1String(t.setting), on ? QStringLiteral("True") : QStringLiteral("False"));
         return;
     }
-    switch (cmd) {
-    case Cmd::ViewStayOnTop:
-        if (flip(mdi.action("mnuViewStayonTop"), source)) {
-            modApi::SetTopMost(&mdi);
-            store(QStringLiteral("Stay On Top"), QStringLiteral("1"));
-        } else {
-            modApi::SetNotTopMost(&mdi);
-            store(QStringLiteral("Stay On Top"), QStringLiteral("0"));
-        }
-        break;
-    case Cmd::ViewModeNoWrap:
-        setViewMode(mdi, 0, source);
-        break;
-    case Cmd::ViewModeWordWrap:
-        setViewMode(mdi, 1, source);
-        break;
-    case Cmd::ViewModeWysiwyg:
-        setViewMode(mdi, 2, source);
-        break;
-    case Cmd::ToggleWordWrap:
-        // A two-state button: it changes its pressed state itself; neither the menu nor the setting follow.
-        modApi::SetViewMode(mdi.activeText(), mdi.currentPrinter(), flip(mdi.button("tbrStandard", "WordWrap"), source) ? 1 : 0);
-        break;
-    default:
-        break;
+}
+
+void ToggleStayOnTop(frmMDI &mdi, QAction *source)
+{
+    if (flip(mdi.action("mnuViewStayonTop"), source)) {
+        modApi::SetTopMost(&mdi);
+        store(QStringLiteral("Stay On Top"), QStringLiteral("1"));
+    } else {
+        modApi::SetNotTopMost(&mdi);
+        store(QStringLiteral("Stay On Top"), QStringLiteral("0"));
     }
+}
+
+void ToggleWordWrap(frmMDI &mdi, QAction *source)
+{
+    // A two-state button: it changes its pressed state itself; neither the menu nor the setting follow.
+    const bool wrap = flip(mdi.button("tbrStandard", "WordWrap"), source);
+    modApi::SetViewMode(mdi.activeText(), mdi.currentPrinter(), wrap ? 1 : 0);
 }
 
 } // namespace modView

@@ -27,7 +27,7 @@ DocumentRecovery::DocumentRecovery(frmDocument &doc, std::shared_ptr<RecoveryJou
     connect(&m_steps, &QTimer::timeout, this, &DocumentRecovery::step);
     // The window sets its flag on the same signal first.
     connect(doc.rtfText, &RichTextBox::Change, this, &DocumentRecovery::changed);
-    doc.bChanged.setListener([this](bool changed) {
+    connect(&doc, &frmDocument::modifiedChanged, this, [this](bool changed) {
         if (changed)
             m_idle.start(m_journal->idleMilliseconds());
         else

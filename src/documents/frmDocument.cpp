@@ -62,7 +62,9 @@ frmDocument::frmDocument(DocumentHost &mdi) : QMdiSubWindow(nullptr), m_mdi(mdi)
     connect(rtfText, &RichTextBox::MouseDown, this, [this](Qt::MouseButton button, const QPoint &globalPos) {
         if (button == Qt::RightButton && m_mdi.popupMenu())
             m_mdi.popupMenu()->popup(globalPos);
-        modGeneral::RefreshCommandState(m_mdi);
+        // A press that moved the caret has refreshed through the selection change already.
+        if (!m_pressRefreshed)
+            modGeneral::RefreshCommandState(m_mdi);
     });
     rtfText->installEventFilter(this);
     rtfText->viewport()->installEventFilter(this);
@@ -88,6 +90,20 @@ frmDocument::frmDocument(DocumentHost &mdi) : QMdiSubWindow(nullptr), m_mdi(mdi)
                          .trimmed()
                          .toInt();
     modGeneral::EnableAll(m_mdi);
+}
+
+ModifiedFlag &ModifiedFlag::operator=(bool changed)
+{
+    m_doc.setChanged(changed);
+    return *this;
+}
+
+void frmDocument::setChanged(bool changed)
+{
+    if (bChanged.m_changed == changed)
+        return;
+    bChanged.m_changed = changed;
+    Q_EMIT modifiedChanged(changed);
 }
 
 void frmDocument::setCaption(const QString &caption)
@@ -189,12 +205,14 @@ void frmDocument::showOverwrite()
 
 void frmDocument::afterKeyOrSelection()
 {
-    // A typed character fires both the selection change and the key press: one refresh serves both.
+    // A typed character fires both the selection change and the key press: one refresh serves both. The
+    // modified flag is not looked at here: its change refreshes through modifiedChanged.
     const QTextCursor cursor = rtfText->textCursor();
-    const Seen now{rtfText->document()->revision(), cursor.position(), cursor.anchor(), bChanged};
+    const Seen now{rtfText->document()->revision(), cursor.position(), cursor.anchor()};
     if (now == m_seen)
         return;
     m_seen = now;
+    m_pressRefreshed = true;
     modGeneral::RefreshCommandState(m_mdi);
     ShowLineNumber();
     ShowLineCount();
@@ -257,6 +275,10 @@ bool frmDocument::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         if (watched == rtfText)
             showOverwrite();
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched == rtfText->viewport())
+            m_pressRefreshed = false;
         break;
     // Files dragged onto the text open in windows of their own, as when dropped on the main window.
     case QEvent::DragEnter:

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "FileIO.h"
-#include "ChangedFlag.h"
 
 #include <QList>
 #include <QMdiSubWindow>
@@ -11,6 +10,24 @@
 class RichTextBox;
 class DocumentHost;
 class DocumentWatcher;
+class frmDocument;
+
+// A document's modified flag: read and written as a bool (doc->bChanged = true), while every write goes
+// through frmDocument::setChanged, which announces a new value.
+class ModifiedFlag
+{
+public:
+    explicit ModifiedFlag(frmDocument &doc) : m_doc(doc) {}
+    ModifiedFlag(const ModifiedFlag &) = delete;
+    ModifiedFlag &operator=(const ModifiedFlag &other) { return *this = bool(other); }
+    ModifiedFlag &operator=(bool changed);
+    operator bool() const { return m_changed; }
+
+private:
+    friend class frmDocument;
+    frmDocument &m_doc;
+    bool m_changed = false;
+};
 
 // One open document: a child window of the main window holding one rich text control. Its caption is
 // its identity: the file's full path, or "Document " and a number while it has never been saved.
@@ -23,7 +40,8 @@ public:
     ~frmDocument() override;
 
     RichTextBox *rtfText;
-    ChangedFlag bChanged;
+    ModifiedFlag bChanged{*this};
+    void setChanged(bool changed);
 
     QString caption() const { return windowTitle(); }
     void setCaption(const QString &caption);
@@ -51,6 +69,8 @@ public:
     void setToldAbout(const FileIO::FileStamp &disk) { m_toldAbout = disk; }
 
 Q_SIGNALS:
+    // The modified flag took the other value; the main window refreshes the commands that follow it.
+    void modifiedChanged(bool changed);
     void lineNumberChanged(const QString &text);
     void lineCountChanged(const QString &text);
     void overwriteChanged(bool overwrite);
@@ -83,7 +103,8 @@ private:
         int revision = -1;
         int position = -1;
         int anchor = -1;
-        bool changed = false;
         bool operator==(const Seen &) const = default;
     } m_seen;
+    // Whether the mouse press under way has refreshed the command state yet.
+    bool m_pressRefreshed = false;
 };

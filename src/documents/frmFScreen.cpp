@@ -5,7 +5,6 @@
 #include "ReportError.h"
 #include "RichTextBox.h"
 #include "frmDocument.h"
-#include "frmMsgBox.h"
 #include "modApi.h"
 #include "modDocument.h"
 
@@ -23,10 +22,8 @@
 void frmFScreen::Enter(DocumentHost &mdi)
 {
     frmDocument *doc = mdi.activeDocument();
-    if (!doc) {
-        ShowMessageBox(mdi.hostWidget(), QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
+    if (!doc)
         return;
-    }
     RunReported(mdi.hostWidget(), QStringLiteral("frmMDI\\mnuViewFullScreen_Click"), [&] {
         // The document keeps its whole content selected, as Select All leaves it.
         doc->rtfText->selectAll();

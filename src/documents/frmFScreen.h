@@ -21,8 +21,8 @@ class frmFScreen : public QWidget
     Q_OBJECT
 
 public:
-    // View > Full Screen: enters the mode for the active document (the no-document guard first). A failure
-    // is reported under "frmMDI\mnuViewFullScreen_Click".
+    // View > Full Screen: enters the mode for the active document, if there is one. A failure is reported
+    // under "frmMDI\mnuViewFullScreen_Click".
     static void Enter(DocumentHost &mdi);
 
     RichTextBox *FSRTB;

@@ -349,62 +349,15 @@ frmDocument *frontDocument(DocumentHost &mdi)
     return nullptr;
 }
 
-// The guard of the commands that need a document.
-bool requireDocument(DocumentHost &mdi)
-{
-    if (mdi.activeDocument())
-        return true;
-    ShowMessageBox(mdi.hostWidget(), QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
-    return false;
-}
-
 } // namespace
 
-void RunFileCommand(DocumentHost &mdi, Cmd cmd, QAction *source)
+void CloseAllDocuments(DocumentHost &mdi)
 {
-    switch (cmd) {
-    case Cmd::FileOpen:
-        OpenDocument(mdi);
-        break;
-    case Cmd::FileClose:
-        if (requireDocument(mdi))
-            mdi.activeDocument()->close();
-        break;
-    case Cmd::FileCloseAll:
-        // The active window each time, so the prompts come in the order the user sees the windows; the
-        // first Cancel ends Close All.
-        if (requireDocument(mdi)) {
-            while (frmDocument *doc = frontDocument(mdi))
-                if (!doc->close())
-                    break;
-        }
-        break;
-    case Cmd::FileSave:
-        if (requireDocument(mdi))
-            SaveDocument(mdi, mdi.activeDocument());
-        break;
-    case Cmd::FileSaveAs:
-        if (requireDocument(mdi))
-            SaveDocumentAs(mdi, mdi.activeDocument());
-        break;
-    case Cmd::FileSaveAll:
-        if (requireDocument(mdi))
-            SaveAllDocuments(mdi);
-        break;
-    case Cmd::FileSaveSelectionAs:
-        if (requireDocument(mdi))
-            SaveSelectionAs(mdi, mdi.activeDocument());
-        break;
-    case Cmd::FileRevert:
-        if (requireDocument(mdi))
-            RevertDocument(mdi, mdi.activeDocument());
-        break;
-    case Cmd::FileMRUItem:
-        modMRU::OpenMRUItem(mdi, source);
-        break;
-    default:
-        break;
-    }
+    // The active window each time, so the prompts come in the order the user sees the windows; the first
+    // Cancel ends Close All.
+    while (frmDocument *doc = frontDocument(mdi))
+        if (!doc->close())
+            break;
 }
 
 } // namespace modDocument

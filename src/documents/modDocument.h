@@ -4,15 +4,7 @@ class DocumentHost;
 class frmDocument;
 class QString;
 
-#include "Commands.h"
-
-class QAction;
-
 namespace modDocument {
-
-// The file commands of the File menu and the toolbars (Open, Close, Close All, Save, Save As, Save All,
-// Save Selection As, Revert, a recent file); source is the menu item or button that ran it.
-void RunFileCommand(DocumentHost &mdi, Cmd cmd, QAction *source);
 
 // Creates, numbers and shows a new document window; on return it is the active child.
 frmDocument *CreateNewDocument(DocumentHost &mdi);
@@ -30,6 +22,9 @@ bool SaveDocumentAs(DocumentHost &mdi, frmDocument *doc);
 
 // Saves every changed document and closes the windows, until none is left or a save does not happen.
 void SaveAllDocuments(DocumentHost &mdi);
+
+// Closes every document window, each through its close prompt, until none is left or one stays open.
+void CloseAllDocuments(DocumentHost &mdi);
 
 // Asks for a name and saves the document's selection there, with its formatting.
 void SaveSelectionAs(DocumentHost &mdi, frmDocument *doc);

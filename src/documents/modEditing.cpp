@@ -26,15 +26,6 @@ namespace modEditing {
 
 namespace {
 
-// The no-document guard of the menu commands.
-frmDocument *requireDocument(DocumentHost &mdi)
-{
-    if (frmDocument *doc = mdi.activeDocument())
-        return doc;
-    ShowMessageBox(mdi.hostWidget(), QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
-    return nullptr;
-}
-
 RichTextBox *activeText(DocumentHost &mdi)
 {
     return mdi.activeText();
@@ -77,9 +68,11 @@ void align(DocumentHost &mdi, int alignment)
     text->setFocus();
 }
 
-void changeCase(DocumentHost &mdi, bool upper)
+} // namespace
+
+void ChangeCase(DocumentHost &mdi, bool upper)
 {
-    frmDocument *doc = requireDocument(mdi);
+    frmDocument *doc = mdi.activeDocument();
     if (!doc || doc->rtfText->SelLength() == 0)
         return;
     const QString selected = doc->rtfText->SelText();
@@ -87,22 +80,26 @@ void changeCase(DocumentHost &mdi, bool upper)
     doc->rtfText->setSelText(upper ? locale.toUpper(selected) : locale.toLower(selected));
 }
 
-void setCharOffset(DocumentHost &mdi, int twips)
+void SetCharOffset(DocumentHost &mdi, int twips)
 {
-    if (frmDocument *doc = requireDocument(mdi))
+    if (frmDocument *doc = mdi.activeDocument())
         doc->rtfText->setSelCharOffset(twips);
 }
+
+namespace {
 
 int steppedIndent(int twips, int direction)
 {
     return std::max(0, int(std::lround(twips + direction * IndentStepTwips)));
 }
 
+} // namespace
+
 // One step in or out, never below zero. Paragraphs with different indents each move by a step of their
 // own, so a mixed selection keeps its shape.
-void indent(DocumentHost &mdi, int direction)
+void Indent(DocumentHost &mdi, int direction)
 {
-    frmDocument *doc = requireDocument(mdi);
+    frmDocument *doc = mdi.activeDocument();
     if (!doc)
         return;
     RichTextBox *text = doc->rtfText;
@@ -132,9 +129,9 @@ void indent(DocumentHost &mdi, int direction)
 }
 
 // The dialog starts from its own font, not the selection's; its choice goes onto the selection whole.
-void formatFont(DocumentHost &mdi)
+void FormatFont(DocumentHost &mdi)
 {
-    frmDocument *doc = requireDocument(mdi);
+    frmDocument *doc = mdi.activeDocument();
     if (!doc)
         return;
     RunReported(mdi.hostWidget(), QStringLiteral("frmMDI/mnuFormatFont_click"), [&] {
@@ -159,22 +156,30 @@ void formatFont(DocumentHost &mdi)
     });
 }
 
-void selectAll(DocumentHost &mdi)
+void SelectAll(DocumentHost &mdi)
 {
-    if (frmDocument *doc = requireDocument(mdi)) {
+    if (frmDocument *doc = mdi.activeDocument()) {
         doc->rtfText->setSelStart(0);
         doc->rtfText->setSelLength(doc->rtfText->TextLength());
     }
 }
 
-void markClean(DocumentHost &mdi)
+void MarkClean(DocumentHost &mdi)
 {
-    if (frmDocument *doc = requireDocument(mdi)) {
+    if (frmDocument *doc = mdi.activeDocument()) {
         doc->bChanged = false;
         if (QAction *item = mdi.action("mnuEditMarkClean"))
             item->setEnabled(false);
     }
 }
+
+void Redo(DocumentHost &mdi)
+{
+    ShowMessageBox(mdi.hostWidget(), QStringLiteral("This function has not been implanted yet!"),
+                   QStringLiteral("Quillora"), 1, -1);
+}
+
+namespace {
 
 // The menu items of the menu bar with a shortcut, searched on every key the document is offered.
 QAction *enabledMenuShortcut(const QMenu *menu, const QKeySequence &key)
@@ -275,94 +280,6 @@ void AlignRight(DocumentHost &mdi)
 void AttachDocument(DocumentHost &mdi, frmDocument &doc)
 {
     doc.rtfText->installEventFilter(new ShortcutPrecedence(mdi, doc.rtfText));
-}
-
-void RunEditCommand(DocumentHost &mdi, Cmd cmd)
-{
-    switch (cmd) {
-    case Cmd::EditUndo:
-        if (frmDocument *doc = requireDocument(mdi))
-            doc->rtfText->Undo();
-        break;
-    case Cmd::EditRedo:
-        ShowMessageBox(mdi.hostWidget(), QStringLiteral("This function has not been implanted yet!"), QStringLiteral("Quillora"),
-                       1, -1);
-        break;
-    case Cmd::EditCut:
-        if (frmDocument *doc = requireDocument(mdi))
-            doc->rtfText->Cut();
-        break;
-    case Cmd::EditCopy:
-        if (frmDocument *doc = requireDocument(mdi))
-            doc->rtfText->Copy();
-        break;
-    case Cmd::EditPaste:
-        if (frmDocument *doc = requireDocument(mdi))
-            doc->rtfText->Paste();
-        break;
-    case Cmd::EditDelete:
-        if (frmDocument *doc = requireDocument(mdi))
-            doc->rtfText->Clear();
-        break;
-    case Cmd::EditSelectAll:
-        selectAll(mdi);
-        break;
-    case Cmd::EditMarkClean:
-        markClean(mdi);
-        break;
-    case Cmd::FormatFont:
-        formatFont(mdi);
-        break;
-    case Cmd::FormatBullet:
-        ToggleBullet(mdi);
-        break;
-    case Cmd::FormatUpper:
-    case Cmd::PopCaseUpper:
-        changeCase(mdi, true);
-        break;
-    case Cmd::FormatLower:
-    case Cmd::PopCaseLower:
-        changeCase(mdi, false);
-        break;
-    case Cmd::FormatNoScript:
-        setCharOffset(mdi, 0);
-        break;
-    case Cmd::FormatSuperScript:
-        setCharOffset(mdi, RichTextBox::DefaultCharOffset);
-        break;
-    case Cmd::FormatSubScript:
-        setCharOffset(mdi, -RichTextBox::DefaultCharOffset);
-        break;
-    case Cmd::FormatIndent:
-        indent(mdi, +1);
-        break;
-    case Cmd::FormatOutdent:
-        indent(mdi, -1);
-        break;
-    case Cmd::ToggleBold:
-        ToggleBold(mdi);
-        break;
-    case Cmd::ToggleItalic:
-        ToggleItalic(mdi);
-        break;
-    case Cmd::ToggleUnderline:
-        ToggleUnderline(mdi);
-        break;
-    case Cmd::ToggleStrikeThru:
-        ToggleStrikeThru(mdi);
-        break;
-    case Cmd::AlignLeft:
-        AlignLeft(mdi);
-        break;
-    case Cmd::AlignCenter:
-        AlignCenter(mdi);
-        break;
-    case Cmd::AlignRight:
-        AlignRight(mdi);
-        break;
-    default:
-        break;
-    }
 }
 
 } // namespace modEditing

@@ -5,10 +5,24 @@
 class frmDocument;
 class DocumentHost;
 
-// The Edit and Format menus, the popup menu and the format buttons, acting on the active document.
+// The Edit and Format menus, the popup menu and the format buttons, acting on the active document. The
+// command table says "No open documents !" before a menu command runs without one; on their own the
+// routines then do nothing.
 namespace modEditing {
 
-void RunEditCommand(DocumentHost &mdi, Cmd cmd);
+void SelectAll(DocumentHost &mdi);
+// Clears the modified flag without saving; Mark Clean disables itself.
+void MarkClean(DocumentHost &mdi);
+// Redo is not implemented: it says so.
+void Redo(DocumentHost &mdi);
+// The font dialog, started from its own font; its choice goes onto the selection whole.
+void FormatFont(DocumentHost &mdi);
+// The selection in the locale's upper or lower case.
+void ChangeCase(DocumentHost &mdi, bool upper);
+// Baseline offset of the selection in twips: 0, or DefaultCharOffset up or down.
+void SetCharOffset(DocumentHost &mdi, int twips);
+// One indentation step in (+1) or out (-1) for each selected paragraph, never below zero.
+void Indent(DocumentHost &mdi, int direction);
 
 // Format toolbar routines: each changes the selection of the active document and presses or releases
 // its buttons to show what it just set. Without an active document they do nothing.

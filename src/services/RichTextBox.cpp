@@ -1019,6 +1019,9 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
 void RichTextBox::mousePressEvent(QMouseEvent *event)
 {
     QTextEdit::mousePressEvent(event);
+    // The text control leaves the buttons other than the left one unhandled; MouseDown handles them
+    // (the document's popup), so no window behind the text takes the press as well.
+    event->accept();
     Q_EMIT MouseDown(event->button(), event->globalPosition().toPoint());
 }
 

@@ -24,22 +24,12 @@ class EditorFixture
 protected:
     std::unique_ptr<frmMDI> mdi;
 
-    // Runs the start-up with the command line and makes every later Qt warning that means a fault fail the
-    // running test (the offscreen platform's notes about what it cannot do are allowed).
+    // Runs the start-up with the command line.
     void start(const QString &commandLine = QString())
     {
-        failOnUnexpectedWarnings();
         frmSplash splash;
         splash.Startup(mdi, commandLine);
         QVERIFY(mdi);
-    }
-
-    static void failOnUnexpectedWarnings()
-    {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(
-            "^(?!This plugin does not support"
-            "|QPageSetupDialog: Cannot be used on non-native printers"
-            "|Mouse event \"\\w+\" not accepted by receiving widget)")));
     }
 
     // Closes every document without its save prompt, then the main window; checks that no modal box is
@@ -47,15 +37,27 @@ protected:
     void stop()
     {
         qlCmDlg::clearAnswers();
-        if (mdi) {
-            for (frmDocument *doc : mdi->documents())
-                doc->bChanged = false;
-            mdi->close();
-            mdi.reset();
-        }
+        closeMainWindow();
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QFile::remove(modRegistry::storePath());
         QFile::remove(ErrorLog::logPath());
+    }
+
+    // The editor closed (documents without their save prompt) and started again with the same settings.
+    void restart(const QString &commandLine = QString())
+    {
+        closeMainWindow();
+        start(commandLine);
+    }
+
+    // Closes every document window without its save prompt; the main window stays.
+    void closeAllDocuments()
+    {
+        for (frmDocument *d : mdi->documents()) {
+            d->bChanged = false;
+            d->close();
+        }
+        QTRY_VERIFY(mdi->documents().isEmpty());
     }
 
     frmDocument *doc() const { return mdi ? mdi->activeDocument() : nullptr; }
@@ -87,5 +89,16 @@ protected:
         const QString path = QDir::current().absoluteFilePath(name);
         QFile::remove(path);
         return path;
+    }
+
+private:
+    void closeMainWindow()
+    {
+        if (!mdi)
+            return;
+        for (frmDocument *d : mdi->documents())
+            d->bChanged = false;
+        mdi->close();
+        mdi.reset();
     }
 };

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <source_location>
 
 // A check inside a step: a failure is recorded at its line, and the driver then closes the modal widget
 // so the test goes on to fail instead of waiting for a box nobody answers.
@@ -26,8 +28,9 @@
 
 // Works the next modal boxes and dialogs through their own widgets, in order. Each step is offered the
 // active modal widget from a timer until it says it acted (returns true); the next step then waits for a
-// different widget. A step that cannot act within ten seconds, or a check that fails inside a step, closes
-// the modal widget, so a broken test fails at its line instead of hanging.
+// different widget. A step that cannot act within ten seconds fails the test at the line that added it,
+// and it, like a check that fails inside a step, closes the modal widget, so a broken test fails instead
+// of hanging.
 class ModalDriver
 {
 public:
@@ -38,6 +41,7 @@ public:
     {
         QString title;
         QString text;
+        bool critical = false; // the error icon rather than the question or notice one
     };
 
     ModalDriver() : m_state(std::make_shared<State>())
@@ -46,23 +50,25 @@ public:
         schedule(m_state);
     }
     // Answers the next message boxes with the buttons named (cmdYes, cmdNo, cmdCancel, cmdOk), in order.
-    explicit ModalDriver(const QStringList &buttons) : ModalDriver()
+    explicit ModalDriver(const QStringList &buttons,
+                         std::source_location where = std::source_location::current())
+        : ModalDriver()
     {
         for (const QString &name : buttons)
-            press(name);
+            press(name, where);
     }
     ~ModalDriver() { m_state->alive = false; }
     ModalDriver(const ModalDriver &) = delete;
     ModalDriver &operator=(const ModalDriver &) = delete;
 
-    ModalDriver &then(Step step)
+    ModalDriver &then(Step step, std::source_location where = std::source_location::current())
     {
-        m_state->steps.push_back(std::move(step));
+        m_state->steps.push_back({std::move(step), where});
         return *this;
     }
 
     // Presses the named visible button of the next box and records its title and text.
-    ModalDriver &press(const QString &buttonName)
+    ModalDriver &press(const QString &buttonName, std::source_location where = std::source_location::current())
     {
         std::weak_ptr<State> weak = m_state;
         return then([weak, buttonName](QWidget *box) {
@@ -73,11 +79,30 @@ public:
                 Seen seen{box->windowTitle(), QString()};
                 if (auto *label = box->findChild<QLabel *>(QStringLiteral("lblMsg")))
                     seen.text = label->text();
+                if (auto *icon = box->findChild<QWidget *>(QStringLiteral("imgCri")))
+                    seen.critical = icon->isVisible();
                 state->seen.append(seen);
             }
             button->click();
             return true;
-        });
+        }, where);
+    }
+
+    // Presses the standard button of the next Qt message box and records what it showed.
+    ModalDriver &pressStandard(QMessageBox::StandardButton which,
+                               std::source_location where = std::source_location::current())
+    {
+        std::weak_ptr<State> weak = m_state;
+        return then([weak, which](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            QAbstractButton *button = box ? box->button(which) : nullptr;
+            if (!button || !box->isVisible())
+                return false;
+            if (auto state = weak.lock())
+                state->seen.append({box->windowTitle(), box->text(), box->icon() == QMessageBox::Critical});
+            button->click();
+            return true;
+        }, where);
     }
 
     bool done() const { return m_state->steps.empty() && !m_state->failed; }
@@ -85,9 +110,15 @@ public:
     const QList<Seen> &seen() const { return m_state->seen; }
 
 private:
+    struct Pending
+    {
+        Step step;
+        std::source_location where;
+    };
+
     struct State
     {
-        std::deque<Step> steps;
+        std::deque<Pending> steps;
         QList<Seen> seen;
         QPointer<QWidget> last;
         QElapsedTimer clock;
@@ -131,11 +162,11 @@ private:
             state.clock.restart();
             return;
         }
-        Step step = std::move(state.steps.front());
+        Pending pending = std::move(state.steps.front());
         state.steps.pop_front();
         QPointer<QWidget> previous = state.last;
         state.last = w;
-        const bool acted = step(w);
+        const bool acted = pending.step(w);
         if (QTest::currentTestFailed()) {
             giveUp(state, QApplication::activeModalWidget());
             return;
@@ -145,9 +176,14 @@ private:
             return;
         }
         state.last = previous;
-        state.steps.push_front(std::move(step));
-        if (state.clock.elapsed() > 10000)
+        if (state.clock.elapsed() > 10000) {
+            const QByteArray message = "No step could act on the modal " + QByteArray(w->metaObject()->className())
+                + " \"" + w->windowTitle().toUtf8() + "\" (" + w->objectName().toUtf8() + ") within ten seconds";
+            QTest::qFail(message.constData(), pending.where.file_name(), int(pending.where.line()));
             giveUp(state, w);
+            return;
+        }
+        state.steps.push_front(std::move(pending));
     }
 
     std::shared_ptr<State> m_state;

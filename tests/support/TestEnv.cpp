@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QDirIterator>
+#include <QThread>
 #include <QtTest>
 
 #include <linux/capability.h>
@@ -42,7 +43,29 @@ bool setEffective(int capability, bool on)
     return ::syscall(SYS_capset, &header, data) == 0;
 }
 
+QtMessageHandler g_testlibHandler = nullptr;
+
+// QtTest's own handler answers QTest::ignoreMessage first and QTest::failOnWarning next, and forgets both
+// after each test row; naming each unexpected message to it just before it arrives keeps that order and
+// covers every row, init() and cleanup() included.
+void failUnexpected(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && QTest::currentTestFunction() && QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread()
+        && !message.startsWith(QLatin1String("This plugin does not support")))
+        QTest::failOnWarning(
+            QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(message))));
+    g_testlibHandler(type, context, message);
+}
+
 } // namespace
+
+void TestEnv::failOnUnexpectedWarnings()
+{
+    QtMessageHandler previous = qInstallMessageHandler(failUnexpected);
+    if (previous != failUnexpected)
+        g_testlibHandler = previous;
+}
 
 bool TestEnv::permissionsApply()
 {

@@ -42,13 +42,18 @@ public:
         int m_capability;
         bool m_dropped = false;
     };
+    // From here on, a warning on the main thread fails the running test (in its init, body or cleanup),
+    // unless the test expects it (QTest::ignoreMessage) or it is the offscreen platform's note about what
+    // it cannot do ("This plugin does not support ..."). Call it once QtTest logs (after qInit).
+    static void failOnUnexpectedWarnings();
 
 private:
     QTemporaryDir m_dir;
     QString m_oldCwd;
 };
 
-// main() for a test program: the temporary environment first, then the application object.
+// main() for a test program: the temporary environment first, then the application object; every test
+// function of the program fails on an unexpected warning.
 #define QUILLORA_TEST_MAIN_WITH(AppClass, TestClass)                                                  \
     int main(int argc, char **argv)                                                                   \
     {                                                                                                 \
@@ -57,5 +62,9 @@ private:
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                      \
         TestClass tc;                                                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                                                    \
-        return QTest::qExec(&tc, argc, argv);                                                         \
+        QTest::qInit(&tc, argc, argv);                                                                \
+        TestEnv::failOnUnexpectedWarnings();                                                          \
+        const int failures = QTest::qRun();                                                           \
+        QTest::qCleanup();                                                                            \
+        return failures;                                                                              \
     }

@@ -1,0 +1,2 @@
+#include "frmMDI.h"
+#include "../documents/Doc.h"

@@ -1,0 +1,6 @@
+#include "Doc.h"
+#include "Base.h"
+#include "../core/Base.h"
+#include <QString>
+#include "moc_fine.cpp"
+// #include "frmMDI.h"

@@ -1,0 +1,1 @@
+  #  include "../documents/Doc.h" // a comment
