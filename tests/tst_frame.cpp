@@ -555,6 +555,49 @@ private Q_SLOTS:
                 entries << a->text();
         QCOMPARE(entries, (QStringList{"&1 Document 1", "&2 Document 2"}));
     }
+
+    // A changed document carries the title's modified mark and a "*" in the window list; the caption that
+    // the program reads as a path stays exactly as it was.
+    void changedDocumentShowsTheMarkUntilSaved()
+    {
+        start();
+        frmDocument *doc = mdi->activeDocument();
+        auto windowList = [this] {
+            QMenu *windowMenu = mdi->menu("mnuWindow");
+            Q_EMIT windowMenu->aboutToShow();
+            QStringList entries;
+            for (QAction *a : windowMenu->actions())
+                if (a->text().contains(QRegularExpression(QStringLiteral("^&\\d "))))
+                    entries << a->text();
+            return entries;
+        };
+        QVERIFY(!doc->isWindowModified());
+        QTest::keyClick(doc->rtfText, Qt::Key_A);
+        QVERIFY(doc->isWindowModified());
+        QCOMPARE(doc->caption(), QStringLiteral("Document 1"));
+        QCOMPARE(doc->windowTitle(), QStringLiteral("Document 1[*]"));
+        QCOMPARE(windowList(), QStringList{QStringLiteral("&1 Document 1*")});
+
+        // Maximized, the main window's title carries the document's title and its mark.
+        doc->showMaximized();
+        QTRY_VERIFY(mdi->isWindowModified());
+        QCOMPARE(mdi->windowTitle(), QStringLiteral("Quillora - [Document 1[*]]"));
+
+        const QString path = absent(QStringLiteral("marked [*] & saved.txt"));
+        qlCmDlg::Answer chosen;
+        chosen.accepted = true;
+        chosen.files = {path};
+        qlCmDlg::queueAnswer(chosen);
+        mdi->runCommand(Cmd::FileSave);
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!doc->isWindowModified());
+        QTRY_VERIFY(!mdi->isWindowModified());
+        // A "[*]" of the path is the path's own text, not the mark's place.
+        QCOMPARE(doc->caption(), path);
+        QCOMPARE(captions(), QStringList{path});
+        QCOMPARE(windowList(), QStringList{QStringLiteral("&1 ") + QString(path).replace(QLatin1Char('&'), QLatin1String("&&"))});
+        QCOMPARE(mdi->MRUList.value(0), path);
+    }
 };
 
 QUILLORA_TEST_MAIN_WITH(QApplication, TstFrame)

@@ -373,7 +373,9 @@ void frmMDI::fillWindowList()
     for (frmDocument *doc : docs) {
         ++n;
         const QString prefix = n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n);
-        QAction *a = windowMenu->addAction(prefix + QString(doc->caption()).replace(QLatin1Char('&'), QLatin1String("&&")));
+        // The caption with the mark that the window's title shows while the document is changed.
+        const QString mark = doc->isWindowModified() ? QStringLiteral("*") : QString();
+        QAction *a = windowMenu->addAction(prefix + QString(doc->caption()).replace(QLatin1Char('&'), QLatin1String("&&")) + mark);
         a->setCheckable(true);
         a->setChecked(doc == activeDocument());
         connect(a, &QAction::triggered, this, [this, doc] {

@@ -75,7 +75,10 @@ frmDocument::frmDocument(DocumentHost &mdi) : QMdiSubWindow(nullptr), m_mdi(mdi)
 
 void frmDocument::setCaption(const QString &caption)
 {
-    setWindowTitle(caption);
+    m_caption = caption;
+    // "[*]" is where the title shows the modified mark; one that the caption itself holds is doubled, which
+    // the title shows as the text "[*]".
+    setWindowTitle(QString(caption).replace(QLatin1String("[*]"), QLatin1String("[*][*]")) + QLatin1String("[*]"));
     rtfText->setAccessibleName(caption);
 }
 

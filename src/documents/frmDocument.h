@@ -7,6 +7,29 @@
 class RichTextBox;
 class DocumentHost;
 
+// The changed flag of a document window. It reads and is assigned as a bool; every assignment also sets
+// the window's modified mark, so the title and the Window menu show an unsaved document whoever clears
+// or sets the flag.
+class ChangedFlag
+{
+public:
+    explicit ChangedFlag(QWidget &window) : m_window(window) {}
+    ChangedFlag(const ChangedFlag &) = delete;
+    ChangedFlag &operator=(const ChangedFlag &) = delete;
+    ChangedFlag &operator=(bool changed)
+    {
+        m_changed = changed;
+        if (m_window.isWindowModified() != changed)
+            m_window.setWindowModified(changed);
+        return *this;
+    }
+    operator bool() const { return m_changed; }
+
+private:
+    QWidget &m_window;
+    bool m_changed = false;
+};
+
 // One open document: a child window of the main window holding one rich text control. Its caption is
 // its identity: the file's full path, or "Document " and a number while it has never been saved.
 class frmDocument : public QMdiSubWindow
@@ -17,9 +40,10 @@ public:
     explicit frmDocument(DocumentHost &mdi);
 
     RichTextBox *rtfText;
-    bool bChanged = false;
+    ChangedFlag bChanged{*this};
 
-    QString caption() const { return windowTitle(); }
+    // The caption exactly as set; the window title adds the modified mark's placeholder to it.
+    QString caption() const { return m_caption; }
     void setCaption(const QString &caption);
     // A caption whose first eight characters are exactly "Document" is untitled.
     bool isUntitled() const;
@@ -52,6 +76,7 @@ private:
     void showOverwrite();
 
     DocumentHost &m_mdi;
+    QString m_caption;
     int m_initialState = 0;
     // What the last refresh saw, so a key that both edits and moves the caret refreshes once.
     struct Seen
