@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
+#include <QMessageBox>
 #include <QFile>
 #include <QMdiArea>
 #include <QtTest>
@@ -332,6 +334,75 @@ private Q_SLOTS:
         QCOMPARE(proposed, QStringLiteral("Document 2"));
         QVERIFY(TestEnv::readFile(path).startsWith("{\\rtf"));
         QCOMPARE(doc->caption(), path);
+    }
+
+    // A name typed without an extension takes the extension of the filter chosen in the dialog, and the
+    // overwrite question is about that name; a typed extension stays, and "All Files" adds none.
+    void saveAsTakesTheChosenFiltersExtension_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("Text Files") << 0 << "notes" << "notes.txt" << false;
+        QTest::newRow("RichText Files") << 1 << "notes" << "notes.rtf" << false;
+        QTest::newRow("RichText Files, replacing notes.rtf") << 1 << "notes" << "notes.rtf" << true;
+        QTest::newRow("Log Files") << 2 << "notes" << "notes.log" << false;
+        QTest::newRow("Batch Files") << 3 << "notes" << "notes.bat" << false;
+        QTest::newRow("INI Files") << 4 << "notes" << "notes.ini" << false;
+        QTest::newRow("All Files") << 5 << "notes" << "notes" << false;
+        QTest::newRow("typed extension kept") << 1 << "notes.txt" << "notes.txt" << false;
+    }
+
+    void saveAsTakesTheChosenFiltersExtension()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(bool, exists);
+        for (const char *name : {"notes", "notes.txt", "notes.rtf", "notes.log", "notes.bat", "notes.ini"})
+            absent(QLatin1String(name));
+        const QString path = exists ? file(written, "old") : absent(written);
+        modDocument::CreateNewDocument(*mdi);
+        frmDocument *doc = mdi->activeDocument();
+        doc->rtfText->setText(QStringLiteral("some text"));
+        QString replaced;
+        ModalDriver driver;
+        driver.then([&](QWidget *w) {
+            auto *fd = qobject_cast<QFileDialog *>(w);
+            auto *types = fd ? fd->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")) : nullptr;
+            if (!types)
+                return false;
+            STEP_VERIFY(types->count() == 6 && types->currentIndex() == 0);
+            // As the user picks it: the arrow keys on the closed list.
+            for (int i = 0; i < filter; ++i)
+                QTest::keyClick(types, Qt::Key_Down);
+            STEP_VERIFY(types->currentIndex() == filter);
+            return typeIntoFileDialog(typed)(w);
+        });
+        if (exists)
+            driver.then([&](QWidget *w) {
+                auto *box = qobject_cast<QMessageBox *>(w);
+                if (!box)
+                    return false;
+                replaced = box->text();
+                box->button(QMessageBox::Yes)->click();
+                return true;
+            });
+        mdi->action("mnuFileSaveAs")->trigger();
+        QVERIFY(driver.done());
+        QCOMPARE(doc->caption(), path);
+        QVERIFY(!doc->bChanged);
+        const QByteArray bytes = TestEnv::readFile(path);
+        if (written.endsWith(QLatin1String(".rtf")))
+            QVERIFY2(bytes.startsWith("{\\rtf"), bytes.constData());
+        else
+            QCOMPARE(bytes, QByteArray("some text"));
+        if (exists)
+            QVERIFY2(replaced.contains(written), qPrintable(replaced));
+        // Nothing else was written under the typed name.
+        if (typed != written)
+            QVERIFY(!QFile::exists(QDir::current().absoluteFilePath(typed)));
     }
 
     void cancelledSaveAsKeepsEverything()
