@@ -300,7 +300,11 @@ private Q_SLOTS:
         frmDocument *doc = formattedDocument();
         const QString path = absent(name);
         qlCmDlg::queueAnswer(chosen({path}));
+        // Plain text loses the bold word: the user agrees first.
+        ModalDriver answers(rtf ? QStringList() : QStringList{QStringLiteral("cmdYes")});
         mdi->action("mnuFileSaveAs")->trigger();
+        QVERIFY(answers.done());
+        QCOMPARE(answers.seen().size(), rtf ? 0 : 1);
         const QByteArray written = TestEnv::readFile(path);
         if (rtf) {
             QVERIFY(written.startsWith("{\\rtf"));
@@ -405,6 +409,65 @@ private Q_SLOTS:
             QVERIFY(!QFile::exists(QDir::current().absoluteFilePath(typed)));
     }
 
+    // Formatting that plain text cannot keep is given up only once the user agrees, once per document; No
+    // and Cancel write nothing and keep the document changed.
+    void formattingLostAsPlainTextAsksOnce_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Save As, Yes") << "mnuFileSaveAs" << "cmdYes";
+        QTest::newRow("Save As, No") << "mnuFileSaveAs" << "cmdNo";
+        QTest::newRow("Save, Yes") << "mnuFileSave" << "cmdYes";
+        QTest::newRow("Save, Cancel") << "mnuFileSave" << "cmdCancel";
+        QTest::newRow("Save All, No") << "mnuFileSaveAll" << "cmdNo";
+    }
+
+    void formattingLostAsPlainTextAsksOnce()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, answer);
+        const QByteArray old = "plain words\n";
+        const QString path = file(QStringLiteral("styled.txt"), old);
+        frmDocument *doc = openedDocument(path);
+        doc->rtfText->setSelStart(6);
+        doc->rtfText->setSelLength(5);
+        doc->rtfText->setSelItalic(true);
+        const bool saveAs = command == QLatin1String("mnuFileSaveAs");
+        const QString target = saveAs ? absent(QStringLiteral("other.txt")) : path;
+        if (saveAs)
+            qlCmDlg::queueAnswer(chosen({target}));
+        {
+            ModalDriver answers({answer});
+            mdi->action(command.toLatin1().constData())->trigger();
+            QTRY_VERIFY(answers.done());
+            QCOMPARE(answers.seen().size(), 1);
+            QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora - Save"));
+            QCOMPARE(answers.seen().first().text,
+                     QStringLiteral("The document ") + path
+                         + QStringLiteral(" holds formatting that plain text cannot keep (fonts, colours, pictures, "
+                                          "tables or lists).\nDo you want to save it as plain text ?"));
+        }
+        if (answer != QLatin1String("cmdYes")) {
+            QCOMPARE(TestEnv::readFile(path), old);
+            if (saveAs)
+                QVERIFY(!QFile::exists(target));
+            QVERIFY(mdi->documents().contains(doc));
+            QVERIFY(doc->bChanged);
+            QCOMPARE(doc->caption(), path);
+            return;
+        }
+        QCOMPARE(TestEnv::readFile(target), old);
+        QVERIFY(!doc->bChanged);
+        QCOMPARE(doc->caption(), target);
+        // Agreed once: the next plain text save of this document asks nothing.
+        doc->rtfText->setSelStart(0);
+        doc->rtfText->setSelText(QStringLiteral("more "));
+        ModalDriver again({QStringLiteral("cmdNo")});
+        mdi->action("mnuFileSave")->trigger();
+        QCOMPARE(TestEnv::readFile(target), QByteArray("more plain words\n"));
+        QVERIFY(again.seen().isEmpty());
+    }
+
     void cancelledSaveAsKeepsEverything()
     {
         frmDocument *doc = formattedDocument();
@@ -460,7 +523,9 @@ private Q_SLOTS:
         }
         const QString caption = doc->caption();
         const QStringList mru = mdi->MRUList;
-        ModalDriver answers({QStringLiteral("cmdOk")});
+        // The formatted document is saved as plain text once the user agrees; then the save fails.
+        ModalDriver answers(where == QLatin1String("missing") ? QStringList{QStringLiteral("cmdYes"), QStringLiteral("cmdOk")}
+                                                              : QStringList{QStringLiteral("cmdOk")});
         if (where == QLatin1String("missing")) {
             qlCmDlg::queueAnswer(chosen({target}));
             mdi->action("mnuFileSaveAs")->trigger();
@@ -470,9 +535,9 @@ private Q_SLOTS:
         QTRY_VERIFY(answers.done());
         const QString source = where == QLatin1String("missing") ? QStringLiteral("modDocument/SaveDocumentAs")
                                                                  : QStringLiteral("modDocument/SaveDocument");
-        QVERIFY2(answers.seen().first().text.startsWith(QStringLiteral("There was a error in : ") + source
-                                                        + QStringLiteral("\nError # : ") + QString::number(number)),
-                 qPrintable(answers.seen().first().text));
+        QVERIFY2(answers.seen().last().text.startsWith(QStringLiteral("There was a error in : ") + source
+                                                       + QStringLiteral("\nError # : ") + QString::number(number)),
+                 qPrintable(answers.seen().last().text));
         if (m_limitChanged) {
             setrlimit(RLIMIT_FSIZE, &m_savedLimit);
             m_limitChanged = false;

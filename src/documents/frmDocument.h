@@ -41,6 +41,8 @@ public:
 
     RichTextBox *rtfText;
     ChangedFlag bChanged{*this};
+    // The user agreed once to save this document as plain text, losing its formatting.
+    bool plainTextAgreed = false;
 
     // The caption exactly as set; the window title adds the modified mark's placeholder to it.
     QString caption() const { return m_caption; }
