@@ -9,6 +9,7 @@
 #include "frmSplash.h"
 #include "modGeneral.h"
 #include "modRegistry.h"
+#include "qlCmDlg.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -143,6 +144,88 @@ private Q_SLOTS:
         QVERIFY2(a, qPrintable(name));
         QCOMPARE(a->text(), caption);
         QCOMPARE(a->shortcut(), QKeySequence(shortcut, QKeySequence::PortableText));
+    }
+
+    // The keys people's fingers know run their commands from the document, and leave its text alone.
+    void secondaryKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("Ctrl+I italic") << int(Qt::Key_I) << int(Qt::ControlModifier) << "italic";
+        QTest::newRow("Ctrl+W closes the document") << int(Qt::Key_W) << int(Qt::ControlModifier) << "close";
+        QTest::newRow("Ctrl+Shift+S saves as") << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                               << "save as";
+        QTest::newRow("Ctrl+Q exits") << int(Qt::Key_Q) << int(Qt::ControlModifier) << "exit";
+    }
+
+    void secondaryKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, effect);
+        start();
+        frmDocument *doc = mdi->activeDocument();
+        RichTextBox *rtf = doc->rtfText;
+        rtf->setText(QStringLiteral("some words"));
+        rtf->setSelStart(5);
+        rtf->setSelLength(5);
+        doc->bChanged = false;
+        const QString path = absent(QStringLiteral("saved as.txt"));
+        if (effect == QLatin1String("save as")) {
+            qlCmDlg::Answer chosen;
+            chosen.accepted = true;
+            chosen.files = {path};
+            qlCmDlg::queueAnswer(chosen);
+        }
+        QApplication::setActiveWindow(mdi.get());
+        rtf->setFocus();
+        QTest::keyClick(rtf, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (effect == QLatin1String("italic")) {
+            QCOMPARE(rtf->SelItalic(), std::optional<bool>(true));
+            QVERIFY(mdi->button("tbrFormat", "Italic")->isChecked());
+            QCOMPARE(rtf->Text(), QStringLiteral("some words"));
+            // Again: back to upright.
+            QTest::keyClick(rtf, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QCOMPARE(rtf->SelItalic(), std::optional<bool>(false));
+        } else if (effect == QLatin1String("close")) {
+            QTRY_VERIFY(mdi->documents().isEmpty());
+        } else if (effect == QLatin1String("save as")) {
+            QCOMPARE(qlCmDlg::queuedAnswers(), 0);
+            QCOMPARE(doc->caption(), path);
+            QCOMPARE(TestEnv::readFile(path), QByteArray("some words"));
+        } else {
+            QTRY_VERIFY(!mdi->isVisible());
+        }
+    }
+
+    // A second key is no key of a menu item or button, and the menus show the menu table's shortcut. Ctrl+W
+    // is the client area's own Close of a document window.
+    void secondaryKeysTakeNoOtherKey()
+    {
+        start();
+        QAction *windowClose = nullptr;
+        for (QAction *a : mdi->activeDocument()->systemMenu()->actions())
+            if (a->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+W"))))
+                windowClose = a;
+        QVERIFY(windowClose);
+        const std::pair<const char *, QAction *> keys[] = {{"Ctrl+Shift+S", mdi->action("mnuFileSaveAs")},
+                                                           {"Ctrl+W", windowClose},
+                                                           {"Ctrl+Q", nullptr},
+                                                           {"Ctrl+I", nullptr}};
+        for (const auto &[text, holder] : keys) {
+            const QKeySequence key(QLatin1String(text), QKeySequence::PortableText);
+            QList<QAction *> holders;
+            for (QAction *a : mdi->findChildren<QAction *>())
+                if (a->shortcuts().contains(key))
+                    holders << a;
+            QVERIFY2(holders.size() == 1, text);
+            if (holder)
+                QCOMPARE(holders.first(), holder);
+        }
+        QCOMPARE(mdi->action("mnuFileSaveAs")->shortcut(), QKeySequence(Qt::Key_F12));
+        QVERIFY(mdi->action("mnuFileClose")->shortcut().isEmpty());
+        QVERIFY(mdi->action("mnuFileExit")->shortcut().isEmpty());
     }
 
     void menuBarOrderAndMenus()

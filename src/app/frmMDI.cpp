@@ -177,6 +177,28 @@ void frmMDI::buildMenus()
     mnuPop = new QMenu(QStringLiteral("Popup"), this);
     mnuPop->setObjectName(QStringLiteral("mnuPop"));
     addMenuRows(ActionTable::popupMenu(), mnuPop);
+    addSecondaryKeys();
+}
+
+void frmMDI::addSecondaryKeys()
+{
+    for (const ActionTable::SecondaryKey &row : ActionTable::secondaryKeys()) {
+        const QKeySequence key(QString::fromLatin1(row.shortcut), QKeySequence::PortableText);
+        QAction *item = row.objectName ? action(row.objectName) : nullptr;
+        // After the item's own shortcut, which the menu shows.
+        if (item && !item->shortcut().isEmpty()) {
+            item->setShortcuts(item->shortcuts() << key);
+            continue;
+        }
+        auto *act = new QAction(this);
+        act->setObjectName(QStringLiteral("key ") + key.toString(QKeySequence::PortableText));
+        act->setShortcut(key);
+        act->setShortcutContext(Qt::WindowShortcut);
+        addAction(act);
+        addControl(act, row.cmd, commandRow(row.cmd).when);
+        const Cmd cmd = row.cmd;
+        connect(act, &QAction::triggered, this, [this, cmd, item] { runCommand(cmd, item); });
+    }
 }
 
 void frmMDI::buildToolbars()

@@ -138,6 +138,8 @@ private:
     void buildMenus();
     // Menus and items from table rows; depth 0 rows open menus of the menu bar, deeper rows go under root.
     void addMenuRows(std::span<const ActionTable::MenuRow> rows, QMenu *root);
+    // The second keys of commands (ActionTable::secondaryKeys).
+    void addSecondaryKeys();
     void buildToolbars();
     void buildPanels();
     void fillWindowList();
