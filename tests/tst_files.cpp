@@ -1,3 +1,4 @@
+#include "AppError.h"
 #include "EditorFixture.h"
 #include "ErrorLog.h"
 #include "ModalDriver.h"
@@ -240,10 +241,16 @@ private Q_SLOTS:
         modDocument::OpenDocument(*mdi);
         QTRY_VERIFY(answers.done());
         QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora - ERROR"));
-        const QString shown = answers.seen().first().text;
-        QVERIFY2(shown.startsWith(QStringLiteral("There was a error in : modDocument/OpenDocument\nError # : ")
-                                  + QString::number(number)),
-                 qPrintable(shown));
+        // The description names the file; the box and the record keep their layout.
+        const QString description = AppError::standardDescription(number) + QStringLiteral(": ") + bad;
+        QCOMPARE(answers.seen().first().text, QStringLiteral("There was a error in : modDocument/OpenDocument\nError # : ")
+                                                  + QString::number(number) + QStringLiteral("\nDescription : ") + description);
+        const QByteArray record = TestEnv::readFile(ErrorLog::logPath());
+        QVERIFY2(record.startsWith(" \r\nDescription = " + description.toUtf8() + "\r\n     Number = "
+                                   + QByteArray::number(number) + "\r\n     Source = modDocument/OpenDocument\r\n       Time = "),
+                 record.constData());
+        QVERIFY(record.endsWith("\r\n \r\n----------------------------\r\n"));
+        QCOMPARE(record.count("\r\n"), 7);
         // The good file stays open, the window made for the bad one stays open and untitled, and the file
         // after it is not opened.
         QCOMPARE(captions(), (QStringList{"Document 1", good, "Document 3"}));
@@ -538,6 +545,7 @@ private Q_SLOTS:
         QVERIFY2(answers.seen().last().text.startsWith(QStringLiteral("There was a error in : ") + source
                                                        + QStringLiteral("\nError # : ") + QString::number(number)),
                  qPrintable(answers.seen().last().text));
+        QVERIFY2(answers.seen().last().text.endsWith(QStringLiteral(": ") + target), qPrintable(answers.seen().last().text));
         if (m_limitChanged) {
             setrlimit(RLIMIT_FSIZE, &m_savedLimit);
             m_limitChanged = false;

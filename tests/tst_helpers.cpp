@@ -38,6 +38,16 @@ int errorNumber(const std::function<void()> &f)
     return 0;
 }
 
+QString errorDescription(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const AppError &e) {
+        return e.description();
+    }
+    return QString();
+}
+
 bool permissionsIgnored()
 {
     return !TestEnv::permissionsApply();
@@ -198,6 +208,8 @@ void TstHelpers::readAllErrors()
 
     const QString path = name.isEmpty() ? QString() : m_dir + QLatin1Char('/') + name;
     QCOMPARE(errorNumber([&] { FileIO::readAll(path); }), number);
+    QCOMPARE(errorDescription([&] { FileIO::readAll(path); }),
+             AppError::standardDescription(number) + (path.isEmpty() ? QString() : QStringLiteral(": ") + path));
 }
 
 void TstHelpers::writeAtomicReplaces()
@@ -245,7 +257,10 @@ void TstHelpers::writeAtomicErrorsKeepOldFile()
     TestEnv::writeFile(m_dir + QStringLiteral("/locked/doc.txt"), "old");
     QFile::setPermissions(m_dir + QStringLiteral("/locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
 
-    QCOMPARE(errorNumber([&] { FileIO::writeAtomic(m_dir + QLatin1Char('/') + name, "new"); }), number);
+    const QString path = m_dir + QLatin1Char('/') + name;
+    QCOMPARE(errorNumber([&] { FileIO::writeAtomic(path, "new"); }), number);
+    QCOMPARE(errorDescription([&] { FileIO::writeAtomic(path, "new"); }),
+             AppError::standardDescription(number) + QStringLiteral(": ") + path);
     QCOMPARE(TestEnv::readFile(m_dir + QStringLiteral("/locked/doc.txt")), QByteArray("old"));
     QCOMPARE(entries(m_dir + QStringLiteral("/locked")), QStringList{QStringLiteral("doc.txt")});
     QFile::setPermissions(m_dir + QStringLiteral("/locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -99,10 +99,10 @@ QByteArray temporaryPrefix(const QString &fileName)
     return ".~ql" + QByteArray::number(h, 16).rightJustified(8, '0') + '.';
 }
 
-QByteArray readAll(const QString &path)
+namespace {
+
+QByteArray readAllOf(const QString &path)
 {
-    if (path.isEmpty())
-        throw AppError(AppError::BadFileName);
     const QByteArray name = QFile::encodeName(path);
     // Only regular files are read: a FIFO would block the editor until a writer came, a device such as
     // /dev/zero never ends. Checked before the open, and again on what was opened (without blocking) in
@@ -144,10 +144,8 @@ QByteArray readAll(const QString &path)
     return bytes;
 }
 
-void writeAtomic(const QString &path, const QByteArray &bytes)
+void writeAtomicTo(const QString &path, const QByteArray &bytes)
 {
-    if (path.isEmpty())
-        throw AppError(AppError::BadFileName);
     QFileInfo target(path);
     // Saving through a link replaces the file it points at, not the link.
     if (target.isSymLink() && target.exists())
@@ -207,6 +205,31 @@ void writeAtomic(const QString &path, const QByteArray &bytes)
     Fd dirFd(::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.get() >= 0)
         ::fsync(dirFd.get());
+}
+
+} // namespace
+
+// A failure names the file, as the user gave its name.
+QByteArray readAll(const QString &path)
+{
+    if (path.isEmpty())
+        throw AppError(AppError::BadFileName);
+    try {
+        return readAllOf(path);
+    } catch (const AppError &error) {
+        throw error.aboutFile(path);
+    }
+}
+
+void writeAtomic(const QString &path, const QByteArray &bytes)
+{
+    if (path.isEmpty())
+        throw AppError(AppError::BadFileName);
+    try {
+        writeAtomicTo(path, bytes);
+    } catch (const AppError &error) {
+        throw error.aboutFile(path);
+    }
 }
 
 } // namespace FileIO

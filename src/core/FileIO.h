@@ -4,7 +4,8 @@
 #include <QString>
 
 // Whole-file reads and atomic writes. Failures are thrown as AppError with the errno mapped to the
-// classic numbering (53 file not found, 70 permission denied, 61 disk full, 75 for a folder, ...).
+// classic numbering (53 file not found, 70 permission denied, 61 disk full, 75 for a folder, ...), their
+// description naming the file ("File not found: /home/me/notes.txt").
 namespace FileIO {
 
 QByteArray readAll(const QString &path);

@@ -639,6 +639,9 @@ void RichTextBox::LoadFile(const QString &path, int type)
         } else {
             rtf::read(bytes, doc);
         }
+    } catch (const AppError &error) {
+        delete doc;
+        throw error.aboutFile(path);
     } catch (...) {
         delete doc;
         throw;
