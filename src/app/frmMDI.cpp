@@ -1,6 +1,7 @@
 #include "frmMDI.h"
 
 #include "ActionTable.h"
+#include "DialogPlacement.h"
 #include "FontLists.h"
 #include "FileTreePanel.h"
 #include "RichTextBox.h"
@@ -96,6 +97,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     setStatusBar(SB);
 
     CmDlg = new qlCmDlg(this);
+    qApp->installEventFilter(new DialogPlacement(this));
 
     QClipboard *clipboard = QGuiApplication::clipboard();
     auto readClipboard = [this, clipboard] {
