@@ -3,6 +3,7 @@
 #include "ModalDriver.h"
 #include "RichTextBox.h"
 #include "StatusBar.h"
+#include "WindowPlacement.h"
 #include "TestEnv.h"
 #include "frmDocument.h"
 #include "frmMDI.h"
@@ -624,6 +625,80 @@ private Q_SLOTS:
         QTRY_VERIFY(answers.done());
         QCOMPARE(answers.seen().first().text, QStringLiteral("No open documents !"));
         QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora"));
+    }
+
+    // The main window comes back at the size, place and state it was left in; geometry stored for a screen
+    // that is gone comes back on the screen there is.
+    void windowPlacementSurvivesARestart()
+    {
+        auto stored = [](const char *name) {
+            return modRegistry::GetStringValue(Root::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quillora\\View"),
+                                               QLatin1String(name), QString());
+        };
+        auto restart = [this] {
+            for (frmDocument *d : mdi->documents())
+                d->bChanged = false;
+            mdi->close();
+            mdi.reset();
+            start();
+        };
+        start();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(mdi->size(), QSize(screen.width() * 4 / 5, screen.height() * 4 / 5));
+        QCOMPARE(mdi->geometry().center(), screen.center());
+
+        mdi->setGeometry(30, 40, 700, 520);
+        QCOMPARE(mdi->geometry(), QRect(30, 40, 700, 520));
+        QTRY_COMPARE(stored("Window Height"), QStringLiteral("520"));
+        QCOMPARE(stored("Window Left") + QLatin1Char(',') + stored("Window Top") + QLatin1Char(',') + stored("Window Width"),
+                 QStringLiteral("30,40,700"));
+        restart();
+        QCOMPARE(mdi->geometry(), QRect(30, 40, 700, 520));
+        QVERIFY(!mdi->isMaximized());
+
+        mdi->showMaximized();
+        QTRY_COMPARE(stored("Window State"), QStringLiteral("2"));
+        restart();
+        QVERIFY(mdi->isMaximized());
+        QCOMPARE(mdi->normalGeometry(), QRect(30, 40, 700, 520));
+
+        // Stored on a screen far to the right that is no longer there.
+        mdi->showNormal();
+        QTRY_COMPARE(stored("Window State"), QStringLiteral("0"));
+        modRegistry::SetStringValue(Root::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quillora\\View"),
+                                    QStringLiteral("Window Left"), QStringLiteral("5000"));
+        restart();
+        QCOMPARE(mdi->size(), QSize(700, 520));
+        QCOMPARE(mdi->geometry().center(), screen.center());
+    }
+
+    void windowPlacementOnScreens_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QRect>("placed");
+        const QRect left(0, 0, 1000, 800);
+        const QRect right(1000, 0, 1600, 1000);
+        QTest::newRow("nothing stored: four fifths, centred") << QRect() << QList<QRect>{left} << QRect(100, 80, 800, 640);
+        QTest::newRow("on the screen") << QRect(20, 30, 600, 400) << QList<QRect>{left} << QRect(20, 30, 600, 400);
+        QTest::newRow("on the second screen") << QRect(1200, 100, 900, 700) << QList<QRect>{left, right}
+                                              << QRect(1200, 100, 900, 700);
+        QTest::newRow("second screen gone") << QRect(1200, 100, 900, 700) << QList<QRect>{left} << QRect(50, 50, 900, 700);
+        QTest::newRow("larger than the screen") << QRect(0, 0, 1500, 1200) << QList<QRect>{left} << QRect(0, 0, 1000, 800);
+        QTest::newRow("top edge above the screen") << QRect(100, -500, 600, 400) << QList<QRect>{left}
+                                                   << QRect(200, 200, 600, 400);
+        QTest::newRow("mostly off to the right, top edge held") << QRect(850, 100, 600, 400) << QList<QRect>{left}
+                                                                << QRect(850, 100, 600, 400);
+        QTest::newRow("only a corner on the screen") << QRect(960, 100, 600, 400) << QList<QRect>{left}
+                                                     << QRect(200, 200, 600, 400);
+    }
+
+    void windowPlacementOnScreens()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QRect, placed);
+        QCOMPARE(WindowPlacement::placed(stored, screens, screens.first()), placed);
     }
 
     void windowListNamesEveryDocument()

@@ -7,6 +7,7 @@
 #include "RichTextBox.h"
 #include "Ruler.h"
 #include "StatusBar.h"
+#include "WindowPlacement.h"
 #include "frmDocument.h"
 #include "modView.h"
 #include "qlCmDlg.h"
@@ -71,7 +72,6 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     setWindowIcon(QIcon::hasThemeIcon(QStringLiteral("quillora")) ? QIcon::fromTheme(QStringLiteral("quillora"))
                                                                    : bundledIcon("quillora"));
     setAcceptDrops(true);
-    resize(900, 650);
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiClient"));
@@ -98,6 +98,8 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
 
     CmDlg = new qlCmDlg(this);
     qApp->installEventFilter(new DialogPlacement(this));
+    // Size, position and maximized state as the last run left them.
+    m_placement = new WindowPlacement(*this);
 
     QClipboard *clipboard = QGuiApplication::clipboard();
     auto readClipboard = [this, clipboard] {

@@ -24,6 +24,7 @@ class QTreeWidget;
 class RichTextBox;
 class FileTreePanel;
 class StatusBar;
+class WindowPlacement;
 class frmDocInfo;
 class frmDocument;
 class frmFind;
@@ -167,6 +168,7 @@ private:
     QList<QToolBar *> m_bands;
     QList<QAction *> m_windowListActions;
     bool m_clipboardHasText = false;
+    WindowPlacement *m_placement = nullptr;
     QPointer<frmDocument> m_lastActivated;
     QPointer<frmFind> m_find;
     QPointer<frmGoTo> m_goTo;
