@@ -2,6 +2,7 @@
 #include "ErrorLog.h"
 #include "ModalDriver.h"
 #include "RichTextBox.h"
+#include "Ruler.h"
 #include "StatusBar.h"
 #include "WindowPlacement.h"
 #include "TestEnv.h"
@@ -23,6 +24,9 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QtTest>
 
@@ -699,6 +703,140 @@ private Q_SLOTS:
         QFETCH(QList<QRect>, screens);
         QFETCH(QRect, placed);
         QCOMPARE(WindowPlacement::placed(stored, screens, screens.first()), placed);
+    }
+
+    // Where the text's lines start, read from the text's own layout, in the ruler's pixels.
+    static int lineStartOnRuler(Ruler *ruler, RichTextBox *rtf, const QTextBlock &block, int line)
+    {
+        QTextCursor c(block);
+        c.setPosition(block.position() + block.layout()->lineAt(line).textStart());
+        return ruler->mapFromGlobal(rtf->viewport()->mapToGlobal(rtf->cursorRect(c).topLeft())).x();
+    }
+
+    // The ruler's 0 is the text's left edge wherever the window is and however far it is scrolled, and it
+    // follows the active document.
+    void rulerStandsOverTheActiveText()
+    {
+        start();
+        Ruler *ruler = mdi->picRuler;
+        RichTextBox *rtf = text();
+        QCOMPARE(ruler->text(), rtf);
+        rtf->setText(QStringLiteral("plain"));
+        QCOMPARE(ruler->zeroX(), lineStartOnRuler(ruler, rtf, rtf->document()->begin(), 0));
+
+        const int before = ruler->zeroX();
+        doc()->move(doc()->pos() + QPoint(37, 0));
+        QCOMPARE(ruler->zeroX(), before + 37);
+
+        mdi->runCommand(Cmd::ViewModeNoWrap);
+        rtf->setText(QString(400, QLatin1Char('w')));
+        QTRY_VERIFY(rtf->horizontalScrollBar()->maximum() > 100);
+        rtf->horizontalScrollBar()->setValue(100);
+        QCOMPARE(ruler->zeroX(), before + 37 - 100);
+        QCOMPARE(ruler->zeroX(), lineStartOnRuler(ruler, rtf, rtf->document()->begin(), 0));
+
+        mdi->runCommand(Cmd::WindowNewWindow);
+        QCOMPARE(ruler->text(), text());
+        QCOMPARE(ruler->zeroX(), lineStartOnRuler(ruler, text(), text()->document()->begin(), 0));
+        for (frmDocument *d : mdi->documents())
+            d->bChanged = false;
+        mdi->runCommand(Cmd::FileCloseAll);
+        QTRY_VERIFY(mdi->documents().isEmpty());
+        QCOMPARE(ruler->text(), static_cast<RichTextBox *>(nullptr));
+    }
+
+    // The markers stand where the current paragraph's lines start and end, and at its tab stops.
+    void rulerShowsTheParagraphsIndentsAndTabStops()
+    {
+        start();
+        doc()->showMaximized();
+        RichTextBox *rtf = text();
+        rtf->setSelText(QString());
+        const QString path = file(QStringLiteral("indents.rtf"),
+                                  "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs18"
+                                  "\\pard\\li1134\\fi-567\\ri1701\\tx2268\\tx3402 " + QByteArray("words ").repeated(200)
+                                  + "\\par\\pard\\qr right\\par}");
+        rtf->LoadFile(path, RichTextBox::RtfFile);
+        Ruler *ruler = mdi->picRuler;
+        const QTextBlock first = rtf->document()->begin();
+        QTRY_VERIFY(first.layout()->lineCount() > 1);
+        QCOMPARE(ruler->markerX(Ruler::FirstLine), lineStartOnRuler(ruler, rtf, first, 0));
+        QCOMPARE(ruler->markerX(Ruler::Hanging), lineStartOnRuler(ruler, rtf, first, 1));
+        const int zero = ruler->zeroX();
+        QCOMPARE(ruler->markerX(Ruler::FirstLine) - zero, 38);  // 567 twips, 1 cm
+        QCOMPARE(ruler->edgeX() - ruler->markerX(Ruler::RightIndent), 113); // 1701 twips, 3 cm
+        QCOMPARE(ruler->tabStopsX(), (QList<int>{zero + 151, zero + 227}));
+        // A right-aligned line ends at the right edge.
+        rtf->setSelStart(rtf->TextLength());
+        QCOMPARE(ruler->markerX(Ruler::RightIndent), ruler->edgeX());
+        QVERIFY(ruler->tabStopsX().isEmpty());
+        QTextCursor end(first.next());
+        end.movePosition(QTextCursor::EndOfBlock);
+        QVERIFY(qAbs(ruler->mapFromGlobal(rtf->viewport()->mapToGlobal(rtf->cursorRect(end).topLeft())).x()
+                     - ruler->edgeX()) <= 2);
+    }
+
+    // A marker drag moves every selected paragraph's indent by the same distance, kept between the page's
+    // edges, in one undo step.
+    void rulerDragMovesTheSelectedParagraphs_data()
+    {
+        QTest::addColumn<int>("marker");
+        QTest::addColumn<int>("dx");
+        // First line, left and right indent of both paragraphs after the drag, in twips.
+        QTest::addColumn<QList<int>>("first");
+        QTest::addColumn<QList<int>>("left");
+        QTest::addColumn<QList<int>>("right");
+        // Before: paragraph 1 first line 567, left 1134, right 567; paragraph 2 first line and left 567.
+        QTest::newRow("first line, 1 cm in") << int(Ruler::FirstLine) << 38 << QList<int>{1134, 1134}
+                                             << QList<int>{1134, 567} << QList<int>{567, 0};
+        QTest::newRow("left, 1 cm out") << int(Ruler::Hanging) << -38 << QList<int>{567, 567} << QList<int>{567, 0}
+                                        << QList<int>{567, 0};
+        QTest::newRow("both left markers, 1 cm in") << int(Ruler::LeftIndent) << 38 << QList<int>{1134, 1134}
+                                                    << QList<int>{1701, 1134} << QList<int>{567, 0};
+        QTest::newRow("right, 2 cm in") << int(Ruler::RightIndent) << -76 << QList<int>{567, 567}
+                                        << QList<int>{1134, 567} << QList<int>{1701, 1134};
+        QTest::newRow("first line past the left edge") << int(Ruler::FirstLine) << -2000 << QList<int>{0, 0}
+                                                       << QList<int>{1134, 567} << QList<int>{567, 0};
+        QTest::newRow("right past the right edge") << int(Ruler::RightIndent) << 2000 << QList<int>{567, 567}
+                                                   << QList<int>{1134, 567} << QList<int>{0, 0};
+    }
+
+    void rulerDragMovesTheSelectedParagraphs()
+    {
+        QFETCH(int, marker);
+        QFETCH(int, dx);
+        QFETCH(QList<int>, first);
+        QFETCH(QList<int>, left);
+        QFETCH(QList<int>, right);
+        start();
+        doc()->showMaximized();
+        RichTextBox *rtf = text();
+        rtf->LoadFile(file(QStringLiteral("two.rtf"), "{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs18"
+                                                     "\\pard\\li1134\\fi-567\\ri567 one\\par"
+                                                     "\\pard\\li567 two\\par}"),
+                      RichTextBox::RtfFile);
+        rtf->setSelStart(0);
+        rtf->setSelLength(rtf->TextLength());
+        auto indents = [rtf](int paragraph) {
+            const QTextBlockFormat f = rtf->document()->findBlockByNumber(paragraph).blockFormat();
+            return QList<int>{qRound((f.leftMargin() + f.textIndent()) * 15), qRound(f.leftMargin() * 15),
+                              qRound(f.rightMargin() * 15)};
+        };
+        const QList<int> before1 = indents(0), before2 = indents(1);
+        QCOMPARE(before1, (QList<int>{567, 1134, 567}));
+        Ruler *ruler = mdi->picRuler;
+        const QPoint grip = ruler->grip(Ruler::Marker(marker));
+        QTest::mousePress(ruler, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(ruler, grip + QPoint(dx / 2, 0));
+        QTest::mouseMove(ruler, grip + QPoint(dx, 0));
+        QTest::mouseRelease(ruler, Qt::LeftButton, {}, grip + QPoint(dx, 0));
+        QCOMPARE(indents(0), (QList<int>{first.at(0), left.at(0), right.at(0)}));
+        QCOMPARE(indents(1), (QList<int>{first.at(1), left.at(1), right.at(1)}));
+        QVERIFY(doc()->bChanged);
+        QCOMPARE(rtf->SelLength(), rtf->TextLength());
+        rtf->Undo();
+        QCOMPARE(indents(0), before1);
+        QCOMPARE(indents(1), before2);
     }
 
     void windowListNamesEveryDocument()

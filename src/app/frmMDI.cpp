@@ -376,6 +376,8 @@ QPrinter *frmMDI::currentPrinter()
 void frmMDI::onSubWindowActivated()
 {
     frmDocument *doc = activeDocument();
+    // The ruler stands over the current document's text, or over none.
+    picRuler->setText(doc ? doc->rtfText : nullptr);
     if (doc == m_lastActivated)
         return;
     m_lastActivated = doc;

@@ -23,6 +23,7 @@ class QToolBar;
 class QTreeWidget;
 class RichTextBox;
 class FileTreePanel;
+class Ruler;
 class StatusBar;
 class WindowPlacement;
 class frmDocInfo;
@@ -105,7 +106,7 @@ public:
 
     StatusBar *SB;
     QToolBar *cbrRuler;
-    QWidget *picRuler;
+    Ruler *picRuler;
     QLabel *picInsert;
     RichTextBox *rtfTemp;
     QDockWidget *picFileBar;
