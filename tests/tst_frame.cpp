@@ -648,8 +648,12 @@ private Q_SLOTS:
         };
         start();
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QCOMPARE(mdi->size(), QSize(screen.width() * 4 / 5, screen.height() * 4 / 5));
-        QCOMPARE(mdi->geometry().center(), screen.center());
+        // Four fifths of the screen, centred (the width is at least what the menus and bars need, which
+        // on the small test screen is more).
+        QCOMPARE(mdi->height(), screen.height() * 4 / 5);
+        QCOMPARE(mdi->geometry().top(), screen.top() + screen.height() / 10);
+        QVERIFY(mdi->width() >= screen.width() * 4 / 5);
+        QVERIFY(screen.contains(mdi->geometry()));
 
         mdi->setGeometry(30, 40, 700, 520);
         QCOMPARE(mdi->geometry(), QRect(30, 40, 700, 520));
@@ -689,6 +693,10 @@ private Q_SLOTS:
                                               << QRect(1200, 100, 900, 700);
         QTest::newRow("second screen gone") << QRect(1200, 100, 900, 700) << QList<QRect>{left} << QRect(50, 50, 900, 700);
         QTest::newRow("larger than the screen") << QRect(0, 0, 1500, 1200) << QList<QRect>{left} << QRect(0, 0, 1000, 800);
+        QTest::newRow("smaller than the window can be") << QRect(10, 10, 250, 180) << QList<QRect>{left}
+                                                        << QRect(10, 10, 300, 200);
+        QTest::newRow("nothing stored, the window larger than four fifths")
+            << QRect() << QList<QRect>{QRect(0, 0, 350, 240)} << QRect(25, 20, 300, 200);
         QTest::newRow("top edge above the screen") << QRect(100, -500, 600, 400) << QList<QRect>{left}
                                                    << QRect(200, 200, 600, 400);
         QTest::newRow("mostly off to the right, top edge held") << QRect(850, 100, 600, 400) << QList<QRect>{left}
@@ -702,7 +710,7 @@ private Q_SLOTS:
         QFETCH(QRect, stored);
         QFETCH(QList<QRect>, screens);
         QFETCH(QRect, placed);
-        QCOMPARE(WindowPlacement::placed(stored, screens, screens.first()), placed);
+        QCOMPARE(WindowPlacement::placed(stored, screens, screens.first(), QSize(300, 200)), placed);
     }
 
     // Where the text's lines start, read from the text's own layout, in the ruler's pixels.

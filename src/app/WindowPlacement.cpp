@@ -41,9 +41,9 @@ QRect storedGeometry()
     return QRect(values[0], values[1], values[2], values[3]);
 }
 
-QSize cut(const QSize &size, const QRect &screen)
+QSize cut(const QSize &size, const QRect &screen, const QSize &minimum)
 {
-    return size.boundedTo(screen.size()).expandedTo(QSize(kMinimumWidth, kMinimumHeight));
+    return size.boundedTo(screen.size()).expandedTo(minimum);
 }
 
 QRect centred(const QSize &size, const QRect &screen)
@@ -54,18 +54,18 @@ QRect centred(const QSize &size, const QRect &screen)
 
 } // namespace
 
-QRect WindowPlacement::placed(const QRect &stored, const QList<QRect> &screens, const QRect &primary)
+QRect WindowPlacement::placed(const QRect &stored, const QList<QRect> &screens, const QRect &primary, const QSize &minimum)
 {
     if (!stored.isValid())
-        return centred(QSize(primary.width() * 4 / 5, primary.height() * 4 / 5), primary);
+        return centred(QSize(primary.width() * 4 / 5, primary.height() * 4 / 5).expandedTo(minimum), primary);
     // The top edge, where the window is taken hold of, must be on a screen by a good part of it.
     const QRect top(stored.left(), stored.top(), stored.width(), 1);
     for (const QRect &screen : screens) {
         const QRect seen = screen.intersected(top);
         if (!seen.isEmpty() && seen.width() >= std::min(100, stored.width()))
-            return QRect(stored.topLeft(), cut(stored.size(), screen));
+            return QRect(stored.topLeft(), cut(stored.size(), screen, minimum));
     }
-    return centred(cut(stored.size(), primary), primary);
+    return centred(cut(stored.size(), primary, minimum), primary);
 }
 
 WindowPlacement::WindowPlacement(QWidget &window) : QObject(&window), m_window(window)
@@ -77,7 +77,8 @@ WindowPlacement::WindowPlacement(QWidget &window) : QObject(&window), m_window(w
     const QRect primaryArea = primary ? primary->availableGeometry() : QRect(0, 0, 1024, 768);
     m_written = storedGeometry();
     m_writtenMaximized = stored(QStringLiteral("Window State")).trimmed() == QLatin1String("2");
-    m_window.setGeometry(placed(m_written, screens, primaryArea));
+    const QSize minimum = m_window.minimumSizeHint().expandedTo(QSize(kMinimumWidth, kMinimumHeight));
+    m_window.setGeometry(placed(m_written, screens, primaryArea, minimum));
     if (m_writtenMaximized)
         m_window.setWindowState(m_window.windowState() | Qt::WindowMaximized);
 

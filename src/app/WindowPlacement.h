@@ -23,8 +23,8 @@ public:
     // Where a window of the stored normal geometry opens: there, when its top edge is on one of the
     // screens (available geometries), its size cut to that screen's; otherwise centred on the primary
     // screen at the stored size, cut to fit. Without a stored geometry (invalid), four fifths of the primary
-    // screen, centred.
-    static QRect placed(const QRect &stored, const QList<QRect> &screens, const QRect &primary);
+    // screen, centred. Never smaller than minimum, the least size the window can take.
+    static QRect placed(const QRect &stored, const QList<QRect> &screens, const QRect &primary, const QSize &minimum);
 
     // Writes what is not written yet.
     void flush();
