@@ -99,7 +99,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     CmDlg = new qlCmDlg(this);
     qApp->installEventFilter(new DialogPlacement(this));
     // Size, position and maximized state as the last run left them.
-    m_placement = new WindowPlacement(*this);
+    new WindowPlacement(*this);
 
     QClipboard *clipboard = QGuiApplication::clipboard();
     auto readClipboard = [this, clipboard] {

@@ -25,7 +25,6 @@ class RichTextBox;
 class FileTreePanel;
 class Ruler;
 class StatusBar;
-class WindowPlacement;
 class frmDocInfo;
 class frmDocument;
 class frmFind;
@@ -169,7 +168,6 @@ private:
     QList<QToolBar *> m_bands;
     QList<QAction *> m_windowListActions;
     bool m_clipboardHasText = false;
-    WindowPlacement *m_placement = nullptr;
     QPointer<frmDocument> m_lastActivated;
     QPointer<frmFind> m_find;
     QPointer<frmGoTo> m_goTo;

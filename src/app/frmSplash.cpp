@@ -50,7 +50,7 @@ void waitUntilShown(QWidget *widget)
     QElapsedTimer clock;
     clock.start();
     while (!window->isExposed() && clock.elapsed() < 3000) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
         if (!window->isExposed())
             QThread::msleep(5);
     }
