@@ -1,5 +1,6 @@
 // What a user feels with a large plain text file in a RichTextBox: opening it until it is shown and
 // takes keys, a key typed in the middle, the status bar's line queries, position mapping and memory.
+#include "PlainTextLoss.h"
 #include "RichTextBox.h"
 
 #include <QApplication>
@@ -355,6 +356,30 @@ void BM_MapThousandPositions(benchmark::State &state)
     }
 }
 BENCHMARK(BM_MapThousandPositions)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+// The question before a plain text save: does the document hold formatting plain text cannot keep? For a
+// 10 MB text file (0), the same with one bold word at its very end (1), and with a bold word typed and
+// deleted again, which leaves its format behind unused (2).
+void BM_PlainTextLossCheck(benchmark::State &state)
+{
+    auto box = shownBox();
+    box->LoadFile(sampleFile(10), RichTextBox::TextFile);
+    if (state.range(0) > 0) {
+        QTextCursor c(box->document());
+        c.movePosition(QTextCursor::End);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        c.insertText(QStringLiteral("bold"), bold);
+        if (state.range(0) == 2) {
+            c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, 4);
+            c.removeSelectedText();
+        }
+    }
+    const QColor text = box->palette().color(QPalette::Text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlainTextLoss::holdsFormatting(*box->document(), text));
+}
+BENCHMARK(BM_PlainTextLossCheck)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 } // namespace
 

@@ -92,6 +92,8 @@ set(QUILLORA_PANELS_SOURCES
 set(QUILLORA_APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/app/ActionTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/ActionTable.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/DialogPlacement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/DialogPlacement.h
   ${CMAKE_CURRENT_LIST_DIR}/app/frmMDI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/frmMDI.h
   ${CMAKE_CURRENT_LIST_DIR}/app/frmMDICommands.cpp
@@ -115,4 +117,6 @@ set(QUILLORA_APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/app/StatusBar.h
   ${CMAKE_CURRENT_LIST_DIR}/app/ToolWindows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/ToolWindows.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/WindowPlacement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/WindowPlacement.h
 )

@@ -57,3 +57,19 @@ set_tests_properties(e2e_scale2 PROPERTIES
   LABELS e2e
   SKIP_RETURN_CODE 77
   TIMEOUT 300)
+
+# The splash seen on the screen while start-up runs, also under a window manager.
+add_test(NAME e2e_splash
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_splash.sh $<TARGET_FILE:quillora> ${CMAKE_CURRENT_BINARY_DIR}/e2e)
+set_tests_properties(e2e_splash PROPERTIES
+  LABELS e2e
+  SKIP_RETURN_CODE 77
+  TIMEOUT 300)
+
+# The ruler over indents and a marker drag, a centred prompt, the main window's place across a restart.
+add_test(NAME e2e_desktop
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_desktop.sh $<TARGET_FILE:quillora> ${CMAKE_CURRENT_BINARY_DIR}/e2e)
+set_tests_properties(e2e_desktop PROPERTIES
+  LABELS e2e
+  SKIP_RETURN_CODE 77
+  TIMEOUT 300)

@@ -279,7 +279,7 @@ private Q_SLOTS:
         QCOMPARE(dlg->cFileName(1), existing);
         QCOMPARE(dlg->cFileTitle(1), QStringLiteral("exists.txt"));
 
-        // A new name without extension stays without one.
+        // Without a filter, a new name without extension stays without one.
         ModalDriver second;
         second.then(typeIntoFileDialog(QStringLiteral("plain")));
         dlg->ShowSave();

@@ -1,3 +1,4 @@
+#include "AppError.h"
 #include "EditorFixture.h"
 #include "FileIO.h"
 #include "ErrorLog.h"
@@ -16,6 +17,8 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
+#include <QMessageBox>
 #include <QFile>
 #include <QMdiArea>
 #include <QProgressDialog>
@@ -256,10 +259,16 @@ private Q_SLOTS:
         modDocument::OpenDocument(*mdi);
         QTRY_VERIFY(answers.done());
         QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora - ERROR"));
-        const QString shown = answers.seen().first().text;
-        QVERIFY2(shown.startsWith(QStringLiteral("There was a error in : modDocument/OpenDocument\nError # : ")
-                                  + QString::number(number)),
-                 qPrintable(shown));
+        // The description names the file; the box and the record keep their layout.
+        const QString description = AppError::standardDescription(number) + QStringLiteral(": ") + bad;
+        QCOMPARE(answers.seen().first().text, QStringLiteral("There was a error in : modDocument/OpenDocument\nError # : ")
+                                                  + QString::number(number) + QStringLiteral("\nDescription : ") + description);
+        const QByteArray record = TestEnv::readFile(ErrorLog::logPath());
+        QVERIFY2(record.startsWith(" \r\nDescription = " + description.toUtf8() + "\r\n     Number = "
+                                   + QByteArray::number(number) + "\r\n     Source = modDocument/OpenDocument\r\n       Time = "),
+                 record.constData());
+        QVERIFY(record.endsWith("\r\n \r\n----------------------------\r\n"));
+        QCOMPARE(record.count("\r\n"), 7);
         // The good file stays open, the window made for the bad one stays open and untitled, and the file
         // after it is not opened.
         QCOMPARE(captions(), (QStringList{"Document 1", good, "Document 3"}));
@@ -454,7 +463,11 @@ private Q_SLOTS:
         frmDocument *doc = formattedDocument();
         const QString path = absent(name);
         qlCmDlg::queueAnswer(chosen({path}));
+        // Plain text loses the bold word: the user agrees first.
+        ModalDriver answers(rtf ? QStringList() : QStringList{QStringLiteral("cmdYes")});
         mdi->action("mnuFileSaveAs")->trigger();
+        QVERIFY(answers.done());
+        QCOMPARE(answers.seen().size(), rtf ? 0 : 1);
         const QByteArray written = TestEnv::readFile(path);
         if (rtf) {
             QVERIFY(written.startsWith("{\\rtf"));
@@ -488,6 +501,134 @@ private Q_SLOTS:
         QCOMPARE(proposed, QStringLiteral("Document 2"));
         QVERIFY(TestEnv::readFile(path).startsWith("{\\rtf"));
         QCOMPARE(doc->caption(), path);
+    }
+
+    // A name typed without an extension takes the extension of the filter chosen in the dialog, and the
+    // overwrite question is about that name; a typed extension stays, and "All Files" adds none.
+    void saveAsTakesTheChosenFiltersExtension_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("Text Files") << 0 << "notes" << "notes.txt" << false;
+        QTest::newRow("RichText Files") << 1 << "notes" << "notes.rtf" << false;
+        QTest::newRow("RichText Files, replacing notes.rtf") << 1 << "notes" << "notes.rtf" << true;
+        QTest::newRow("Log Files") << 2 << "notes" << "notes.log" << false;
+        QTest::newRow("Batch Files") << 3 << "notes" << "notes.bat" << false;
+        QTest::newRow("INI Files") << 4 << "notes" << "notes.ini" << false;
+        QTest::newRow("All Files") << 5 << "notes" << "notes" << false;
+        QTest::newRow("typed extension kept") << 1 << "notes.txt" << "notes.txt" << false;
+    }
+
+    void saveAsTakesTheChosenFiltersExtension()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(bool, exists);
+        for (const char *name : {"notes", "notes.txt", "notes.rtf", "notes.log", "notes.bat", "notes.ini"})
+            absent(QLatin1String(name));
+        const QString path = exists ? file(written, "old") : absent(written);
+        modDocument::CreateNewDocument(*mdi);
+        frmDocument *doc = mdi->activeDocument();
+        doc->rtfText->setText(QStringLiteral("some text"));
+        QString replaced;
+        ModalDriver driver;
+        driver.then([&](QWidget *w) {
+            auto *fd = qobject_cast<QFileDialog *>(w);
+            auto *types = fd ? fd->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")) : nullptr;
+            if (!types)
+                return false;
+            STEP_VERIFY(types->count() == 6 && types->currentIndex() == 0);
+            // As the user picks it: the arrow keys on the closed list.
+            for (int i = 0; i < filter; ++i)
+                QTest::keyClick(types, Qt::Key_Down);
+            STEP_VERIFY(types->currentIndex() == filter);
+            return typeIntoFileDialog(typed)(w);
+        });
+        if (exists)
+            driver.then([&](QWidget *w) {
+                auto *box = qobject_cast<QMessageBox *>(w);
+                if (!box)
+                    return false;
+                replaced = box->text();
+                box->button(QMessageBox::Yes)->click();
+                return true;
+            });
+        mdi->action("mnuFileSaveAs")->trigger();
+        QVERIFY(driver.done());
+        QCOMPARE(doc->caption(), path);
+        QVERIFY(!doc->bChanged);
+        const QByteArray bytes = TestEnv::readFile(path);
+        if (written.endsWith(QLatin1String(".rtf")))
+            QVERIFY2(bytes.startsWith("{\\rtf"), bytes.constData());
+        else
+            QCOMPARE(bytes, QByteArray("some text"));
+        if (exists)
+            QVERIFY2(replaced.contains(written), qPrintable(replaced));
+        // Nothing else was written under the typed name.
+        if (typed != written)
+            QVERIFY(!QFile::exists(QDir::current().absoluteFilePath(typed)));
+    }
+
+    // Formatting that plain text cannot keep is given up only once the user agrees, once per document; No
+    // and Cancel write nothing and keep the document changed.
+    void formattingLostAsPlainTextAsksOnce_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Save As, Yes") << "mnuFileSaveAs" << "cmdYes";
+        QTest::newRow("Save As, No") << "mnuFileSaveAs" << "cmdNo";
+        QTest::newRow("Save, Yes") << "mnuFileSave" << "cmdYes";
+        QTest::newRow("Save, Cancel") << "mnuFileSave" << "cmdCancel";
+        QTest::newRow("Save All, No") << "mnuFileSaveAll" << "cmdNo";
+    }
+
+    void formattingLostAsPlainTextAsksOnce()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, answer);
+        const QByteArray old = "plain words\n";
+        const QString path = file(QStringLiteral("styled.txt"), old);
+        frmDocument *doc = openedDocument(path);
+        doc->rtfText->setSelStart(6);
+        doc->rtfText->setSelLength(5);
+        doc->rtfText->setSelItalic(true);
+        const bool saveAs = command == QLatin1String("mnuFileSaveAs");
+        const QString target = saveAs ? absent(QStringLiteral("other.txt")) : path;
+        if (saveAs)
+            qlCmDlg::queueAnswer(chosen({target}));
+        {
+            ModalDriver answers({answer});
+            mdi->action(command.toLatin1().constData())->trigger();
+            QTRY_VERIFY(answers.done());
+            QCOMPARE(answers.seen().size(), 1);
+            QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora - Save"));
+            QCOMPARE(answers.seen().first().text,
+                     QStringLiteral("The document ") + path
+                         + QStringLiteral(" holds formatting that plain text cannot keep (fonts, colours, pictures, "
+                                          "tables or lists).\nDo you want to save it as plain text ?"));
+        }
+        if (answer != QLatin1String("cmdYes")) {
+            QCOMPARE(TestEnv::readFile(path), old);
+            if (saveAs)
+                QVERIFY(!QFile::exists(target));
+            QVERIFY(mdi->documents().contains(doc));
+            QVERIFY(doc->bChanged);
+            QCOMPARE(doc->caption(), path);
+            return;
+        }
+        QCOMPARE(TestEnv::readFile(target), old);
+        QVERIFY(!doc->bChanged);
+        QCOMPARE(doc->caption(), target);
+        // Agreed once: the next plain text save of this document asks nothing.
+        doc->rtfText->setSelStart(0);
+        doc->rtfText->setSelText(QStringLiteral("more "));
+        ModalDriver again({QStringLiteral("cmdNo")});
+        mdi->action("mnuFileSave")->trigger();
+        QCOMPARE(TestEnv::readFile(target), QByteArray("more plain words\n"));
+        QVERIFY(again.seen().isEmpty());
     }
 
     void cancelledSaveAsKeepsEverything()
@@ -553,8 +694,10 @@ private Q_SLOTS:
         }
         const QString caption = doc->caption();
         const QStringList mru = mdi->MRUList;
-        ModalDriver answers({QStringLiteral("cmdOk")});
         const bool saveAs = where == QLatin1String("missing") || where == QLatin1String("readonly");
+        // The formatted document is saved as plain text once the user agrees; then the save fails.
+        ModalDriver answers(saveAs ? QStringList{QStringLiteral("cmdYes"), QStringLiteral("cmdOk")}
+                                   : QStringList{QStringLiteral("cmdOk")});
         if (saveAs) {
             qlCmDlg::queueAnswer(chosen({target}));
             mdi->action("mnuFileSaveAs")->trigger();
@@ -563,9 +706,10 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(answers.done());
         const QString source = saveAs ? QStringLiteral("modDocument/SaveDocumentAs") : QStringLiteral("modDocument/SaveDocument");
-        QVERIFY2(answers.seen().first().text.startsWith(QStringLiteral("There was a error in : ") + source
-                                                        + QStringLiteral("\nError # : ") + QString::number(number)),
-                 qPrintable(answers.seen().first().text));
+        QVERIFY2(answers.seen().last().text.startsWith(QStringLiteral("There was a error in : ") + source
+                                                       + QStringLiteral("\nError # : ") + QString::number(number)),
+                 qPrintable(answers.seen().last().text));
+        QVERIFY2(answers.seen().last().text.endsWith(QStringLiteral(": ") + target), qPrintable(answers.seen().last().text));
         if (m_limitChanged) {
             setrlimit(RLIMIT_FSIZE, &m_savedLimit);
             m_limitChanged = false;

@@ -2,7 +2,9 @@
 #include "ErrorLog.h"
 #include "ModalDriver.h"
 #include "RichTextBox.h"
+#include "Ruler.h"
 #include "StatusBar.h"
+#include "WindowPlacement.h"
 #include "TestEnv.h"
 #include "frmDocument.h"
 #include "frmFScreen.h"
@@ -27,6 +29,9 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -242,6 +247,88 @@ private Q_SLOTS:
         QCOMPARE(a->shortcut(), QKeySequence(shortcut, QKeySequence::PortableText));
     }
 
+    // The keys people's fingers know run their commands from the document, and leave its text alone.
+    void secondaryKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("Ctrl+I italic") << int(Qt::Key_I) << int(Qt::ControlModifier) << "italic";
+        QTest::newRow("Ctrl+W closes the document") << int(Qt::Key_W) << int(Qt::ControlModifier) << "close";
+        QTest::newRow("Ctrl+Shift+S saves as") << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                               << "save as";
+        QTest::newRow("Ctrl+Q exits") << int(Qt::Key_Q) << int(Qt::ControlModifier) << "exit";
+    }
+
+    void secondaryKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, effect);
+        start();
+        frmDocument *doc = mdi->activeDocument();
+        RichTextBox *rtf = doc->rtfText;
+        rtf->setText(QStringLiteral("some words"));
+        rtf->setSelStart(5);
+        rtf->setSelLength(5);
+        doc->bChanged = false;
+        const QString path = absent(QStringLiteral("saved as.txt"));
+        if (effect == QLatin1String("save as")) {
+            qlCmDlg::Answer chosen;
+            chosen.accepted = true;
+            chosen.files = {path};
+            qlCmDlg::queueAnswer(chosen);
+        }
+        QApplication::setActiveWindow(mdi.get());
+        rtf->setFocus();
+        QTest::keyClick(rtf, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (effect == QLatin1String("italic")) {
+            QCOMPARE(rtf->SelItalic(), std::optional<bool>(true));
+            QVERIFY(mdi->button("tbrFormat", "Italic")->isChecked());
+            QCOMPARE(rtf->Text(), QStringLiteral("some words"));
+            // Again: back to upright.
+            QTest::keyClick(rtf, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QCOMPARE(rtf->SelItalic(), std::optional<bool>(false));
+        } else if (effect == QLatin1String("close")) {
+            QTRY_VERIFY(mdi->documents().isEmpty());
+        } else if (effect == QLatin1String("save as")) {
+            QCOMPARE(qlCmDlg::queuedAnswers(), 0);
+            QCOMPARE(doc->caption(), path);
+            QCOMPARE(TestEnv::readFile(path), QByteArray("some words"));
+        } else {
+            QTRY_VERIFY(!mdi->isVisible());
+        }
+    }
+
+    // A second key is no key of a menu item or button, and the menus show the menu table's shortcut. Ctrl+W
+    // is the client area's own Close of a document window.
+    void secondaryKeysTakeNoOtherKey()
+    {
+        start();
+        QAction *windowClose = nullptr;
+        for (QAction *a : mdi->activeDocument()->systemMenu()->actions())
+            if (a->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+W"))))
+                windowClose = a;
+        QVERIFY(windowClose);
+        const std::pair<const char *, QAction *> keys[] = {{"Ctrl+Shift+S", mdi->action("mnuFileSaveAs")},
+                                                           {"Ctrl+W", windowClose},
+                                                           {"Ctrl+Q", nullptr},
+                                                           {"Ctrl+I", nullptr}};
+        for (const auto &[text, holder] : keys) {
+            const QKeySequence key(QLatin1String(text), QKeySequence::PortableText);
+            QList<QAction *> holders;
+            for (QAction *a : mdi->findChildren<QAction *>())
+                if (a->shortcuts().contains(key))
+                    holders << a;
+            QVERIFY2(holders.size() == 1, text);
+            if (holder)
+                QCOMPARE(holders.first(), holder);
+        }
+        QCOMPARE(mdi->action("mnuFileSaveAs")->shortcut(), QKeySequence(Qt::Key_F12));
+        QVERIFY(mdi->action("mnuFileClose")->shortcut().isEmpty());
+        QVERIFY(mdi->action("mnuFileExit")->shortcut().isEmpty());
+    }
+
     void menuBarOrderAndMenus()
     {
         start();
@@ -344,7 +431,7 @@ private Q_SLOTS:
             QCOMPARE(c.nearWhite, 0);
         }
         QCOMPARE(mdi->mdiArea()->background().color(), darkPalette().color(QPalette::Dark));
-        for (QWidget *part : {static_cast<QWidget *>(mdi->SB), mdi->picRuler, static_cast<QWidget *>(mdi->tvwFolders),
+        for (QWidget *part : {static_cast<QWidget *>(mdi->SB), static_cast<QWidget *>(mdi->picRuler), static_cast<QWidget *>(mdi->tvwFolders),
                               static_cast<QWidget *>(mdi->File1)}) {
             const Contrast c = contrastOf(part);
             QVERIFY2(c.nearWhite * 200 < c.pixels, qPrintable(part->objectName()));
@@ -981,6 +1068,222 @@ private Q_SLOTS:
         QCOMPARE(answers.seen().first().title, QStringLiteral("Quillora"));
     }
 
+    // The main window comes back at the size, place and state it was left in; geometry stored for a screen
+    // that is gone comes back on the screen there is.
+    void windowPlacementSurvivesARestart()
+    {
+        auto stored = [](const char *name) {
+            return modRegistry::GetStringValue(Root::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quillora\\View"),
+                                               QLatin1String(name), QString());
+        };
+        auto restart = [this] {
+            for (frmDocument *d : mdi->documents())
+                d->bChanged = false;
+            mdi->close();
+            mdi.reset();
+            start();
+        };
+        start();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // Four fifths of the screen, centred (the width is at least what the menus and bars need, which
+        // on the small test screen is more).
+        QCOMPARE(mdi->height(), screen.height() * 4 / 5);
+        QCOMPARE(mdi->geometry().top(), screen.top() + screen.height() / 10);
+        QVERIFY(mdi->width() >= screen.width() * 4 / 5);
+        QVERIFY(screen.contains(mdi->geometry()));
+
+        mdi->setGeometry(30, 40, 700, 520);
+        QCOMPARE(mdi->geometry(), QRect(30, 40, 700, 520));
+        QTRY_COMPARE(stored("Window Height"), QStringLiteral("520"));
+        QCOMPARE(stored("Window Left") + QLatin1Char(',') + stored("Window Top") + QLatin1Char(',') + stored("Window Width"),
+                 QStringLiteral("30,40,700"));
+        restart();
+        QCOMPARE(mdi->geometry(), QRect(30, 40, 700, 520));
+        QVERIFY(!mdi->isMaximized());
+
+        mdi->showMaximized();
+        QTRY_COMPARE(stored("Window State"), QStringLiteral("2"));
+        restart();
+        QVERIFY(mdi->isMaximized());
+        QCOMPARE(mdi->normalGeometry(), QRect(30, 40, 700, 520));
+
+        // Stored on a screen far to the right that is no longer there.
+        mdi->showNormal();
+        QTRY_COMPARE(stored("Window State"), QStringLiteral("0"));
+        modRegistry::SetStringValue(Root::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quillora\\View"),
+                                    QStringLiteral("Window Left"), QStringLiteral("5000"));
+        restart();
+        QCOMPARE(mdi->size(), QSize(700, 520));
+        QCOMPARE(mdi->geometry().center(), screen.center());
+    }
+
+    void windowPlacementOnScreens_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QRect>("placed");
+        const QRect left(0, 0, 1000, 800);
+        const QRect right(1000, 0, 1600, 1000);
+        QTest::newRow("nothing stored: four fifths, centred") << QRect() << QList<QRect>{left} << QRect(100, 80, 800, 640);
+        QTest::newRow("on the screen") << QRect(20, 30, 600, 400) << QList<QRect>{left} << QRect(20, 30, 600, 400);
+        QTest::newRow("on the second screen") << QRect(1200, 100, 900, 700) << QList<QRect>{left, right}
+                                              << QRect(1200, 100, 900, 700);
+        QTest::newRow("second screen gone") << QRect(1200, 100, 900, 700) << QList<QRect>{left} << QRect(50, 50, 900, 700);
+        QTest::newRow("larger than the screen") << QRect(0, 0, 1500, 1200) << QList<QRect>{left} << QRect(0, 0, 1000, 800);
+        QTest::newRow("smaller than the window can be") << QRect(10, 10, 250, 180) << QList<QRect>{left}
+                                                        << QRect(10, 10, 300, 200);
+        QTest::newRow("nothing stored, the window larger than four fifths")
+            << QRect() << QList<QRect>{QRect(0, 0, 350, 240)} << QRect(25, 20, 300, 200);
+        QTest::newRow("top edge above the screen") << QRect(100, -500, 600, 400) << QList<QRect>{left}
+                                                   << QRect(200, 200, 600, 400);
+        QTest::newRow("mostly off to the right, top edge held") << QRect(850, 100, 600, 400) << QList<QRect>{left}
+                                                                << QRect(850, 100, 600, 400);
+        QTest::newRow("only a corner on the screen") << QRect(960, 100, 600, 400) << QList<QRect>{left}
+                                                     << QRect(200, 200, 600, 400);
+    }
+
+    void windowPlacementOnScreens()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QRect, placed);
+        QCOMPARE(WindowPlacement::placed(stored, screens, screens.first(), QSize(300, 200)), placed);
+    }
+
+    // Where the text's lines start, read from the text's own layout, in the ruler's pixels.
+    static int lineStartOnRuler(Ruler *ruler, RichTextBox *rtf, const QTextBlock &block, int line)
+    {
+        QTextCursor c(block);
+        c.setPosition(block.position() + block.layout()->lineAt(line).textStart());
+        return ruler->mapFromGlobal(rtf->viewport()->mapToGlobal(rtf->cursorRect(c).topLeft())).x();
+    }
+
+    // The ruler's 0 is the text's left edge wherever the window is and however far it is scrolled, and it
+    // follows the active document.
+    void rulerStandsOverTheActiveText()
+    {
+        start();
+        Ruler *ruler = mdi->picRuler;
+        RichTextBox *rtf = text();
+        QCOMPARE(ruler->text(), rtf);
+        rtf->setText(QStringLiteral("plain"));
+        QCOMPARE(ruler->zeroX(), lineStartOnRuler(ruler, rtf, rtf->document()->begin(), 0));
+
+        const int before = ruler->zeroX();
+        doc()->move(doc()->pos() + QPoint(37, 0));
+        QCOMPARE(ruler->zeroX(), before + 37);
+
+        mdi->runCommand(Cmd::ViewModeNoWrap);
+        rtf->setText(QString(400, QLatin1Char('w')));
+        QTRY_VERIFY(rtf->horizontalScrollBar()->maximum() > 100);
+        rtf->horizontalScrollBar()->setValue(100);
+        QCOMPARE(ruler->zeroX(), before + 37 - 100);
+        QCOMPARE(ruler->zeroX(), lineStartOnRuler(ruler, rtf, rtf->document()->begin(), 0));
+
+        mdi->runCommand(Cmd::WindowNewWindow);
+        QCOMPARE(ruler->text(), text());
+        QCOMPARE(ruler->zeroX(), lineStartOnRuler(ruler, text(), text()->document()->begin(), 0));
+        for (frmDocument *d : mdi->documents())
+            d->bChanged = false;
+        mdi->runCommand(Cmd::FileCloseAll);
+        QTRY_VERIFY(mdi->documents().isEmpty());
+        QCOMPARE(ruler->text(), static_cast<RichTextBox *>(nullptr));
+    }
+
+    // The markers stand where the current paragraph's lines start and end, and at its tab stops.
+    void rulerShowsTheParagraphsIndentsAndTabStops()
+    {
+        start();
+        doc()->showMaximized();
+        RichTextBox *rtf = text();
+        rtf->setSelText(QString());
+        const QString path = file(QStringLiteral("indents.rtf"),
+                                  "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs18"
+                                  "\\pard\\li1134\\fi-567\\ri1701\\tx2268\\tx3402 " + QByteArray("words ").repeated(200)
+                                  + "\\par\\pard\\qr right\\par}");
+        rtf->LoadFile(path, RichTextBox::RtfFile);
+        Ruler *ruler = mdi->picRuler;
+        const QTextBlock first = rtf->document()->begin();
+        QTRY_VERIFY(first.layout()->lineCount() > 1);
+        QCOMPARE(ruler->markerX(Ruler::FirstLine), lineStartOnRuler(ruler, rtf, first, 0));
+        QCOMPARE(ruler->markerX(Ruler::Hanging), lineStartOnRuler(ruler, rtf, first, 1));
+        const int zero = ruler->zeroX();
+        QCOMPARE(ruler->markerX(Ruler::FirstLine) - zero, 38);  // 567 twips, 1 cm
+        QCOMPARE(ruler->edgeX() - ruler->markerX(Ruler::RightIndent), 113); // 1701 twips, 3 cm
+        QCOMPARE(ruler->tabStopsX(), (QList<int>{zero + 151, zero + 227}));
+        // A right-aligned line ends at the right edge.
+        rtf->setSelStart(rtf->TextLength());
+        QCOMPARE(ruler->markerX(Ruler::RightIndent), ruler->edgeX());
+        QVERIFY(ruler->tabStopsX().isEmpty());
+        QTextCursor end(first.next());
+        end.movePosition(QTextCursor::EndOfBlock);
+        QVERIFY(qAbs(ruler->mapFromGlobal(rtf->viewport()->mapToGlobal(rtf->cursorRect(end).topLeft())).x()
+                     - ruler->edgeX()) <= 2);
+    }
+
+    // A marker drag moves every selected paragraph's indent by the same distance, kept between the page's
+    // edges, in one undo step.
+    void rulerDragMovesTheSelectedParagraphs_data()
+    {
+        QTest::addColumn<int>("marker");
+        QTest::addColumn<int>("dx");
+        // First line, left and right indent of both paragraphs after the drag, in twips.
+        QTest::addColumn<QList<int>>("first");
+        QTest::addColumn<QList<int>>("left");
+        QTest::addColumn<QList<int>>("right");
+        // Before: paragraph 1 first line 567, left 1134, right 567; paragraph 2 first line and left 567.
+        QTest::newRow("first line, 1 cm in") << int(Ruler::FirstLine) << 38 << QList<int>{1134, 1134}
+                                             << QList<int>{1134, 567} << QList<int>{567, 0};
+        QTest::newRow("left, 1 cm out") << int(Ruler::Hanging) << -38 << QList<int>{567, 567} << QList<int>{567, 0}
+                                        << QList<int>{567, 0};
+        QTest::newRow("both left markers, 1 cm in") << int(Ruler::LeftIndent) << 38 << QList<int>{1134, 1134}
+                                                    << QList<int>{1701, 1134} << QList<int>{567, 0};
+        QTest::newRow("right, 2 cm in") << int(Ruler::RightIndent) << -76 << QList<int>{567, 567}
+                                        << QList<int>{1134, 567} << QList<int>{1701, 1134};
+        QTest::newRow("first line past the left edge") << int(Ruler::FirstLine) << -2000 << QList<int>{0, 0}
+                                                       << QList<int>{1134, 567} << QList<int>{567, 0};
+        QTest::newRow("right past the right edge") << int(Ruler::RightIndent) << 2000 << QList<int>{567, 567}
+                                                   << QList<int>{1134, 567} << QList<int>{0, 0};
+    }
+
+    void rulerDragMovesTheSelectedParagraphs()
+    {
+        QFETCH(int, marker);
+        QFETCH(int, dx);
+        QFETCH(QList<int>, first);
+        QFETCH(QList<int>, left);
+        QFETCH(QList<int>, right);
+        start();
+        doc()->showMaximized();
+        RichTextBox *rtf = text();
+        rtf->LoadFile(file(QStringLiteral("two.rtf"), "{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs18"
+                                                     "\\pard\\li1134\\fi-567\\ri567 one\\par"
+                                                     "\\pard\\li567 two\\par}"),
+                      RichTextBox::RtfFile);
+        rtf->setSelStart(0);
+        rtf->setSelLength(rtf->TextLength());
+        auto indents = [rtf](int paragraph) {
+            const QTextBlockFormat f = rtf->document()->findBlockByNumber(paragraph).blockFormat();
+            return QList<int>{qRound((f.leftMargin() + f.textIndent()) * 15), qRound(f.leftMargin() * 15),
+                              qRound(f.rightMargin() * 15)};
+        };
+        const QList<int> before1 = indents(0), before2 = indents(1);
+        QCOMPARE(before1, (QList<int>{567, 1134, 567}));
+        Ruler *ruler = mdi->picRuler;
+        const QPoint grip = ruler->grip(Ruler::Marker(marker));
+        QTest::mousePress(ruler, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(ruler, grip + QPoint(dx / 2, 0));
+        QTest::mouseMove(ruler, grip + QPoint(dx, 0));
+        QTest::mouseRelease(ruler, Qt::LeftButton, {}, grip + QPoint(dx, 0));
+        QCOMPARE(indents(0), (QList<int>{first.at(0), left.at(0), right.at(0)}));
+        QCOMPARE(indents(1), (QList<int>{first.at(1), left.at(1), right.at(1)}));
+        QVERIFY(doc()->bChanged);
+        QCOMPARE(rtf->SelLength(), rtf->TextLength());
+        rtf->Undo();
+        QCOMPARE(indents(0), before1);
+        QCOMPARE(indents(1), before2);
+    }
+
     void windowListNamesEveryDocument()
     {
         start();
@@ -992,6 +1295,49 @@ private Q_SLOTS:
             if (a->text().contains(QStringLiteral("Document")))
                 entries << a->text();
         QCOMPARE(entries, (QStringList{"&1 Document 1", "&2 Document 2"}));
+    }
+
+    // A changed document carries the title's modified mark and a "*" in the window list; the caption that
+    // the program reads as a path stays exactly as it was.
+    void changedDocumentShowsTheMarkUntilSaved()
+    {
+        start();
+        frmDocument *doc = mdi->activeDocument();
+        auto windowList = [this] {
+            QMenu *windowMenu = mdi->menu("mnuWindow");
+            Q_EMIT windowMenu->aboutToShow();
+            QStringList entries;
+            for (QAction *a : windowMenu->actions())
+                if (a->text().contains(QRegularExpression(QStringLiteral("^&\\d "))))
+                    entries << a->text();
+            return entries;
+        };
+        QVERIFY(!doc->isWindowModified());
+        QTest::keyClick(doc->rtfText, Qt::Key_A);
+        QVERIFY(doc->isWindowModified());
+        QCOMPARE(doc->caption(), QStringLiteral("Document 1"));
+        QCOMPARE(doc->windowTitle(), QStringLiteral("Document 1[*]"));
+        QCOMPARE(windowList(), QStringList{QStringLiteral("&1 Document 1*")});
+
+        // Maximized, the main window's title carries the document's title and its mark.
+        doc->showMaximized();
+        QTRY_VERIFY(mdi->isWindowModified());
+        QCOMPARE(mdi->windowTitle(), QStringLiteral("Quillora - [Document 1[*]]"));
+
+        const QString path = absent(QStringLiteral("marked [*] & saved.txt"));
+        qlCmDlg::Answer chosen;
+        chosen.accepted = true;
+        chosen.files = {path};
+        qlCmDlg::queueAnswer(chosen);
+        mdi->runCommand(Cmd::FileSave);
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!doc->isWindowModified());
+        QTRY_VERIFY(!mdi->isWindowModified());
+        // A "[*]" of the path is the path's own text, not the mark's place.
+        QCOMPARE(doc->caption(), path);
+        QCOMPARE(captions(), QStringList{path});
+        QCOMPARE(windowList(), QStringList{QStringLiteral("&1 ") + QString(path).replace(QLatin1Char('&'), QLatin1String("&&"))});
+        QCOMPARE(mdi->MRUList.value(0), path);
     }
 };
 

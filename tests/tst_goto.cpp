@@ -176,7 +176,8 @@ private Q_SLOTS:
     void enterRunsGo()
     {
         frmGoTo *g = open();
-        g->activateWindow();
+        // The offscreen platform does not activate windows itself; the main window is active since start-up.
+        QApplication::setActiveWindow(g);
         QVERIFY(QTest::qWaitForWindowActive(g));
         QCOMPARE(QApplication::focusWidget(), g->txtGo);
         QTest::keyClicks(g->txtGo, QStringLiteral("3"));

@@ -2,12 +2,16 @@
 #include "ErrorLog.h"
 #include "FileIO.h"
 #include "MemoryBudget.h"
+#include "PlainTextLoss.h"
 #include "TestEnv.h"
 #include "modFileOperations.h"
+#include "rtf/RtfReader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <csignal>
@@ -33,6 +37,16 @@ int errorNumber(const std::function<void()> &f)
         return e.number();
     }
     return 0;
+}
+
+QString errorDescription(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const AppError &e) {
+        return e.description();
+    }
+    return QString();
 }
 
 bool permissionsIgnored()
@@ -70,6 +84,10 @@ private Q_SLOTS:
     void generalDate();
     void noErrorWritesNothing();
     void logPathFallsBack();
+
+    void plainTextLoss_data();
+    void plainTextLoss();
+    void plainTextLossCountsOnlyUsedFormats();
 
 private:
     QString m_dir;
@@ -226,6 +244,8 @@ void TstHelpers::readAllErrors()
 
     const QString path = name.isEmpty() ? QString() : m_dir + QLatin1Char('/') + name;
     QCOMPARE(errorNumber([&] { FileIO::readAll(path); }), number);
+    QCOMPARE(errorDescription([&] { FileIO::readAll(path); }),
+             AppError::standardDescription(number) + (path.isEmpty() ? QString() : QStringLiteral(": ") + path));
 }
 
 void TstHelpers::writeAtomicReplaces()
@@ -274,7 +294,10 @@ void TstHelpers::writeAtomicErrorsKeepOldFile()
     TestEnv::writeFile(m_dir + QStringLiteral("/locked/doc.txt"), "old");
     QFile::setPermissions(m_dir + QStringLiteral("/locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
 
-    QCOMPARE(errorNumber([&] { FileIO::writeAtomic(m_dir + QLatin1Char('/') + name, "new"); }), number);
+    const QString path = m_dir + QLatin1Char('/') + name;
+    QCOMPARE(errorNumber([&] { FileIO::writeAtomic(path, "new"); }), number);
+    QCOMPARE(errorDescription([&] { FileIO::writeAtomic(path, "new"); }),
+             AppError::standardDescription(number) + QStringLiteral(": ") + path);
     QCOMPARE(TestEnv::readFile(m_dir + QStringLiteral("/locked/doc.txt")), QByteArray("old"));
     QCOMPARE(entries(m_dir + QStringLiteral("/locked")), QStringList{QStringLiteral("doc.txt")});
     QFile::setPermissions(m_dir + QStringLiteral("/locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -374,6 +397,82 @@ void TstHelpers::logPathFallsBack()
     const QString readOnly = ErrorLog::logPathFor(m_dir);
     QFile::setPermissions(m_dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(readOnly, fallback);
+}
+
+void TstHelpers::plainTextLoss_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("formatting");
+    // Each body follows a header whose font 0 is the document's default, Tahoma at 9 points (\\fs18).
+    QTest::newRow("plain text") << QByteArray("\\f0\\fs18 plain text\\par second line") << false;
+    QTest::newRow("empty") << QByteArray("") << false;
+    QTest::newRow("black text") << QByteArray("\\cf1\\f0\\fs18 black") << false;
+    QTest::newRow("explicitly not bold") << QByteArray("\\f0\\fs18\\b0\\i0\\ul0 plain") << false;
+    QTest::newRow("left aligned, no indent") << QByteArray("\\pard\\ql\\li0\\fi0\\f0\\fs18 plain") << false;
+    QTest::newRow("bold") << QByteArray("\\f0\\fs18 a {\\b bold} word") << true;
+    QTest::newRow("italic") << QByteArray("\\f0\\fs18 {\\i x}") << true;
+    QTest::newRow("underline") << QByteArray("\\f0\\fs18 {\\ul x}") << true;
+    QTest::newRow("dotted underline") << QByteArray("\\f0\\fs18 {\\uld x}") << true;
+    QTest::newRow("strike-through") << QByteArray("\\f0\\fs18 {\\strike x}") << true;
+    QTest::newRow("another face") << QByteArray("\\f1\\fs18 x") << true;
+    QTest::newRow("another size") << QByteArray("\\f0\\fs24 x") << true;
+    QTest::newRow("red text") << QByteArray("\\cf2\\f0\\fs18 x") << true;
+    QTest::newRow("highlight") << QByteArray("\\highlight2\\f0\\fs18 x") << true;
+    QTest::newRow("superscript") << QByteArray("\\f0\\fs18 x{\\super 2}") << true;
+    QTest::newRow("centred paragraph") << QByteArray("\\qc\\f0\\fs18 x") << true;
+    QTest::newRow("left indent") << QByteArray("\\li720\\f0\\fs18 x") << true;
+    QTest::newRow("right indent") << QByteArray("\\ri720\\f0\\fs18 x") << true;
+    QTest::newRow("tab stop") << QByteArray("\\tx1440\\f0\\fs18 x") << true;
+    QTest::newRow("space after") << QByteArray("\\sa240\\f0\\fs18 x") << true;
+    QTest::newRow("bullet list") << QByteArray("{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}\\f0\\fs18 item") << true;
+    QTest::newRow("table") << QByteArray("\\trowd\\cellx2000\\intbl\\f0\\fs18 cell\\cell\\row") << true;
+    QTest::newRow("picture") << QByteArray("\\f0\\fs18 {\\pict\\pngblip\\picw1\\pich1 "
+                                           "89504e470d0a1a0a0000000d4948445200000001000000010806000000"
+                                           "1f15c4890000000d49444154789c6360f8cfc0f01f0005000201a2d1"
+                                           "b6a40000000049454e44ae426082}")
+                                << true;
+    QTest::newRow("link") << QByteArray("\\f0\\fs18 {\\field{\\*\\fldinst HYPERLINK \"http://example.org\"}"
+                                        "{\\fldrslt link}}")
+                          << true;
+    QTest::newRow("bold, late in a long text")
+        << QByteArray("\\f0\\fs18 ").append(QByteArray("line\\par ").repeated(5000)).append("{\\b late}") << true;
+}
+
+void TstHelpers::plainTextLoss()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, formatting);
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("Tahoma"), 9));
+    rtf::read("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}{\\f1 Courier New;}}"
+              "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}"
+              + body + "\\par}",
+              &doc);
+    QCOMPARE(PlainTextLoss::holdsFormatting(doc, QColor(Qt::black)), formatting);
+}
+
+// A format the text no longer uses (bold typed, then deleted) loses nothing.
+void TstHelpers::plainTextLossCountsOnlyUsedFormats()
+{
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    cursor.insertText(QStringLiteral("plain "));
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.insertText(QStringLiteral("bold"), bold);
+    const QColor text(0x23, 0x26, 0x29);
+    QVERIFY(PlainTextLoss::holdsFormatting(doc, text));
+    cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, 4);
+    cursor.removeSelectedText();
+    QVERIFY(!PlainTextLoss::holdsFormatting(doc, text));
+    // Text in the control's own colour is plain; another colour is not.
+    QTextCharFormat coloured;
+    coloured.setForeground(text);
+    cursor.insertText(QStringLiteral("same colour"), coloured);
+    QVERIFY(!PlainTextLoss::holdsFormatting(doc, text));
+    coloured.setForeground(QColor(Qt::blue));
+    cursor.insertText(QStringLiteral("blue"), coloured);
+    QVERIFY(PlainTextLoss::holdsFormatting(doc, text));
 }
 
 QUILLORA_TEST_MAIN_WITH(QGuiApplication, TstHelpers)

@@ -420,6 +420,8 @@ private Q_SLOTS:
         QCOMPARE(answers.seen().at(0).title, QStringLiteral("Quillora - ERROR"));
         QCOMPARE(answers.seen().at(0).text.section(u'\n', 0, 1),
                  "There was a error in : frmMDI\\mnuInsertPicture_Click\n" + error);
+        // The description names the picture's file.
+        QVERIFY2(answers.seen().at(0).text.endsWith(QStringLiteral(": ") + path), qPrintable(answers.seen().at(0).text));
         QCOMPARE(text()->Text(), QStringLiteral("0123456789"));
         QCOMPARE(text()->SelLength(), 2);
         QVERIFY(!doc()->bChanged);

@@ -217,8 +217,16 @@ constexpr ToolbarDef kToolbars[] = {
     {"tbrWindow", "Window", kWindow},
 };
 
+constexpr SecondaryKey kSecondaryKeys[] = {
+    {"Ctrl+Shift+S", FileSaveAs, "mnuFileSaveAs"},
+    {"Ctrl+Q", FileExit, "mnuFileExit"},
+    // The rich text control's own key for italic; no menu item has it.
+    {"Ctrl+I", ToggleItalic, nullptr},
+};
+
 } // namespace
 
+std::span<const SecondaryKey> secondaryKeys() { return kSecondaryKeys; }
 std::span<const MenuRow> menuBar() { return kMenuBar; }
 std::span<const MenuRow> popupMenu() { return kPopup; }
 std::span<const ToolbarDef> toolbars() { return kToolbars; }

@@ -52,4 +52,16 @@ struct ToolbarDef
 // Bands of cbrBar in band order; band 2 (the font boxes) has no buttons.
 std::span<const ToolbarDef> toolbars();
 
+// A second key for a command, one that the menu table gives to no command and the document does not use.
+// A menu item with a shortcut of its own keeps that one first, so the menu shows it; the key of a command
+// whose item has none (or that has no item) is the main window's alone and shows nowhere.
+struct SecondaryKey
+{
+    const char *shortcut; // QKeySequence portable text
+    Cmd cmd;
+    const char *objectName; // its menu item, or nullptr
+};
+
+std::span<const SecondaryKey> secondaryKeys();
+
 } // namespace ActionTable

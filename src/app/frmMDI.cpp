@@ -4,11 +4,13 @@
 #include "BundledIcon.h"
 #include "CommandState.h"
 #include "DocumentRecovery.h"
+#include "DialogPlacement.h"
 #include "FontLists.h"
 #include "FileTreePanel.h"
 #include "RichTextBox.h"
 #include "Ruler.h"
 #include "StatusBar.h"
+#include "WindowPlacement.h"
 #include "frmDocument.h"
 #include "modView.h"
 #include "qlCmDlg.h"
@@ -68,7 +70,6 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     setWindowIcon(QIcon::hasThemeIcon(QStringLiteral("quillora")) ? QIcon::fromTheme(QStringLiteral("quillora"))
                                                                    : bundledIcon("quillora"));
     setAcceptDrops(true);
-    resize(900, 650);
     m_recovery = std::make_shared<RecoveryJournal>();
 
     m_mdiArea = new QMdiArea(this);
@@ -95,6 +96,9 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     setStatusBar(SB);
 
     CmDlg = new qlCmDlg(this);
+    qApp->installEventFilter(new DialogPlacement(this));
+    // Size, position and maximized state as the last run left them.
+    new WindowPlacement(*this);
 
     QClipboard *clipboard = QGuiApplication::clipboard();
     auto readClipboard = [this, clipboard] {
@@ -176,6 +180,28 @@ void frmMDI::buildMenus()
     mnuPop = new QMenu(QStringLiteral("Popup"), this);
     mnuPop->setObjectName(QStringLiteral("mnuPop"));
     addMenuRows(ActionTable::popupMenu(), mnuPop);
+    addSecondaryKeys();
+}
+
+void frmMDI::addSecondaryKeys()
+{
+    for (const ActionTable::SecondaryKey &row : ActionTable::secondaryKeys()) {
+        const QKeySequence key(QString::fromLatin1(row.shortcut), QKeySequence::PortableText);
+        QAction *item = row.objectName ? action(row.objectName) : nullptr;
+        // After the item's own shortcut, which the menu shows.
+        if (item && !item->shortcut().isEmpty()) {
+            item->setShortcuts(item->shortcuts() << key);
+            continue;
+        }
+        auto *act = new QAction(this);
+        act->setObjectName(QStringLiteral("key ") + key.toString(QKeySequence::PortableText));
+        act->setShortcut(key);
+        act->setShortcutContext(Qt::WindowShortcut);
+        addAction(act);
+        addControl(act, row.cmd, commandRow(row.cmd).when);
+        const Cmd cmd = row.cmd;
+        connect(act, &QAction::triggered, this, [this, cmd, item] { runCommand(cmd, item); });
+    }
 }
 
 void frmMDI::buildToolbars()
@@ -362,6 +388,8 @@ QPrinter *frmMDI::currentPrinter()
 void frmMDI::onSubWindowActivated()
 {
     frmDocument *doc = activeDocument();
+    // The ruler stands over the current document's text, or over none.
+    picRuler->setText(doc ? doc->rtfText : nullptr);
     if (doc == m_lastActivated)
         return;
     m_lastActivated = doc;
@@ -385,7 +413,9 @@ void frmMDI::fillWindowList()
     for (frmDocument *doc : docs) {
         ++n;
         const QString prefix = n < 10 ? QStringLiteral("&%1 ").arg(n) : QStringLiteral("%1 ").arg(n);
-        QAction *a = windowMenu->addAction(prefix + QString(doc->caption()).replace(QLatin1Char('&'), QLatin1String("&&")));
+        // The caption with the mark that the window's title shows while the document is changed.
+        const QString mark = doc->isWindowModified() ? QStringLiteral("*") : QString();
+        QAction *a = windowMenu->addAction(prefix + QString(doc->caption()).replace(QLatin1Char('&'), QLatin1String("&&")) + mark);
         a->setCheckable(true);
         a->setChecked(doc == activeDocument());
         connect(a, &QAction::triggered, this, [this, doc] {

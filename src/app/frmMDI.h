@@ -24,6 +24,7 @@ class QTreeWidget;
 class RecoveryJournal;
 class RichTextBox;
 class FileTreePanel;
+class Ruler;
 class StatusBar;
 class frmDocInfo;
 class frmDocument;
@@ -110,7 +111,7 @@ public:
 
     StatusBar *SB;
     QToolBar *cbrRuler;
-    QWidget *picRuler;
+    Ruler *picRuler;
     QLabel *picInsert;
     RichTextBox *rtfTemp;
     QDockWidget *picFileBar;
@@ -147,6 +148,8 @@ private:
     void buildMenus();
     // Menus and items from table rows; depth 0 rows open menus of the menu bar, deeper rows go under root.
     void addMenuRows(std::span<const ActionTable::MenuRow> rows, QMenu *root);
+    // The second keys of commands (ActionTable::secondaryKeys).
+    void addSecondaryKeys();
     void buildToolbars();
     void buildPanels();
     void fillWindowList();

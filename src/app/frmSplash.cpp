@@ -9,10 +9,13 @@
 #include "modMRU.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPainter>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 namespace {
 
@@ -35,6 +38,26 @@ QLabel *label(QWidget *parent, const QString &text, double points, const QColor 
     l->setGeometry(geometry);
     l->setAccessibleName(text);
     return l;
+}
+
+// Runs the event loop for the window system's own events (no input) until the window is on the screen and
+// painted, for at most a few seconds. A window is seen only once the window manager has mapped it, which
+// takes a round of events; what is painted before that is lost.
+void waitUntilShown(QWidget *widget)
+{
+    QWindow *window = widget->windowHandle();
+    if (!window || !widget->isVisible())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    while (!window->isExposed() && clock.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+        if (!window->isExposed())
+            QThread::msleep(5);
+    }
+    widget->repaint();
+    // Everything drawn has reached the screen before the program goes on without events.
+    QGuiApplication::sync();
 }
 
 } // namespace
@@ -91,16 +114,19 @@ void frmSplash::CStatus(const QString &text)
 {
     lblStatus->setText(text);
     lblStatus->setAccessibleName(text);
-    // No events run between the steps: paint the new line now.
+    // No events run between the steps: paint the new line now, all the way to the screen.
     lblStatus->repaint();
+    QGuiApplication::sync();
     Q_EMIT statusShown(text);
 }
 
 void frmSplash::Startup(std::unique_ptr<frmMDI> &mdi, const QString &commandLine)
 {
     show();
-    repaint();
+    waitUntilShown(this);
     Loading(mdi, commandLine);
+    // The splash stays until the main window, shown with Document 1, is on the screen.
+    waitUntilShown(mdi.get());
     close();
     mdi->show();
     mdi->raise();

@@ -60,3 +60,11 @@ AppError AppError::fromErrno(int err)
     default: return AppError(DeviceIO);
     }
 }
+
+AppError AppError::aboutFile(const QString &path) const
+{
+    const QString suffix = QStringLiteral(": ") + path;
+    if (path.isEmpty() || m_description.endsWith(suffix))
+        return *this;
+    return AppError(m_number, m_description + suffix);
+}

@@ -43,6 +43,9 @@ public:
     static QString standardDescription(int number);
     // Maps an errno value met while working on a file to the numbering above.
     static AppError fromErrno(int err);
+    // The same error about a file: its description, ": " and the path ("File not found: /home/me/a.txt").
+    // An error whose description already ends with that path is returned as it is.
+    AppError aboutFile(const QString &path) const;
 
 private:
     int m_number;

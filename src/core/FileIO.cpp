@@ -497,7 +497,9 @@ QByteArray readAll(const QString &path, FileStamp *stamp)
     return *readAll(path, steps);
 }
 
-std::optional<QByteArray> readAll(const QString &path, const ReadSteps &steps)
+namespace {
+
+std::optional<QByteArray> readSteps(const QString &path, const ReadSteps &steps)
 {
     if (path.isEmpty())
         throw AppError(AppError::BadFileName);
@@ -559,7 +561,7 @@ std::optional<QByteArray> readAll(const QString &path, const ReadSteps &steps)
     return bytes;
 }
 
-void writeAtomic(const QString &path, const QByteArray &bytes, FileStamp *stamp)
+void writeSafely(const QString &path, const QByteArray &bytes, FileStamp *stamp)
 {
     if (path.isEmpty())
         throw AppError(AppError::BadFileName);
@@ -597,6 +599,27 @@ void writeAtomic(const QString &path, const QByteArray &bytes, FileStamp *stamp)
     }
     if (!writeByRename(target, bytes, stamp))
         writeInPlace(target, bytes, stamp);
+}
+
+} // namespace
+
+// A failure names the file it is about ("File not found: /home/me/notes.txt").
+std::optional<QByteArray> readAll(const QString &path, const ReadSteps &steps)
+{
+    try {
+        return readSteps(path, steps);
+    } catch (const AppError &error) {
+        throw error.aboutFile(path);
+    }
+}
+
+void writeAtomic(const QString &path, const QByteArray &bytes, FileStamp *stamp)
+{
+    try {
+        writeSafely(path, bytes, stamp);
+    } catch (const AppError &error) {
+        throw error.aboutFile(path);
+    }
 }
 
 } // namespace FileIO

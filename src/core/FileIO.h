@@ -7,7 +7,8 @@
 #include <optional>
 
 // Whole-file reads and safe writes. Failures are thrown as AppError with the errno mapped to the
-// classic numbering (53 file not found, 70 permission denied, 61 disk full, 75 for a folder, ...).
+// classic numbering (53 file not found, 70 permission denied, 61 disk full, 75 for a folder, ...), their
+// description naming the file ("File not found: /home/me/notes.txt").
 namespace FileIO {
 
 // One version of a file on disk: which file it is and its size and modification time. An empty stamp

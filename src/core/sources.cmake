@@ -13,6 +13,8 @@ set(QUILLORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/modRegistry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecoveryJournal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecoveryJournal.h
+  ${CMAKE_CURRENT_LIST_DIR}/PlainTextLoss.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlainTextLoss.h
   ${CMAKE_CURRENT_LIST_DIR}/TextCodec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextSearch.h

@@ -110,7 +110,12 @@ void InsertPictureFile(RichTextBox &target, const QString &path)
 {
     const QByteArray bytes = FileIO::readAll(path);
     QByteArray format;
-    const QImage image = readPicture(bytes, format);
+    QImage image;
+    try {
+        image = readPicture(bytes, format);
+    } catch (const AppError &error) {
+        throw error.aboutFile(path);
+    }
 
     QTextDocument *doc = target.document();
     const QString name = newPictureName();

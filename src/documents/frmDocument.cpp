@@ -103,12 +103,16 @@ void frmDocument::setChanged(bool changed)
     if (bChanged.m_changed == changed)
         return;
     bChanged.m_changed = changed;
+    setWindowModified(changed);
     Q_EMIT modifiedChanged(changed);
 }
 
 void frmDocument::setCaption(const QString &caption)
 {
-    setWindowTitle(caption);
+    m_caption = caption;
+    // "[*]" is where the title shows the modified mark; one that the caption itself holds is doubled, which
+    // the title shows as the text "[*]".
+    setWindowTitle(QString(caption).replace(QLatin1String("[*]"), QLatin1String("[*][*]")) + QLatin1String("[*]"));
     rtfText->setAccessibleName(caption);
 }
 

@@ -13,7 +13,8 @@ class DocumentWatcher;
 class frmDocument;
 
 // A document's modified flag: read and written as a bool (doc->bChanged = true), while every write goes
-// through frmDocument::setChanged, which announces a new value.
+// through frmDocument::setChanged, which sets the window's modified mark (the title and the Window menu
+// show an unsaved document) and announces a new value.
 class ModifiedFlag
 {
 public:
@@ -42,8 +43,11 @@ public:
     RichTextBox *rtfText;
     ModifiedFlag bChanged{*this};
     void setChanged(bool changed);
+    // The user agreed once to save this document as plain text, losing its formatting.
+    bool plainTextAgreed = false;
 
-    QString caption() const { return windowTitle(); }
+    // The caption exactly as set; the window title adds the modified mark's placeholder to it.
+    QString caption() const { return m_caption; }
     void setCaption(const QString &caption);
     // A caption whose first eight characters are exactly "Document" is untitled.
     bool isUntitled() const;
@@ -92,6 +96,7 @@ private:
     void noticeSoon();
 
     DocumentHost &m_mdi;
+    QString m_caption;
     int m_initialState = 0;
     QPointer<DocumentWatcher> m_watcher;
     QString m_watchedPath;

@@ -10,6 +10,7 @@
 #include "frmMsgBox.h"
 #include "modFileOperations.h"
 #include "modMRU.h"
+#include "PlainTextLoss.h"
 #include "qlCmDlg.h"
 
 #include <QFile>
@@ -84,12 +85,34 @@ bool runRoutine(DocumentHost &mdi, const QString &source, bool cancelEndsSilentl
     return false;
 }
 
-// A plain text file whose text no longer fits its encoding (Windows-1252) is written only once the user
-// agrees to UTF-8; nothing is ever replaced by '?'. Returns whether the save may go on.
+// A document that holds formatting is saved as plain text only once the user agrees, once per document;
+// No and Cancel end the save. Returns whether the save may go on.
+bool agreeToLoseFormatting(DocumentHost &mdi, frmDocument *doc)
+{
+    if (doc->plainTextAgreed
+        || !PlainTextLoss::holdsFormatting(*doc->rtfText->document(), doc->rtfText->palette().color(QPalette::Text)))
+        return true;
+    const MsgAnswer answer = ShowMessageBox(
+        mdi.hostWidget(),
+        QStringLiteral("The document ") + doc->caption()
+            + QStringLiteral(" holds formatting that plain text cannot keep (fonts, colours, pictures, tables or lists).\r\n")
+            + QStringLiteral("Do you want to save it as plain text ?"),
+        QStringLiteral("Quillora - Save"), 1, 0);
+    if (answer != MsgAnswer::Yes)
+        return false;
+    doc->plainTextAgreed = true;
+    return true;
+}
+
+// A plain text save first asks about formatting it would lose. A plain text file whose text no longer fits
+// its encoding (Windows-1252) is written only once the user agrees to UTF-8; nothing is ever replaced by
+// '?'. Returns whether the save may go on.
 bool agreeToEncoding(DocumentHost &mdi, frmDocument *doc, int type)
 {
     if (type != RichTextBox::TextFile)
         return true;
+    if (!agreeToLoseFormatting(mdi, doc))
+        return false;
     const std::optional<TextCodec::Unfit> unfit = doc->rtfText->PlainTextUnfit();
     if (!unfit)
         return true;

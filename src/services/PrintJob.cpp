@@ -27,15 +27,16 @@ public:
         if (m_target.isEmpty())
             throw AppError(AppError::BadFileName, QStringLiteral("No file to print to was chosen."));
         const QFileInfo target(m_target);
+        // Failures name the PDF file.
         if (!target.dir().exists())
-            throw AppError(AppError::PathNotFound);
+            throw AppError(AppError::PathNotFound).aboutFile(m_target);
         if (target.isDir())
-            throw AppError(AppError::PathFileAccess);
+            throw AppError(AppError::PathFileAccess).aboutFile(m_target);
         // A short name, so that a target name of 255 bytes still prints.
         QByteArray name = QFile::encodeName(target.dir().filePath(QStringLiteral(".quillora-print-XXXXXX")));
         const int fd = ::mkstemp(name.data());
         if (fd < 0)
-            throw AppError::fromErrno(errno);
+            throw AppError::fromErrno(errno).aboutFile(m_target);
         // The permissions a new file gets, or those of the file it replaces.
         struct stat st;
         mode_t mode;
@@ -67,7 +68,7 @@ public:
         const QByteArray path = QFile::encodeName(m_temporary);
         const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
-            throw AppError::fromErrno(errno);
+            throw AppError::fromErrno(errno).aboutFile(m_target);
         char tail[32] = {};
         const off_t size = ::lseek(fd, 0, SEEK_END);
         const off_t from = size > off_t(sizeof tail) ? size - off_t(sizeof tail) : 0;
@@ -76,9 +77,9 @@ public:
         const bool synced = ::fsync(fd) == 0;
         ::close(fd);
         if (!whole || !synced)
-            throw AppError(AppError::DeviceIO);
+            throw AppError(AppError::DeviceIO).aboutFile(m_target);
         if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0)
-            throw AppError::fromErrno(errno);
+            throw AppError::fromErrno(errno).aboutFile(m_target);
         m_temporary.clear();
     }
 

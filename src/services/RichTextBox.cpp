@@ -716,8 +716,13 @@ bool RichTextBox::LoadFile(const QString &path, int type, const LoadProgress &pr
         setLineEnds(doc.get(), decoded.lineEnds);
     } else {
         const auto step = [&](qint64 done, qint64 total) { return report(share(done, total, kRead, kWhole)); };
-        if (!rtf::read(bytes, doc.get(), progress ? rtf::Progress(step) : rtf::Progress()))
-            return false;
+        try {
+            if (!rtf::read(bytes, doc.get(), progress ? rtf::Progress(step) : rtf::Progress()))
+                return false;
+        } catch (const AppError &error) {
+            // "Invalid file format: /home/me/letter.rtf"
+            throw error.aboutFile(path);
+        }
     }
     installDocument(std::move(doc), format);
     d->filePath = path;

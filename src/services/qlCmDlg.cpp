@@ -233,6 +233,24 @@ void configureFileDialog(QFileDialog &dlg, const QString &title, const QString &
         dlg.selectFile(defaultName);
 }
 
+// The extension that a save dialog's filter gives a name typed without one: "rtf" for "... (*.rtf)"; none
+// for a filter of every file or of several patterns.
+QString filterExtension(const QString &nameFilter)
+{
+    const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        return QString();
+    const QStringList patterns = nameFilter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (patterns.size() != 1 || !patterns.first().startsWith(QLatin1String("*.")))
+        return QString();
+    const QString extension = patterns.first().mid(2);
+    if (extension.isEmpty() || extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?'))
+        || extension.contains(QLatin1Char('[')))
+        return QString();
+    return extension;
+}
+
 } // namespace
 
 void qlCmDlg::ShowOpen()
@@ -270,8 +288,12 @@ void qlCmDlg::ShowSave()
     dlg.setObjectName(QStringLiteral("dlgSave"));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
-    // No default suffix: the name comes back exactly as typed. Overwriting asks first.
+    // A name typed without an extension takes the chosen filter's, before the dialog asks about
+    // overwriting; "All Files" adds none. Overwriting asks first.
     configureFileDialog(dlg, m_dialogTitle, m_filter, m_filterIndex, m_initialDir, m_defaultFilename);
+    dlg.setDefaultSuffix(filterExtension(dlg.selectedNameFilter()));
+    connect(&dlg, &QFileDialog::filterSelected, &dlg,
+            [&dlg](const QString &nameFilter) { dlg.setDefaultSuffix(filterExtension(nameFilter)); });
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return cancelled();
     setFiles(dlg.selectedFiles().mid(0, 1));

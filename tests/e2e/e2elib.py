@@ -213,6 +213,45 @@ def xwd_to_png(xwd_path, png_path):
     return len(colours)
 
 
+class Screen:
+    """One picture of the Xvfb screen (-fbdir), read for its pixels: pixel(x, y) is (r, g, b)."""
+
+    def __init__(self, xwd_path):
+        with open(xwd_path, "rb") as f:
+            self.data = f.read()
+        fields = struct.unpack(">25I", self.data[:100])
+        header_size, version, fmt, depth, self.width, self.height = fields[:6]
+        byte_order, bits_per_pixel, self.bytes_per_line, ncolors = fields[7], fields[11], fields[12], fields[19]
+        if version != 7 or fmt != 2 or bits_per_pixel != 32 or depth != 24:
+            raise E2EFailure(f"unexpected XWD image: version {version}, format {fmt}, {bits_per_pixel} bpp")
+        self.offset = header_size + ncolors * 12
+        self.order = (2, 1, 0) if byte_order == 0 else (1, 2, 3)
+
+    def pixel(self, x, y):
+        i = self.offset + y * self.bytes_per_line + x * 4
+        r, g, b = self.order
+        return self.data[i + r], self.data[i + g], self.data[i + b]
+
+    def crop_png(self, png_path, x0, y0, w, h, scale=1):
+        """Writes the rectangle as a PNG, each pixel scale times in each direction."""
+        rows = []
+        for y in range(y0, y0 + h):
+            line = bytearray()
+            for x in range(x0, x0 + w):
+                line += bytes(self.pixel(x, y)) * scale
+            rows.extend([b"\x00" + bytes(line)] * scale)
+
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+        with open(png_path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w * scale, h * scale, 8, 2, 0, 0, 0))
+                    + chunk(b"IDAT", zlib.compress(b"".join(rows), 6)) + chunk(b"IEND", b""))
+
+
+def screen():
+    return Screen(os.path.join(os.environ["E2E_FBDIR"], "Xvfb_screen0"))
+
+
 def run(main):
     """Runs a driver's main(procs) and turns its outcome into the exit status; ends every started process."""
     procs = Processes()
