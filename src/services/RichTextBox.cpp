@@ -626,6 +626,9 @@ void RichTextBox::LoadFile(const QString &path, int type)
         throw AppError(AppError::InvalidArgument);
     const QByteArray bytes = FileIO::readAll(path);
     auto *doc = new QTextDocument(this);
+    // Nothing is laid out until the control sets the page's width: laid out at once, the new document
+    // would be laid out again at that width. Tables, which are laid out whole, feel it most.
+    doc->setPageSize(QSizeF(0, 0));
     doc->setDefaultFont(font());
     setParagraphDirection(doc, layoutDirection());
     doc->setUndoRedoEnabled(false);
