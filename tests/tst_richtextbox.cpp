@@ -3,12 +3,16 @@
 #include "RichTextBox.h"
 
 #include "AppError.h"
+#include "ParagraphPieces.h"
 #include "TestEnv.h"
+#include "modFind.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QSet>
@@ -83,6 +87,34 @@ QString prose(int words)
     return out.join(u' ');
 }
 
+// A paragraph with no space in it, each stretch of it unlike any other: "w0;w1;w2;...".
+QString longWord(int length)
+{
+    QString out;
+    for (int i = 0; out.size() < length; ++i)
+        out += QStringLiteral("w%1;").arg(i);
+    out.truncate(length);
+    return out;
+}
+
+// The CR LF positions where a piece of a paragraph starts.
+QList<int> pieceStarts(const RichTextBox &box)
+{
+    QList<int> starts;
+    for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next())
+        if (ParagraphPieces::continues(b))
+            starts << box.fromDocumentPosition(b.position());
+    return starts;
+}
+
+void sendKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
 template<typename T>
 void expectOptional(const std::optional<T> &value, const QVariant &expected)
 {
@@ -128,6 +160,10 @@ private Q_SLOTS:
     void formatRangePages();
     void events();
     void paragraphsRunInTheControlsDirection();
+    void longParagraphs_data();
+    void longParagraphs();
+    void editingAcrossPieces();
+    void pastedAndReplacedTextKeepsPieces();
 };
 
 void TstRichTextBox::defaultFont()
@@ -783,6 +819,194 @@ void TstRichTextBox::paragraphsRunInTheControlsDirection()
     box.LoadFile(QStringLiteral("rtl.txt"), RichTextBox::TextFile);
     QCOMPARE(box.Text(), hebrew);
     QCOMPARE(box.document()->begin().textDirection(), Qt::LeftToRight);
+}
+
+// A paragraph too long for the layout is held in pieces, and everything that reads the text sees one
+// paragraph: Text, the position model, line queries without wrap, and a save that gives the file back.
+void TstRichTextBox::longParagraphs_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+    const QString word = longWord(30000);
+    QTest::newRow("one word, mixed line ends")
+        << "first\r\n" + word.toLatin1() + "\nlast\r\n" << int(RichTextBox::TextFile)
+        << QStringLiteral("first\r\n") + word + QStringLiteral("\r\nlast\r\n");
+    QString prose;
+    while (prose.size() < 70000)
+        prose += QStringLiteral("some words that wrap ");
+    QTest::newRow("long paragraph with spaces") << prose.toUtf8() << int(RichTextBox::TextFile) << prose;
+    // Marks and surrogate pairs stay with their characters wherever a piece ends.
+    const QString clusters = QStringLiteral("e\u0301\U0001F600").repeated(3000);
+    QTest::newRow("combining marks and pairs") << clusters.toUtf8() << int(RichTextBox::TextFile) << clusters;
+    QTest::newRow("RTF of escapes, a bold run across pieces")
+        << "{\\rtf1\\ansi " + QByteArray("\\'e9").repeated(6000) + "{\\b " + QByteArray("\\'e8").repeated(6000)
+               + "}\\par next}"
+        << int(RichTextBox::RtfFile)
+        << QString(6000, QChar(0xe9)) + QString(6000, QChar(0xe8)) + QStringLiteral("\r\nnext");
+}
+
+void TstRichTextBox::longParagraphs()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    TestEnv::writeFile(QStringLiteral("long.in"), bytes);
+    RichTextBox box;
+    box.LoadFile(QStringLiteral("long.in"), type);
+    const int paragraphs = int(text.count(QStringLiteral("\r\n"))) + 1;
+    QVERIFY(box.document()->blockCount() > paragraphs);
+    for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next()) {
+        QVERIFY(b.length() - 1 <= ParagraphPieces::kPieceLength);
+        if (ParagraphPieces::continues(b) && !b.text().isEmpty())
+            QVERIFY(!b.text().front().isMark() && !b.text().front().isLowSurrogate());
+    }
+    QCOMPARE(box.Text(), text);
+    QCOMPARE(box.TextLength(), text.size());
+    // Every position maps to the character Text has there.
+    for (int p = 0; p < text.size(); p += 997) {
+        if (text.at(p) == u'\r' || text.at(p) == u'\n')
+            continue;
+        QCOMPARE(box.document()->characterAt(box.toDocumentPosition(p)), text.at(p));
+        QCOMPARE(box.fromDocumentPosition(box.toDocumentPosition(p)), p);
+    }
+    for (const int start : pieceStarts(box)) {
+        box.setSelStart(start - 1);
+        box.setSelLength(2);
+        QCOMPARE(box.SelText(), text.mid(start - 1, 2));
+    }
+    box.SetTargetDevice(nullptr, 1);
+    QCOMPARE(box.LineCount(), paragraphs);
+    const int lastStart = int(text.lastIndexOf(QStringLiteral("\r\n"))) + 2;
+    QCOMPARE(box.LineIndex(paragraphs - 1), paragraphs > 1 ? lastStart : 0);
+    QCOMPARE(box.LineFromChar(box.TextLength()), paragraphs - 1);
+    QCOMPARE(box.LineFromChar(lastStart - 3), std::max(0, paragraphs - 2));
+    box.SaveFile(QStringLiteral("long.out"), type);
+    if (type == RichTextBox::TextFile) {
+        QCOMPARE(TestEnv::readFile(QStringLiteral("long.out")), bytes);
+    } else {
+        const QByteArray written = TestEnv::readFile(QStringLiteral("long.out"));
+        QCOMPARE(written.count("\\par\n"), paragraphs);
+        RichTextBox again;
+        again.LoadFile(QStringLiteral("long.out"), type);
+        QCOMPARE(again.Text(), text);
+    }
+}
+
+// Keys, undo and find next to a break between pieces act on the text as if it were not there.
+void TstRichTextBox::editingAcrossPieces()
+{
+    const QString word = longWord(20000);
+    RichTextBox box;
+    box.resize(400, 300);
+    box.show();
+    box.setText(word);
+    QCoreApplication::processEvents();
+    QList<int> starts = pieceStarts(box);
+    QVERIFY(starts.size() >= 4);
+    QString expected = word;
+
+    // Right and Left pass one character each over a break.
+    box.setSelStart(starts[0] - 1);
+    sendKey(&box, Qt::Key_Right);
+    QCOMPARE(box.SelStart(), starts[0]);
+    sendKey(&box, Qt::Key_Right);
+    QCOMPARE(box.SelStart(), starts[0] + 1);
+    sendKey(&box, Qt::Key_Left);
+    sendKey(&box, Qt::Key_Left);
+    QCOMPARE(box.SelStart(), starts[0] - 1);
+    sendKey(&box, Qt::Key_Right, Qt::ShiftModifier);
+    sendKey(&box, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(box.SelText(), expected.mid(starts[0] - 1, 2));
+
+    // Backspace at a piece's start and Delete at a piece's end remove the character beyond the break.
+    box.setSelStart(starts[1]);
+    sendKey(&box, Qt::Key_Backspace);
+    expected.remove(starts[1] - 1, 1);
+    QCOMPARE(box.Text(), expected);
+    starts = pieceStarts(box);
+    const QTextBlock before = box.document()->findBlock(box.toDocumentPosition(starts[2] - 1));
+    QTextCursor atEnd(before);
+    atEnd.movePosition(QTextCursor::EndOfBlock);
+    box.setTextCursor(atEnd);
+    sendKey(&box, Qt::Key_Delete);
+    expected.remove(starts[2], 1);
+    QCOMPARE(box.Text(), expected);
+
+    // A paragraph break typed at a break between pieces, and its undo.
+    box.setSelStart(starts[3] - 1);
+    sendKey(&box, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCOMPARE(box.Text(), expected.left(starts[3] - 1) + QStringLiteral("\r\n") + expected.mid(starts[3] - 1));
+    QCOMPARE(box.LineFromChar(box.TextLength()), box.LineCount() - 1);
+    box.Undo();
+    QCOMPARE(box.Text(), expected);
+
+    // A selection over a break removed and brought back.
+    box.setSelStart(starts[0] - 10);
+    box.setSelLength(20);
+    sendKey(&box, Qt::Key_Delete);
+    QCOMPARE(box.Text(), QString(expected).remove(starts[0] - 10, 20));
+    box.Undo();
+    QCOMPARE(box.Text(), expected);
+
+    // An emptied piece takes typed text and a paragraph break as any paragraph does.
+    const QTextBlock piece = box.document()->findBlock(box.toDocumentPosition(pieceStarts(box)[1]));
+    QTextCursor all(piece);
+    all.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    const int pieceStart = box.fromDocumentPosition(piece.position());
+    const int pieceLength = piece.length() - 1;
+    box.setTextCursor(all);
+    sendKey(&box, Qt::Key_Delete);
+    sendKey(&box, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    sendKey(&box, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    sendKey(&box, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    expected.replace(pieceStart, pieceLength, QStringLiteral("a\r\nb"));
+    QCOMPARE(box.Text(), expected);
+
+    // Find sees across a break and selects what it found.
+    const int at = pieceStarts(box).last() - 6;
+    const QString needle = expected.mid(at, 12);
+    QCOMPARE(box.Find(needle, 0, -1, RichTextBox::MatchCase), at);
+    QCOMPARE(box.SelText(), needle);
+    QCOMPARE(box.Find(needle.left(4) + QStringLiteral("\r\n"), 0, -1, 0), -1);
+
+    // A paragraph command acts on the whole paragraph, every piece of it.
+    box.setSelStart(at);
+    box.setSelAlignment(RichTextBox::AlignCenter);
+    box.setSelStart(int(expected.indexOf(QStringLiteral("a\r\nb"))) + 3);
+    QCOMPARE(box.SelAlignment(), std::optional<int>(RichTextBox::AlignCenter));
+    box.setSelStart(box.TextLength());
+    QCOMPARE(box.SelAlignment(), std::optional<int>(RichTextBox::AlignCenter));
+    box.setSelStart(0);
+    QCOMPARE(box.SelAlignment(), std::optional<int>(RichTextBox::AlignLeft));
+}
+
+// Text that arrives in one piece (pasted, replaced) is held in pieces before it is laid out.
+void TstRichTextBox::pastedAndReplacedTextKeepsPieces()
+{
+    RichTextBox box;
+    box.resize(400, 300);
+    box.show();
+    box.setText(QStringLiteral("start end"));
+    box.setSelStart(6);
+    const QString word = longWord(30000);
+    QGuiApplication::clipboard()->setText(word);
+    box.Paste();
+    const QString expected = QStringLiteral("start ") + word + QStringLiteral("end");
+    QCOMPARE(box.Text(), expected);
+    QVERIFY(!pieceStarts(box).isEmpty());
+    QCOMPARE(box.SelStart(), 6 + word.size());
+
+    // Replace All finds across breaks and keeps the result in pieces; one Undo takes it back.
+    QCOMPARE(modFind::ReplaceAll(box, QStringLiteral(";"), QStringLiteral(""), 0), qint64(expected.count(u';')));
+    QCOMPARE(box.Text(), QString(expected).remove(u';'));
+    QVERIFY(!pieceStarts(box).isEmpty());
+    for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next())
+        QVERIFY(b.length() - 1 <= ParagraphPieces::kPieceLength);
+    box.Undo();
+    QCOMPARE(box.Text(), expected);
+    QCOMPARE(modFind::ReplaceAll(box, QStringLiteral("w99;w100"), QStringLiteral("\r\n"), 0), qint64(1));
+    QCOMPARE(box.Text(), QString(expected).replace(QStringLiteral("w99;w100"), QStringLiteral("\r\n")));
 }
 
 QUILLORA_TEST_MAIN_WITH(QApplication, TstRichTextBox)

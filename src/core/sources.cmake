@@ -10,6 +10,8 @@ set(QUILLORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MenuHelp.h
   ${CMAKE_CURRENT_LIST_DIR}/modFileOperations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/modRegistry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParagraphPieces.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParagraphPieces.h
   ${CMAKE_CURRENT_LIST_DIR}/TextCodec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextSearch.h

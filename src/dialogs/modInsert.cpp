@@ -1,6 +1,7 @@
 #include "modInsert.h"
 
 #include "AppError.h"
+#include "ParagraphPieces.h"
 #include "DocumentSource.h"
 #include "FileIO.h"
 #include "ReportError.h"
@@ -136,7 +137,10 @@ void InsertFileContent(RichTextBox &target, RichTextBox &scratch, const QString 
     if (fileType == RichTextBox::TextFile) {
         const DecodedText decoded = TextCodec::decode(FileIO::readAll(path));
         c.beginEditBlock();
+        const int start = c.selectionStart();
         c.insertText(decoded.text);
+        // Laid out when the edit ends, by which time a paragraph too long for the layout is in pieces.
+        ParagraphPieces::split(target.document(), start, c.position());
         c.endEditBlock();
     } else {
         scratch.LoadFile(path, RichTextBox::RtfFile);

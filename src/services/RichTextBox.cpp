@@ -2,9 +2,11 @@
 #include "RichTextLines.h"
 #include "RichTextMime.h"
 #include "RichTextPages.h"
+#include "RichTextPieces.h"
 
 #include "AppError.h"
 #include "FileIO.h"
+#include "ParagraphPieces.h"
 #include "TextSearch.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
@@ -16,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -32,14 +35,17 @@ namespace {
 // Document units are 1/96 inch whatever the screen, as the RTF codec reads them.
 constexpr double TwipsPerUnit = rtf::kTwipsPerPixel;
 
-// The document's own text with '\n' between paragraphs turned into the given separator. Per block,
-// because toPlainText would turn soft line breaks and no-break spaces into other characters.
-QString joinedText(const QTextDocument *doc, QStringView separator)
+// The document's own text with the given separator between paragraphs and nothing between the pieces
+// of one. Per block, because toPlainText would turn soft line breaks and no-break spaces into other
+// characters.
+QString joinedText(const QTextDocument *doc, QStringView separator, RichTextPieces &pieces)
 {
     QString out;
     out.reserve(doc->characterCount() + doc->blockCount() * (separator.size() - 1));
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        if (b != doc->begin())
+    const bool whole = pieces.empty();
+    int number = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next(), ++number) {
+        if (b != doc->begin() && (whole || pieces.upTo(number) == pieces.upTo(number - 1)))
             out += separator;
         out += b.text();
     }
@@ -75,14 +81,33 @@ void setParagraphDirection(QTextDocument *doc, Qt::LayoutDirection direction)
 class RichTextBox::Private
 {
 public:
-    explicit Private(QTextEdit *edit) : lines(new RichTextLines(edit)) {}
+    explicit Private(QTextEdit *edit) : pieces(new RichTextPieces(edit)), lines(new RichTextLines(edit, pieces)) {}
+
+    // The document position where the text of block number k starts in the CR LF counting: two for
+    // every paragraph break before it, none for the break before a piece.
+    int textStart(const QTextDocument *doc, int k) const
+    {
+        return doc->findBlockByNumber(k).position() + k - 2 * pieces->upTo(k);
+    }
+    // Positions of the document with the breaks between pieces left out, as a search sees the text.
+    int toSearchPosition(const QTextDocument *doc, int documentPosition) const
+    {
+        return documentPosition - pieces->upTo(doc->findBlock(documentPosition).blockNumber());
+    }
+    int fromSearchPosition(const QTextDocument *doc, int searchPosition) const;
+    // The document's text as a search sees it: U+2029 between paragraphs, nothing between pieces.
+    const QString &searchText(const QTextDocument *doc);
 
     TextFormat format;
-    RichTextLines *lines; // owned by the edit
+    RichTextPieces *pieces; // owned by the edit
+    RichTextLines *lines;   // owned by the edit
     // Text as last built, for Find and Text on an unchanged document.
     QString text;
     quint64 textRevision = 0;
     bool textValid = false;
+    QString search;
+    quint64 searchRevision = 0;
+    bool searchValid = false;
     std::unique_ptr<RichTextPages> pages; // range formatting's page layout
     int lastAnchor = -1;
     int lastPosition = -1;
@@ -91,6 +116,33 @@ public:
     int largeEditUndoSteps = -1;
     quint64 largeEditRevision = 0;
 };
+
+int RichTextBox::Private::fromSearchPosition(const QTextDocument *doc, int searchPosition) const
+{
+    int lo = 0;
+    int hi = doc->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (doc->findBlockByNumber(mid).position() - pieces->upTo(mid) <= searchPosition)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock block = doc->findBlockByNumber(lo);
+    const int start = block.position() - pieces->upTo(lo);
+    return block.position() + std::min(searchPosition - start, block.length() - 1);
+}
+
+const QString &RichTextBox::Private::searchText(const QTextDocument *doc)
+{
+    const quint64 revision = lines->revision();
+    if (!searchValid || searchRevision != revision) {
+        search = joinedText(doc, u"\u2029", *pieces);
+        searchRevision = revision;
+        searchValid = true;
+    }
+    return search;
+}
 
 RichTextBox::RichTextBox(QWidget *parent)
     : QTextEdit(parent), d(new Private(this))
@@ -113,6 +165,15 @@ RichTextBox::RichTextBox(QWidget *parent)
     };
     connect(this, &QTextEdit::cursorPositionChanged, this, selectionMoved);
     connect(this, &QTextEdit::selectionChanged, this, selectionMoved);
+    // Text typed where the break before a piece gives the format (an emptied piece) must not carry the
+    // mark on, or a paragraph break typed after it would be taken for a break between pieces.
+    connect(this, &QTextEdit::currentCharFormatChanged, this, [this](const QTextCharFormat &format) {
+        if (format.hasProperty(ParagraphPieces::ContinuesProperty) && !textCursor().hasSelection()) {
+            QTextCharFormat plain = format;
+            plain.clearProperty(ParagraphPieces::ContinuesProperty);
+            setCurrentCharFormat(plain);
+        }
+    });
 }
 
 RichTextBox::~RichTextBox()
@@ -131,13 +192,13 @@ int RichTextBox::toDocumentPosition(int position) const
     int hi = doc->blockCount() - 1;
     while (lo < hi) {
         const int mid = lo + (hi - lo + 1) / 2;
-        if (doc->findBlockByNumber(mid).position() + mid <= position)
+        if (d->textStart(doc, mid) <= position)
             lo = mid;
         else
             hi = mid - 1;
     }
     const QTextBlock block = doc->findBlockByNumber(lo);
-    const int offset = std::min(position - (block.position() + lo), block.length() - 1);
+    const int offset = std::min(position - d->textStart(doc, lo), block.length() - 1);
     return block.position() + offset;
 }
 
@@ -145,7 +206,8 @@ int RichTextBox::fromDocumentPosition(int documentPosition) const
 {
     const QTextDocument *doc = document();
     documentPosition = std::clamp(documentPosition, 0, doc->characterCount() - 1);
-    return documentPosition + doc->findBlock(documentPosition).blockNumber();
+    const int k = doc->findBlock(documentPosition).blockNumber();
+    return documentPosition + k - 2 * d->pieces->upTo(k);
 }
 
 // ---- text ----
@@ -154,7 +216,7 @@ QString RichTextBox::Text() const
 {
     const quint64 revision = d->lines->revision();
     if (!d->textValid || d->textRevision != revision) {
-        d->text = joinedText(document(), u"\r\n");
+        d->text = joinedText(document(), u"\r\n", *d->pieces);
         d->textRevision = revision;
         d->textValid = true;
     }
@@ -166,9 +228,12 @@ void RichTextBox::setText(const QString &text)
     QTextDocument *doc = document();
     doc->setUndoRedoEnabled(false);
     QTextCursor c(doc);
+    c.beginEditBlock();
     c.select(QTextCursor::Document);
     c.setCharFormat(QTextCharFormat());
     c.insertText(normalizedBreaks(text));
+    ParagraphPieces::split(doc);
+    c.endEditBlock();
     doc->setUndoRedoEnabled(true);
     setTextCursor(QTextCursor(doc));
 }
@@ -176,7 +241,7 @@ void RichTextBox::setText(const QString &text)
 int RichTextBox::TextLength() const
 {
     const QTextDocument *doc = document();
-    return doc->characterCount() - 1 + doc->blockCount() - 1;
+    return doc->characterCount() - 1 + doc->blockCount() - 1 - 2 * d->pieces->count();
 }
 
 int RichTextBox::SelStart() const
@@ -210,7 +275,17 @@ void RichTextBox::setSelLength(int length)
 
 QString RichTextBox::SelText() const
 {
-    QString s = textCursor().selectedText();
+    const QTextCursor c = textCursor();
+    QString s = c.selectedText();
+    if (!d->pieces->empty() && c.hasSelection()) {
+        // The breaks between pieces are no text; from the last, so that the earlier stay where they are.
+        const QTextDocument *doc = document();
+        const int first = doc->findBlock(c.selectionStart()).blockNumber() + 1;
+        for (int k = doc->findBlock(c.selectionEnd()).blockNumber(); k >= first; --k) {
+            if (d->pieces->upTo(k) != d->pieces->upTo(k - 1))
+                s.remove(doc->findBlockByNumber(k).position() - 1 - c.selectionStart(), 1);
+        }
+    }
     s.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     return s;
 }
@@ -218,7 +293,15 @@ QString RichTextBox::SelText() const
 void RichTextBox::setSelText(const QString &text)
 {
     QTextCursor c = textCursor();
-    c.insertText(normalizedBreaks(text));
+    QTextCharFormat format = c.charFormat();
+    format.clearProperty(QTextFormat::ObjectType);
+    format.clearProperty(ParagraphPieces::ContinuesProperty);
+    // Laid out when the edit ends, by which time a paragraph too long for the layout is in pieces.
+    c.beginEditBlock();
+    const int start = c.selectionStart();
+    c.insertText(normalizedBreaks(text), format);
+    ParagraphPieces::split(document(), start, c.position());
+    c.endEditBlock();
     setTextCursor(c);
 }
 
@@ -269,12 +352,34 @@ std::optional<T> commonCharValue(const QTextCursor &c, Get get)
     return value;
 }
 
+// The first and the last block of the paragraphs the selection touches, each with all its pieces.
+std::pair<QTextBlock, QTextBlock> paragraphBlocks(const QTextCursor &c)
+{
+    const QTextDocument *doc = c.document();
+    QTextBlock first = doc->findBlock(c.selectionStart());
+    while (ParagraphPieces::continues(first))
+        first = first.previous();
+    QTextBlock last = doc->findBlock(c.selectionEnd());
+    while (last.next().isValid() && ParagraphPieces::continues(last.next()))
+        last = last.next();
+    return {first, last};
+}
+
+// A cursor over the whole paragraphs the selection touches.
+QTextCursor paragraphCursor(const QTextCursor &c)
+{
+    const auto [first, last] = paragraphBlocks(c);
+    QTextCursor whole(c);
+    whole.setPosition(first.position());
+    whole.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    return whole;
+}
+
 template<typename F>
 void forEachBlock(const QTextCursor &c, F f)
 {
-    const QTextDocument *doc = c.document();
-    const QTextBlock last = doc->findBlock(c.selectionEnd());
-    for (QTextBlock b = doc->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
+    const auto [first, last] = paragraphBlocks(c);
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
         f(b);
         if (b == last)
             break;
@@ -519,7 +624,7 @@ void RichTextBox::setSelAlignment(int alignment)
     default:
         throw AppError(AppError::InvalidPropertyValue);
     }
-    QTextCursor c = textCursor();
+    QTextCursor c = paragraphCursor(textCursor());
     QTextBlockFormat f;
     f.setAlignment(a);
     c.mergeBlockFormat(f);
@@ -534,7 +639,7 @@ std::optional<bool> RichTextBox::SelBullet() const
 
 void RichTextBox::setSelBullet(bool on)
 {
-    QTextCursor c = textCursor();
+    QTextCursor c = paragraphCursor(textCursor());
     c.beginEditBlock();
     if (on) {
         if (!SelBullet().value_or(false)) {
@@ -610,6 +715,8 @@ QByteArray lineEnds(const QTextDocument *doc, TextFormat::LineEnd main)
     QByteArray kinds;
     bool own = false;
     for (QTextBlock b = doc->begin(); b.isValid() && b.next().isValid(); b = b.next()) {
+        if (ParagraphPieces::continues(b.next()))
+            continue;
         const int state = b.userState();
         const bool known = state >= int(TextFormat::LineEnd::LF) && state <= int(TextFormat::LineEnd::EndOfFrame);
         own |= known;
@@ -642,6 +749,7 @@ void RichTextBox::LoadFile(const QString &path, int type)
         } else {
             rtf::read(bytes, doc);
         }
+        ParagraphPieces::split(doc);
     } catch (...) {
         delete doc;
         throw;
@@ -655,6 +763,8 @@ void RichTextBox::LoadFile(const QString &path, int type)
     d->loading = true;
     setDocument(doc);
     d->loading = false;
+    d->pieces->rebuild();
+
     if (old && old->parent() == this)
         delete old;
     d->format = format;
@@ -703,27 +813,53 @@ int RichTextBox::Find(const QString &text, int start, int end, int options)
     const int length = TextLength();
     if (end < 0 || end > length)
         end = length;
-    const int hit = search.findIn(*document(), toDocumentPosition(std::max(start, 0)), toDocumentPosition(end));
+    const QTextDocument *doc = document();
+    const int from = toDocumentPosition(std::max(start, 0));
+    const int to = toDocumentPosition(end);
+    int hit = -1;
+    int hitEnd = -1;
+    if (d->pieces->empty()) {
+        hit = search.findIn(*doc, from, to);
+        hitEnd = hit + search.length();
+    } else if (const int found = search.findIn(QStringView(d->searchText(doc)), d->toSearchPosition(doc, from),
+                                               d->toSearchPosition(doc, to));
+               found >= 0) {
+        hit = d->fromSearchPosition(doc, found);
+        hitEnd = d->fromSearchPosition(doc, found + search.length());
+    }
     if (hit < 0)
         return -1;
     if (!(options & NoHighlight)) {
         QTextCursor c = textCursor();
         c.setPosition(hit);
-        c.setPosition(hit + search.length(), QTextCursor::KeepAnchor);
+        c.setPosition(hitEnd, QTextCursor::KeepAnchor);
         setTextCursor(c);
     }
     return fromDocumentPosition(hit);
+}
+
+std::vector<int> RichTextBox::replaceAllHits(const TextSearch &search, const QString &replacement) const
+{
+    if (d->pieces->empty())
+        return search.replaceAllHits(*document(), replacement);
+    return search.replaceAllHits(QStringView(d->searchText(document())), replacement);
 }
 
 // ---- editing ----
 
 void RichTextBox::largeEdit(const std::function<void()> &edit)
 {
+    runLargeEdit(edit, true);
+}
+
+void RichTextBox::runLargeEdit(const std::function<void()> &edit, bool wholeParagraphs)
+{
     QTextDocument *doc = document();
     // The layout ignores changes while the page size is null; setting it back lays the whole text out
     // again lazily. Left alone, it would lay out every changed paragraph before returning.
     const QSizeF pageSize = doc->pageSize();
     doc->setPageSize(QSizeF(0, 0));
+    d->pieces->suspend();
     struct Restore
     {
         RichTextBox *box;
@@ -731,13 +867,31 @@ void RichTextBox::largeEdit(const std::function<void()> &edit)
         ~Restore()
         {
             box->document()->setPageSize(pageSize);
-            // The line counts are read again, as after a load.
+            // The line counts and pieces are read again, as after a load.
+            box->d->pieces->rebuild();
             box->d->lines->attach(box->document());
             box->d->largeEditUndoSteps = box->document()->availableUndoSteps();
             box->d->largeEditRevision = box->d->lines->revision();
         }
     } restore{this, pageSize};
-    edit();
+    if (wholeParagraphs) {
+        // The edit sees every paragraph in one block, so that its positions are those of the search
+        // text; the pieces are made again before the layout sees the result, all in one undo step.
+        QTextCursor group(doc);
+        group.beginEditBlock();
+        ParagraphPieces::join(doc);
+        try {
+            edit();
+        } catch (...) {
+            ParagraphPieces::split(doc);
+            group.endEditBlock();
+            throw;
+        }
+        ParagraphPieces::split(doc);
+        group.endEditBlock();
+    } else {
+        edit();
+    }
     // What follows the selection (the command state, the line panels) has to look again, even where
     // the caret kept its place.
     Q_EMIT SelChange();
@@ -747,7 +901,7 @@ void RichTextBox::Undo()
 {
     if (d->largeEditUndoSteps >= 0 && document()->availableUndoSteps() == d->largeEditUndoSteps
         && d->lines->revision() == d->largeEditRevision) {
-        largeEdit([this] { undo(); });
+        runLargeEdit([this] { undo(); }, false);
         d->largeEditUndoSteps = -1;
         return;
     }
@@ -810,7 +964,10 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
         return;
     QTextCursor c = textCursor();
     c.beginEditBlock();
+    const int start = c.selectionStart();
     c.insertFragment(fragment);
+    // Laid out when the edit ends, by which time a paragraph too long for the layout is in pieces.
+    ParagraphPieces::split(document(), start, c.position());
     c.endEditBlock();
     setTextCursor(c);
     ensureCursorVisible();
@@ -887,8 +1044,47 @@ RichTextPages &RichTextBox::pageLayout() const
 
 // ---- events ----
 
+namespace {
+
+// A key that moves over or deletes the character next to the caret first steps over the breaks
+// between pieces there, which are no characters: the key then acts on the character beyond them.
+void stepOverPieceBreaks(RichTextBox &box, QKeyEvent *event)
+{
+    const bool extend = event->matches(QKeySequence::SelectNextChar) || event->matches(QKeySequence::SelectPreviousChar);
+    const bool forward = event->matches(QKeySequence::MoveToNextChar) || event->matches(QKeySequence::SelectNextChar)
+                         || event->matches(QKeySequence::Delete);
+    const bool backward = event->matches(QKeySequence::MoveToPreviousChar)
+                          || event->matches(QKeySequence::SelectPreviousChar) || event->matches(QKeySequence::Backspace)
+                          || (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier));
+    QTextCursor c = box.textCursor();
+    if ((!forward && !backward) || (c.hasSelection() && !extend))
+        return;
+    const QTextDocument *doc = box.document();
+    int position = c.position();
+    if (forward) {
+        for (QTextBlock b = doc->findBlock(position); position == b.position() + b.length() - 1 && b.next().isValid()
+                                                      && ParagraphPieces::continues(b.next());
+             b = b.next())
+            position = b.next().position();
+    } else {
+        for (QTextBlock b = doc->findBlock(position); position == b.position() && ParagraphPieces::continues(b);
+             b = b.previous())
+            position = b.position() - 1;
+    }
+    if (position == c.position())
+        return;
+    c.setPosition(extend ? c.anchor() : position);
+    c.setPosition(position, QTextCursor::KeepAnchor);
+    const QSignalBlocker quiet(box);
+    box.setTextCursor(c);
+}
+
+} // namespace
+
 void RichTextBox::keyPressEvent(QKeyEvent *event)
 {
+    if (!d->pieces->empty())
+        stepOverPieceBreaks(*this, event);
     QTextEdit::keyPressEvent(event);
     if (!event->text().isEmpty())
         Q_EMIT KeyPress(event->text().at(0).unicode());
