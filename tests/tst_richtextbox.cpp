@@ -24,6 +24,13 @@
 #include <QTextList>
 #include <QtTest>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 QString dataFile(const char *name)
@@ -115,6 +122,61 @@ void sendKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoM
     QCoreApplication::sendEvent(widget, &release);
 }
 
+// Ends the test program with a message when the scope it guards runs longer than the limit: a layout
+// that hangs never returns to the event loop, so a time-out inside the test could not fire.
+class Watchdog
+{
+public:
+    Watchdog(QByteArray what, std::chrono::seconds limit)
+        : m_what(std::move(what)), m_thread([this, limit] {
+              std::unique_lock lock(m_mutex);
+              if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
+                  std::fprintf(stderr, "FAIL!  : %s did not finish within %lld s\n", m_what.constData(),
+                               static_cast<long long>(limit.count()));
+                  std::_Exit(EXIT_FAILURE);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+    }
+
+private:
+    QByteArray m_what;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_thread;
+};
+
+// Tables nested depth levels deep, each level a paragraph of its own and a cell ending it.
+QByteArray nestedTables(int depth)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\n";
+    for (int level = 1; level <= depth; ++level)
+        rtf += "\\pard\\intbl\\itap" + QByteArray::number(level) + " L" + QByteArray::number(level) + "\\par\n";
+    for (int level = depth; level >= 2; --level)
+        rtf += "\\pard\\intbl\\itap" + QByteArray::number(level)
+               + "\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}{\\nonesttables\\par}\n";
+    return rtf + "\\pard\\intbl\\itap1\\cell\\trowd\\cellx9000\\row\n}";
+}
+
+QByteArray tableRows(int rows)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\n";
+    for (int r = 0; r < rows; ++r)
+        rtf += "\\trowd\\cellx3000\\cellx6000\\pard\\intbl a" + QByteArray::number(r) + "\\cell b"
+               + QByteArray::number(r) + "\\cell\\row\n";
+    return rtf + "}";
+}
+
 template<typename T>
 void expectOptional(const std::optional<T> &value, const QVariant &expected)
 {
@@ -164,6 +226,8 @@ private Q_SLOTS:
     void longParagraphs();
     void editingAcrossPieces();
     void pastedAndReplacedTextKeepsPieces();
+    void hostileFilesOpen_data();
+    void hostileFilesOpen();
 };
 
 void TstRichTextBox::defaultFont()
@@ -1007,6 +1071,67 @@ void TstRichTextBox::pastedAndReplacedTextKeepsPieces()
     QCOMPARE(box.Text(), expected);
     QCOMPARE(modFind::ReplaceAll(box, QStringLiteral("w99;w100"), QStringLiteral("\r\n"), 0), qint64(1));
     QCOMPARE(box.Text(), QString(expected).replace(QStringLiteral("w99;w100"), QStringLiteral("\r\n")));
+}
+
+// Files that used to keep the window from ever showing them open, shown, counted and editable, at sizes
+// smaller than the benchmarks' but as hostile: each within a generous time-out, past which the test
+// program ends with a failure rather than blocking the suite.
+void TstRichTextBox::hostileFilesOpen_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<int>("length"); // of Text, when known
+    QTest::addColumn<QStringList>("inOrder"); // what Text holds, in this order
+    QStringList levels;
+    for (int level = 1; level <= 16; ++level)
+        levels << QStringLiteral("L%1").arg(level);
+    QTest::newRow("tables nested 16 deep") << nestedTables(16) << int(RichTextBox::RtfFile) << true << -1 << levels;
+    QTest::newRow("1,000 table rows") << tableRows(1000) << int(RichTextBox::RtfFile) << true << -1
+                                      << QStringList{QStringLiteral("a0"), QStringLiteral("b0"), QStringLiteral("a999"),
+                                                     QStringLiteral("b999")};
+    const QByteArray word(1000000, 'x');
+    QTest::newRow("1 MB word, wrap") << word << int(RichTextBox::TextFile) << true << 1000000 << QStringList();
+    QTest::newRow("1 MB word, no wrap") << word << int(RichTextBox::TextFile) << false << 1000000 << QStringList();
+    const QByteArray escapes = "{\\rtf1\\ansi " + QByteArray("\\'e9").repeated(1000000) + "}";
+    QTest::newRow("a million escapes, wrap") << escapes << int(RichTextBox::RtfFile) << true << 1000000 << QStringList();
+    QTest::newRow("a million escapes, no wrap") << escapes << int(RichTextBox::RtfFile) << false << 1000000
+                                                << QStringList();
+}
+
+void TstRichTextBox::hostileFilesOpen()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, type);
+    QFETCH(bool, wrap);
+    QFETCH(int, length);
+    QFETCH(QStringList, inOrder);
+    TestEnv::writeFile(QStringLiteral("hostile.in"), bytes);
+    const Watchdog watchdog(QByteArray("hostileFilesOpen(") + QTest::currentDataTag() + ')', std::chrono::seconds(90));
+    RichTextBox box;
+    box.resize(800, 600);
+    box.SetTargetDevice(nullptr, wrap ? 0 : 1);
+    box.show();
+    box.LoadFile(QStringLiteral("hostile.in"), type);
+    box.viewport()->repaint();
+    QCoreApplication::processEvents();
+    if (length >= 0)
+        QCOMPARE(box.TextLength(), length);
+    qsizetype from = 0;
+    for (const QString &part : inOrder) {
+        from = box.Text().indexOf(part, from);
+        QVERIFY2(from >= 0, qPrintable(part));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(box.lineCountExact(), 60000);
+    QVERIFY(box.LineCount() >= 1);
+    // Still editable: a character typed in the middle goes in where it was typed.
+    const QString before = box.Text();
+    box.setFocus();
+    box.setSelStart(int(before.size()) / 2);
+    const int at = box.SelStart();
+    sendKey(&box, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    box.viewport()->repaint();
+    QCOMPARE(box.Text(), before.left(at) + u'z' + before.mid(at));
 }
 
 QUILLORA_TEST_MAIN_WITH(QApplication, TstRichTextBox)

@@ -20,7 +20,7 @@ constexpr int ContinuesProperty = QTextFormat::UserProperty + 0x5300;
 
 // The longest piece, and the longest paragraph kept whole while it has a break opportunity at least
 // every kPieceLength characters.
-constexpr int kPieceLength = 4096;
+constexpr int kPieceLength = 2048;
 constexpr int kLongParagraph = 65536;
 
 // Whether the block is a piece after the first of its paragraph: it is so marked and a plain paragraph
