@@ -764,7 +764,6 @@ void RichTextBox::LoadFile(const QString &path, int type)
     setDocument(doc);
     d->loading = false;
     d->pieces->rebuild();
-
     if (old && old->parent() == this)
         delete old;
     d->format = format;
