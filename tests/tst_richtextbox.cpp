@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -1087,6 +1088,8 @@ void TstRichTextBox::hostileFilesOpen_data()
     for (int level = 1; level <= 16; ++level)
         levels << QStringLiteral("L%1").arg(level);
     QTest::newRow("tables nested 16 deep") << nestedTables(16) << int(RichTextBox::RtfFile) << true << -1 << levels;
+    QTest::newRow("tables nested 2 deep, short") << nestedTables(2) << int(RichTextBox::RtfFile) << true << -1
+                                                 << levels.mid(0, 2);
     QTest::newRow("1,000 table rows") << tableRows(1000) << int(RichTextBox::RtfFile) << true << -1
                                       << QStringList{QStringLiteral("a0"), QStringLiteral("b0"), QStringLiteral("a999"),
                                                      QStringLiteral("b999")};
@@ -1124,6 +1127,9 @@ void TstRichTextBox::hostileFilesOpen()
     }
     QTRY_VERIFY_WITH_TIMEOUT(box.lineCountExact(), 60000);
     QVERIFY(box.LineCount() >= 1);
+    // The scroll bar shows as the text needs it, though the load shows it at first.
+    QCOMPARE(box.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(box.verticalScrollBar()->isVisible(), box.document()->size().height() > box.viewport()->height());
     // Still editable: a character typed in the middle goes in where it was typed.
     const QString before = box.Text();
     box.setFocus();

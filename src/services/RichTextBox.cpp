@@ -761,7 +761,15 @@ void RichTextBox::LoadFile(const QString &path, int type)
     // The control deletes a document it created itself; one we created is ours to delete.
     QPointer<QTextDocument> old = document();
     d->loading = true;
+    // With its scroll bar shown from the start the control lays the new text out once: shown only when
+    // the first layout finds the text taller than the window, the bar narrows it, which lays everything
+    // out again (twice, as Qt goes), and tables are laid out whole each time. A short text hides the
+    // bar again afterwards, at the cost of laying out that little text.
+    const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+    if (policy == Qt::ScrollBarAsNeeded)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setDocument(doc);
+    setVerticalScrollBarPolicy(policy);
     d->loading = false;
     d->pieces->rebuild();
     if (old && old->parent() == this)
