@@ -88,7 +88,8 @@ int split(QTextDocument *document, int from, int to)
     const int last = to < 0 ? document->characterCount() - 1 : to;
     QTextBlock block = document->findBlock(std::max(from, 0));
     int end = document->findBlock(std::clamp(last, 0, document->characterCount() - 1)).blockNumber();
-    for (; block.isValid() && block.blockNumber() <= end; block = block.next()) {
+    // Counted along rather than asked of each block, which walks the document's tree.
+    for (int number = block.blockNumber(); block.isValid() && number <= end; block = block.next(), ++number) {
         if (block.length() - 1 <= kPieceLength)
             continue;
         const QString text = block.text();
@@ -107,6 +108,7 @@ int split(QTextDocument *document, int from, int to)
         const int pieces = int(cuts.size());
         added += pieces;
         end += pieces;
+        number += pieces;
         // The break after the paragraph comes after its last piece.
         block.setUserState(-1);
         for (int i = 0; i < pieces; ++i)
