@@ -375,6 +375,7 @@ QTextCursor paragraphCursor(const QTextCursor &c)
     return whole;
 }
 
+// Calls f for every block of the paragraphs the selection touches, all pieces of each.
 template<typename F>
 void forEachBlock(const QTextCursor &c, F f)
 {
@@ -386,20 +387,25 @@ void forEachBlock(const QTextCursor &c, F f)
     }
 }
 
+// The paragraph value the selection has, or none when it is mixed. The pieces of a paragraph share
+// its formats, so the blocks the selection touches tell: the command state asks on every key, and a
+// paragraph of megabytes has thousands of pieces.
 template<typename T, typename Get>
 std::optional<T> commonBlockValue(const QTextCursor &c, Get get)
 {
     std::optional<T> value;
     bool mixed = false;
-    forEachBlock(c, [&](const QTextBlock &b) {
-        if (mixed)
-            return;
+    const QTextDocument *doc = c.document();
+    const QTextBlock last = doc->findBlock(c.selectionEnd());
+    for (QTextBlock b = doc->findBlock(c.selectionStart()); b.isValid() && !mixed; b = b.next()) {
         T v = get(b);
         if (!value)
             value = v;
         else if (!(*value == v))
             mixed = true;
-    });
+        if (b == last)
+            break;
+    }
     if (mixed)
         return std::nullopt;
     return value;
