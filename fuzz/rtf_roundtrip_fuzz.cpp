@@ -1,4 +1,5 @@
 #include "AppError.h"
+#include "ParagraphPieces.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
 
@@ -28,6 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (second.toRawText() != first.toRawText() || rtf::write(&second) != written) {
         std::fprintf(stderr, "round trip changed the document\n");
         __builtin_trap();
+    }
+    // A document whose long paragraphs are held in pieces writes the same text.
+    if (ParagraphPieces::split(&second) > 0) {
+        QTextDocument third;
+        rtf::read(rtf::write(&second), &third);
+        if (third.toRawText() != first.toRawText()) {
+            std::fprintf(stderr, "pieces changed the written text\n");
+            __builtin_trap();
+        }
     }
     return 0;
 }

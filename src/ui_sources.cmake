@@ -32,6 +32,8 @@ set(QUILLORA_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/services/RichTextMime.h
   ${CMAKE_CURRENT_LIST_DIR}/services/RichTextPages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/RichTextPages.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/RichTextPieces.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/RichTextPieces.h
 )
 set(QUILLORA_SETTINGS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/settings/CommandState.cpp

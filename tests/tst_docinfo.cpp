@@ -102,6 +102,8 @@ private Q_SLOTS:
         QTest::newRow("an empty line between") << "one\n\ntwo" << "3" << "10";
         QTest::newRow("spaces only") << "   " << "" << "3";
         QTest::newRow("grouped") << QStringLiteral("w ").repeated(1200) << "1,200" << "2,400";
+        // Held in pieces, still one word.
+        QTest::newRow("a word too long for the layout") << QString(20000, u'x') + QStringLiteral("\ny") << "2" << "20,003";
     }
 
     void counts()

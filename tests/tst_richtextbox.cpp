@@ -3,14 +3,19 @@
 #include "RichTextBox.h"
 
 #include "AppError.h"
+#include "ParagraphPieces.h"
 #include "TestEnv.h"
+#include "modFind.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -19,6 +24,13 @@
 #include <QTextLayout>
 #include <QTextList>
 #include <QtTest>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -83,6 +95,89 @@ QString prose(int words)
     return out.join(u' ');
 }
 
+// A paragraph with no space in it, each stretch of it unlike any other: "w0;w1;w2;...".
+QString longWord(int length)
+{
+    QString out;
+    for (int i = 0; out.size() < length; ++i)
+        out += QStringLiteral("w%1;").arg(i);
+    out.truncate(length);
+    return out;
+}
+
+// The CR LF positions where a piece of a paragraph starts.
+QList<int> pieceStarts(const RichTextBox &box)
+{
+    QList<int> starts;
+    for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next())
+        if (ParagraphPieces::continues(b))
+            starts << box.fromDocumentPosition(b.position());
+    return starts;
+}
+
+void sendKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// Ends the test program with a message when the scope it guards runs longer than the limit: a layout
+// that hangs never returns to the event loop, so a time-out inside the test could not fire.
+class Watchdog
+{
+public:
+    Watchdog(QByteArray what, std::chrono::seconds limit)
+        : m_what(std::move(what)), m_thread([this, limit] {
+              std::unique_lock lock(m_mutex);
+              if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
+                  std::fprintf(stderr, "FAIL!  : %s did not finish within %lld s\n", m_what.constData(),
+                               static_cast<long long>(limit.count()));
+                  std::_Exit(EXIT_FAILURE);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+    }
+
+private:
+    QByteArray m_what;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_thread;
+};
+
+// Tables nested depth levels deep, each level a paragraph of its own and a cell ending it.
+QByteArray nestedTables(int depth)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\n";
+    for (int level = 1; level <= depth; ++level)
+        rtf += "\\pard\\intbl\\itap" + QByteArray::number(level) + " L" + QByteArray::number(level) + "\\par\n";
+    for (int level = depth; level >= 2; --level)
+        rtf += "\\pard\\intbl\\itap" + QByteArray::number(level)
+               + "\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}{\\nonesttables\\par}\n";
+    return rtf + "\\pard\\intbl\\itap1\\cell\\trowd\\cellx9000\\row\n}";
+}
+
+QByteArray tableRows(int rows)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\n";
+    for (int r = 0; r < rows; ++r)
+        rtf += "\\trowd\\cellx3000\\cellx6000\\pard\\intbl a" + QByteArray::number(r) + "\\cell b"
+               + QByteArray::number(r) + "\\cell\\row\n";
+    return rtf + "}";
+}
+
 template<typename T>
 void expectOptional(const std::optional<T> &value, const QVariant &expected)
 {
@@ -130,6 +225,12 @@ private Q_SLOTS:
     void formatRangePages();
     void events();
     void paragraphsRunInTheControlsDirection();
+    void longParagraphs_data();
+    void longParagraphs();
+    void editingAcrossPieces();
+    void pastedAndReplacedTextKeepsPieces();
+    void hostileFilesOpen_data();
+    void hostileFilesOpen();
 };
 
 void TstRichTextBox::defaultFont()
@@ -847,6 +948,260 @@ void TstRichTextBox::paragraphsRunInTheControlsDirection()
     box.LoadFile(QStringLiteral("rtl.txt"), RichTextBox::TextFile);
     QCOMPARE(box.Text(), hebrew);
     QCOMPARE(box.document()->begin().textDirection(), Qt::LeftToRight);
+}
+
+// A paragraph too long for the layout is held in pieces, and everything that reads the text sees one
+// paragraph: Text, the position model, line queries without wrap, and a save that gives the file back.
+void TstRichTextBox::longParagraphs_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+    const QString word = longWord(30000);
+    QTest::newRow("one word, mixed line ends")
+        << "first\r\n" + word.toLatin1() + "\nlast\r\n" << int(RichTextBox::TextFile)
+        << QStringLiteral("first\r\n") + word + QStringLiteral("\r\nlast\r\n");
+    QString prose;
+    while (prose.size() < 70000)
+        prose += QStringLiteral("some words that wrap ");
+    QTest::newRow("long paragraph with spaces") << prose.toUtf8() << int(RichTextBox::TextFile) << prose;
+    // Marks and surrogate pairs stay with their characters wherever a piece ends.
+    const QString clusters = QStringLiteral("e\u0301\U0001F600").repeated(3000);
+    QTest::newRow("combining marks and pairs") << clusters.toUtf8() << int(RichTextBox::TextFile) << clusters;
+    QTest::newRow("RTF of escapes, a bold run across pieces")
+        << "{\\rtf1\\ansi " + QByteArray("\\'e9").repeated(6000) + "{\\b " + QByteArray("\\'e8").repeated(6000)
+               + "}\\par next}"
+        << int(RichTextBox::RtfFile)
+        << QString(6000, QChar(0xe9)) + QString(6000, QChar(0xe8)) + QStringLiteral("\r\nnext");
+}
+
+void TstRichTextBox::longParagraphs()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    TestEnv::writeFile(QStringLiteral("long.in"), bytes);
+    RichTextBox box;
+    box.LoadFile(QStringLiteral("long.in"), type);
+    const int paragraphs = int(text.count(QStringLiteral("\r\n"))) + 1;
+    QVERIFY(box.document()->blockCount() > paragraphs);
+    for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next()) {
+        QVERIFY(b.length() - 1 <= ParagraphPieces::kPieceLength);
+        if (ParagraphPieces::continues(b) && !b.text().isEmpty())
+            QVERIFY(!b.text().front().isMark() && !b.text().front().isLowSurrogate());
+    }
+    QCOMPARE(box.Text(), text);
+    QCOMPARE(box.TextLength(), text.size());
+    // Every position maps to the character Text has there.
+    for (int p = 0; p < text.size(); p += 997) {
+        if (text.at(p) == u'\r' || text.at(p) == u'\n')
+            continue;
+        QCOMPARE(box.document()->characterAt(box.toDocumentPosition(p)), text.at(p));
+        QCOMPARE(box.fromDocumentPosition(box.toDocumentPosition(p)), p);
+    }
+    for (const int start : pieceStarts(box)) {
+        box.setSelStart(start - 1);
+        box.setSelLength(2);
+        QCOMPARE(box.SelText(), text.mid(start - 1, 2));
+    }
+    box.SetTargetDevice(nullptr, 1);
+    QCOMPARE(box.LineCount(), paragraphs);
+    const int lastStart = int(text.lastIndexOf(QStringLiteral("\r\n"))) + 2;
+    QCOMPARE(box.LineIndex(paragraphs - 1), paragraphs > 1 ? lastStart : 0);
+    QCOMPARE(box.LineFromChar(box.TextLength()), paragraphs - 1);
+    QCOMPARE(box.LineFromChar(lastStart - 3), std::max(0, paragraphs - 2));
+    box.SaveFile(QStringLiteral("long.out"), type);
+    if (type == RichTextBox::TextFile) {
+        QCOMPARE(TestEnv::readFile(QStringLiteral("long.out")), bytes);
+    } else {
+        const QByteArray written = TestEnv::readFile(QStringLiteral("long.out"));
+        QCOMPARE(written.count("\\par\n"), paragraphs);
+        RichTextBox again;
+        again.LoadFile(QStringLiteral("long.out"), type);
+        QCOMPARE(again.Text(), text);
+    }
+}
+
+// Keys, undo and find next to a break between pieces act on the text as if it were not there.
+void TstRichTextBox::editingAcrossPieces()
+{
+    const QString word = longWord(20000);
+    RichTextBox box;
+    box.resize(400, 300);
+    box.show();
+    box.setText(word);
+    QCoreApplication::processEvents();
+    QList<int> starts = pieceStarts(box);
+    QVERIFY(starts.size() >= 4);
+    QString expected = word;
+
+    // Right and Left pass one character each over a break.
+    box.setSelStart(starts[0] - 1);
+    sendKey(&box, Qt::Key_Right);
+    QCOMPARE(box.SelStart(), starts[0]);
+    sendKey(&box, Qt::Key_Right);
+    QCOMPARE(box.SelStart(), starts[0] + 1);
+    sendKey(&box, Qt::Key_Left);
+    sendKey(&box, Qt::Key_Left);
+    QCOMPARE(box.SelStart(), starts[0] - 1);
+    sendKey(&box, Qt::Key_Right, Qt::ShiftModifier);
+    sendKey(&box, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(box.SelText(), expected.mid(starts[0] - 1, 2));
+
+    // Backspace at a piece's start and Delete at a piece's end remove the character beyond the break.
+    box.setSelStart(starts[1]);
+    sendKey(&box, Qt::Key_Backspace);
+    expected.remove(starts[1] - 1, 1);
+    QCOMPARE(box.Text(), expected);
+    starts = pieceStarts(box);
+    const QTextBlock before = box.document()->findBlock(box.toDocumentPosition(starts[2] - 1));
+    QTextCursor atEnd(before);
+    atEnd.movePosition(QTextCursor::EndOfBlock);
+    box.setTextCursor(atEnd);
+    sendKey(&box, Qt::Key_Delete);
+    expected.remove(starts[2], 1);
+    QCOMPARE(box.Text(), expected);
+
+    // A paragraph break typed at a break between pieces, and its undo.
+    box.setSelStart(starts[3] - 1);
+    sendKey(&box, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCOMPARE(box.Text(), expected.left(starts[3] - 1) + QStringLiteral("\r\n") + expected.mid(starts[3] - 1));
+    QCOMPARE(box.LineFromChar(box.TextLength()), box.LineCount() - 1);
+    box.Undo();
+    QCOMPARE(box.Text(), expected);
+
+    // A selection over a break removed and brought back.
+    box.setSelStart(starts[0] - 10);
+    box.setSelLength(20);
+    sendKey(&box, Qt::Key_Delete);
+    QCOMPARE(box.Text(), QString(expected).remove(starts[0] - 10, 20));
+    box.Undo();
+    QCOMPARE(box.Text(), expected);
+
+    // An emptied piece takes typed text and a paragraph break as any paragraph does.
+    const QTextBlock piece = box.document()->findBlock(box.toDocumentPosition(pieceStarts(box)[1]));
+    QTextCursor all(piece);
+    all.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    const int pieceStart = box.fromDocumentPosition(piece.position());
+    const int pieceLength = piece.length() - 1;
+    box.setTextCursor(all);
+    sendKey(&box, Qt::Key_Delete);
+    sendKey(&box, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    sendKey(&box, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    sendKey(&box, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    expected.replace(pieceStart, pieceLength, QStringLiteral("a\r\nb"));
+    QCOMPARE(box.Text(), expected);
+
+    // Find sees across a break and selects what it found.
+    const int at = pieceStarts(box).last() - 6;
+    const QString needle = expected.mid(at, 12);
+    QCOMPARE(box.Find(needle, 0, -1, RichTextBox::MatchCase), at);
+    QCOMPARE(box.SelText(), needle);
+    QCOMPARE(box.Find(needle.left(4) + QStringLiteral("\r\n"), 0, -1, 0), -1);
+
+    // A paragraph command acts on the whole paragraph, every piece of it.
+    box.setSelStart(at);
+    box.setSelAlignment(RichTextBox::AlignCenter);
+    box.setSelStart(int(expected.indexOf(QStringLiteral("a\r\nb"))) + 3);
+    QCOMPARE(box.SelAlignment(), std::optional<int>(RichTextBox::AlignCenter));
+    box.setSelStart(box.TextLength());
+    QCOMPARE(box.SelAlignment(), std::optional<int>(RichTextBox::AlignCenter));
+    box.setSelStart(0);
+    QCOMPARE(box.SelAlignment(), std::optional<int>(RichTextBox::AlignLeft));
+}
+
+// Text that arrives in one piece (pasted, replaced) is held in pieces before it is laid out.
+void TstRichTextBox::pastedAndReplacedTextKeepsPieces()
+{
+    RichTextBox box;
+    box.resize(400, 300);
+    box.show();
+    box.setText(QStringLiteral("start end"));
+    box.setSelStart(6);
+    const QString word = longWord(30000);
+    QGuiApplication::clipboard()->setText(word);
+    box.Paste();
+    const QString expected = QStringLiteral("start ") + word + QStringLiteral("end");
+    QCOMPARE(box.Text(), expected);
+    QVERIFY(!pieceStarts(box).isEmpty());
+    QCOMPARE(box.SelStart(), 6 + word.size());
+
+    // Replace All finds across breaks and keeps the result in pieces; one Undo takes it back.
+    QCOMPARE(modFind::ReplaceAll(box, QStringLiteral(";"), QStringLiteral(""), 0), qint64(expected.count(u';')));
+    QCOMPARE(box.Text(), QString(expected).remove(u';'));
+    QVERIFY(!pieceStarts(box).isEmpty());
+    for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next())
+        QVERIFY(b.length() - 1 <= ParagraphPieces::kPieceLength);
+    box.Undo();
+    QCOMPARE(box.Text(), expected);
+    QCOMPARE(modFind::ReplaceAll(box, QStringLiteral("w99;w100"), QStringLiteral("\r\n"), 0), qint64(1));
+    QCOMPARE(box.Text(), QString(expected).replace(QStringLiteral("w99;w100"), QStringLiteral("\r\n")));
+}
+
+// Files that used to keep the window from ever showing them open, shown, counted and editable, at sizes
+// smaller than the benchmarks' but as hostile: each within a generous time-out, past which the test
+// program ends with a failure rather than blocking the suite.
+void TstRichTextBox::hostileFilesOpen_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<int>("length"); // of Text, when known
+    QTest::addColumn<QStringList>("inOrder"); // what Text holds, in this order
+    QStringList levels;
+    for (int level = 1; level <= 16; ++level)
+        levels << QStringLiteral("L%1").arg(level);
+    QTest::newRow("tables nested 16 deep") << nestedTables(16) << int(RichTextBox::RtfFile) << true << -1 << levels;
+    QTest::newRow("tables nested 2 deep, short") << nestedTables(2) << int(RichTextBox::RtfFile) << true << -1
+                                                 << levels.mid(0, 2);
+    QTest::newRow("1,000 table rows") << tableRows(1000) << int(RichTextBox::RtfFile) << true << -1
+                                      << QStringList{QStringLiteral("a0"), QStringLiteral("b0"), QStringLiteral("a999"),
+                                                     QStringLiteral("b999")};
+    const QByteArray word(1000000, 'x');
+    QTest::newRow("1 MB word, wrap") << word << int(RichTextBox::TextFile) << true << 1000000 << QStringList();
+    QTest::newRow("1 MB word, no wrap") << word << int(RichTextBox::TextFile) << false << 1000000 << QStringList();
+    const QByteArray escapes = "{\\rtf1\\ansi " + QByteArray("\\'e9").repeated(1000000) + "}";
+    QTest::newRow("a million escapes, wrap") << escapes << int(RichTextBox::RtfFile) << true << 1000000 << QStringList();
+    QTest::newRow("a million escapes, no wrap") << escapes << int(RichTextBox::RtfFile) << false << 1000000
+                                                << QStringList();
+}
+
+void TstRichTextBox::hostileFilesOpen()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, type);
+    QFETCH(bool, wrap);
+    QFETCH(int, length);
+    QFETCH(QStringList, inOrder);
+    TestEnv::writeFile(QStringLiteral("hostile.in"), bytes);
+    const Watchdog watchdog(QByteArray("hostileFilesOpen(") + QTest::currentDataTag() + ')', std::chrono::seconds(90));
+    RichTextBox box;
+    box.resize(800, 600);
+    box.SetTargetDevice(nullptr, wrap ? 0 : 1);
+    box.show();
+    box.LoadFile(QStringLiteral("hostile.in"), type);
+    box.viewport()->repaint();
+    QCoreApplication::processEvents();
+    if (length >= 0)
+        QCOMPARE(box.TextLength(), length);
+    qsizetype from = 0;
+    for (const QString &part : inOrder) {
+        from = box.Text().indexOf(part, from);
+        QVERIFY2(from >= 0, qPrintable(part));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(box.lineCountExact(), 60000);
+    QVERIFY(box.LineCount() >= 1);
+    // The scroll bar shows as the text needs it, though the load shows it at first.
+    QCOMPARE(box.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(box.verticalScrollBar()->isVisible(), box.document()->size().height() > box.viewport()->height());
+    // Still editable: a character typed in the middle goes in where it was typed.
+    const QString before = box.Text();
+    box.setFocus();
+    box.setSelStart(int(before.size()) / 2);
+    const int at = box.SelStart();
+    sendKey(&box, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    box.viewport()->repaint();
+    QCOMPARE(box.Text(), before.left(at) + u'z' + before.mid(at));
 }
 
 QUILLORA_TEST_MAIN_WITH(QApplication, TstRichTextBox)

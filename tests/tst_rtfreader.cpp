@@ -44,6 +44,15 @@ QTextBlock blockWith(const QTextDocument &doc, const QString &needle)
     return doc.find(needle).block();
 }
 
+// How deep tables are nested in a frame.
+int tableDepth(QTextFrame *frame)
+{
+    int deepest = 0;
+    for (QTextFrame *child : frame->childFrames())
+        deepest = std::max(deepest, tableDepth(child) + (qobject_cast<QTextTable *>(child) ? 1 : 0));
+    return deepest;
+}
+
 QString describe(const RtfTokenizer::Token &t)
 {
     using T = RtfTokenizer::Type;
@@ -92,6 +101,8 @@ private Q_SLOTS:
     void lists();
     void tables();
     void nestedTable();
+    void deepTables();
+    void longTable();
     void pictures();
     void hostile_data();
     void hostile();
@@ -437,6 +448,69 @@ void TstRtfReader::nestedTable()
     QCOMPARE(outer->columns(), 2);
     QCOMPARE(outer->rows(), 1);
     QVERIFY(inner->parentFrame() != doc.rootFrame());
+}
+
+// Tables nested sixteen deep: the four outer levels stay tables, the deeper ones become paragraphs of the
+// fourth level's cell, each cell its own paragraph, and no text is lost.
+void TstRtfReader::deepTables()
+{
+    QByteArray rtf = "{\\rtf1\\pard\\intbl\\itap1 L1\\par\n";
+    QString expected = QStringLiteral("L1");
+    for (int level = 2; level <= 16; ++level) {
+        rtf += "\\pard\\intbl\\itap" + QByteArray::number(level) + " L" + QByteArray::number(level) + "\\par\n";
+        expected += QStringLiteral("L%1").arg(level);
+    }
+    for (int level = 16; level >= 2; --level) {
+        rtf += "\\pard\\intbl\\itap" + QByteArray::number(level) + " E" + QByteArray::number(level)
+               + "\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}{\\nonesttables\\par}\n";
+        expected += QStringLiteral("E%1").arg(level);
+    }
+    rtf += "\\pard\\intbl\\itap1 E1\\cell\\trowd\\cellx9000\\row\n\\pard after\\par}";
+    expected += QStringLiteral("E1after");
+    QTextDocument doc;
+    rtf::read(rtf, &doc);
+    QCOMPARE(normalized(doc.toPlainText()), expected);
+    QCOMPARE(tableDepth(doc.rootFrame()), 4);
+    const QTextBlock deep = blockWith(doc, QStringLiteral("L9"));
+    QCOMPARE(deep.text(), QStringLiteral("L9"));
+    QTextCursor c(deep);
+    QTextTable *innermost = c.currentTable();
+    QVERIFY(innermost);
+    QCOMPARE(QTextCursor(blockWith(doc, QStringLiteral("E16"))).currentTable(), innermost);
+    QCOMPARE(QTextCursor(blockWith(doc, QStringLiteral("E5"))).currentTable(), innermost);
+    QVERIFY(QTextCursor(blockWith(doc, QStringLiteral("E4"))).currentTable() == innermost);
+    QVERIFY(QTextCursor(blockWith(doc, QStringLiteral("E3"))).currentTable() != innermost);
+}
+
+// A table of thousands of rows has exactly its rows, each cell its own text.
+void TstRtfReader::longTable()
+{
+    constexpr int kRows = 3000;
+    QByteArray rtf = "{\\rtf1\n";
+    for (int r = 0; r < kRows; ++r)
+        rtf += "\\trowd\\cellx3000\\cellx6000\\pard\\intbl a" + QByteArray::number(r) + "\\cell b"
+               + QByteArray::number(r) + "\\cell\\row\n";
+    rtf += "\\pard after\\par}";
+    QTextDocument doc;
+    rtf::read(rtf, &doc);
+    QTextTable *table = QTextCursor(blockWith(doc, QStringLiteral("a0"))).currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->rows(), kRows);
+    QCOMPARE(table->columns(), 2);
+    for (int r : {0, 1, 1024, 2047, kRows - 1}) {
+        QCOMPARE(table->cellAt(r, 0).firstCursorPosition().block().text(), QStringLiteral("a%1").arg(r));
+        QCOMPARE(table->cellAt(r, 1).firstCursorPosition().block().text(), QStringLiteral("b%1").arg(r));
+    }
+    QCOMPARE(table->format().columnWidthConstraints().size(), 2);
+    QCOMPARE(doc.lastBlock().text(), QStringLiteral("after"));
+
+    // A runaway row would widen every row of the table: the text stays, the cells stay bounded.
+    rtf::read("{\\rtf1\\intbl " + QByteArray("x\\cell\\row ").repeated(kRows) + QByteArray("y\\cell ").repeated(255) + "z\\row}", &doc);
+    table = QTextCursor(blockWith(doc, QStringLiteral("x"))).currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->rows(), kRows + 1);
+    QVERIFY(table->rows() * table->columns() <= 4 * (kRows + 256));
+    QCOMPARE(normalized(doc.toPlainText()), QString(kRows, QLatin1Char('x')) + QString(255, QLatin1Char('y')) + QLatin1Char('z'));
 }
 
 void TstRtfReader::pictures()

@@ -227,16 +227,42 @@ private:
     int m_textStart = 0;
 };
 
+// What a search reads: a document, or a text already gathered, whose end is the end of the text.
+struct DocumentInput
+{
+    const QTextDocument &doc;
+    int end() const { return doc.characterCount() - 1; } // the last paragraph's break is not text
+    TextReader reader(int from) const { return TextReader(doc, from); }
+};
+
+struct StringInput
+{
+    QStringView text;
+    struct Reader
+    {
+        QStringView text;
+        qsizetype position;
+        void read(QString &out, qsizetype n)
+        {
+            n = std::min(n, text.size() - position);
+            out += text.mid(position, n);
+            position += n;
+        }
+    };
+    int end() const { return int(text.size()); }
+    Reader reader(int from) const { return Reader{text, from}; }
+};
+
 } // namespace
 
 // Calls visit(position, character before, character after) for every occurrence at or after from that
 // ends at or before to, in order, without the whole-word rule; a null character stands for the start
 // or the end of the text. visit returns where to go on searching, or -1 to stop.
-template<typename Visit>
-void TextSearch::scan(const QTextDocument &doc, int from, int to, Visit visit) const
+template<typename Source, typename Visit>
+void TextSearch::scan(const Source &source, int from, int to, Visit visit) const
 {
     const int m = length();
-    const int textEnd = doc.characterCount() - 1; // the last paragraph's break is not text
+    const int textEnd = source.end();
     to = std::min(to, textEnd);
     from = std::max(from, 0);
     if (m == 0 || from > to - m)
@@ -249,7 +275,7 @@ void TextSearch::scan(const QTextDocument &doc, int from, int to, Visit visit) c
     // buffer[0] is the character at base; it starts one before from, for the whole-word rule.
     int base = std::max(from - 1, 0);
     int readTo = base;
-    TextReader reader(doc, base);
+    auto reader = source.reader(base);
     int next = from; // the first position not tried yet
     qsizetype slice = kFirstSlice;
     for (;;) {
@@ -293,8 +319,29 @@ void TextSearch::scan(const QTextDocument &doc, int from, int to, Visit visit) c
 
 int TextSearch::findIn(const QTextDocument &doc, int from, int to) const
 {
+    return findInSource(DocumentInput{doc}, from, to);
+}
+
+int TextSearch::findIn(QStringView text, int from, int to) const
+{
+    return findInSource(StringInput{text}, from, to);
+}
+
+std::vector<int> TextSearch::replaceAllHits(const QTextDocument &doc, const QString &replacement) const
+{
+    return replaceAllHitsIn(DocumentInput{doc}, replacement);
+}
+
+std::vector<int> TextSearch::replaceAllHits(QStringView text, const QString &replacement) const
+{
+    return replaceAllHitsIn(StringInput{text}, replacement);
+}
+
+template<typename Source>
+int TextSearch::findInSource(const Source &source, int from, int to) const
+{
     int found = -1;
-    scan(doc, from, to, [&](int position, QChar before, QChar after) {
+    scan(source, from, to, [&](int position, QChar before, QChar after) {
         if (m_wholeWord && (isWordChar(before) || isWordChar(after)))
             return position + 1;
         found = position;
@@ -303,14 +350,15 @@ int TextSearch::findIn(const QTextDocument &doc, int from, int to) const
     return found;
 }
 
-std::vector<int> TextSearch::replaceAllHits(const QTextDocument &doc, const QString &replacement) const
+template<typename Source>
+std::vector<int> TextSearch::replaceAllHitsIn(const Source &source, const QString &replacement) const
 {
     const QString inserted = toParagraphBreaks(replacement);
     const int m = length();
     std::vector<int> hits;
     int previousEnd = -1;
     QChar tail; // the character before previousEnd once the replacements so far are made
-    scan(doc, 0, INT_MAX, [&](int position, QChar before, QChar after) {
+    scan(source, 0, INT_MAX, [&](int position, QChar before, QChar after) {
         const QChar left = position == previousEnd ? tail : before;
         if (m_wholeWord && (isWordChar(left) || isWordChar(after)))
             return position + 1;

@@ -30,19 +30,26 @@ public:
 
     // The first occurrence that starts at or after from and ends at or before to, or -1.
     int findIn(const QTextDocument &doc, int from, int to) const;
+    // The same in a text gathered already, with U+2029 for each paragraph break; positions are its own.
+    int findIn(QStringView text, int from, int to) const;
 
     // Where replacing every occurrence from the top with replacement replaces, in order. After each
     // replacement the search goes on behind it, so inserted text is never searched, and the whole-word
     // rule sees the replacement as the character before an occurrence that follows it directly.
     std::vector<int> replaceAllHits(const QTextDocument &doc, const QString &replacement) const;
+    std::vector<int> replaceAllHits(QStringView text, const QString &replacement) const;
 
     static bool isWordChar(QChar c);
     // Line breaks written as CR LF, CR or LF become paragraph separators.
     static QString toParagraphBreaks(const QString &text);
 
 private:
-    template<typename Visit>
-    void scan(const QTextDocument &doc, int from, int to, Visit visit) const;
+    template<typename Source, typename Visit>
+    void scan(const Source &source, int from, int to, Visit visit) const;
+    template<typename Source>
+    int findInSource(const Source &source, int from, int to) const;
+    template<typename Source>
+    std::vector<int> replaceAllHitsIn(const Source &source, const QString &replacement) const;
     bool matchesAt(const char16_t *hay) const;
 
     static constexpr int kVariants = 4;

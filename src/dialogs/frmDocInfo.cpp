@@ -1,6 +1,7 @@
 #include "frmDocInfo.h"
 
 #include "DocumentCounts.h"
+#include "ParagraphPieces.h"
 #include "DocumentSource.h"
 #include "FileFacts.h"
 #include "ReportError.h"
@@ -44,7 +45,7 @@ qint64 wordsOf(const RichTextBox &text)
     const QTextDocument *doc = text.document();
     DocumentCounts::WordCounter counter;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        if (block != doc->begin())
+        if (block != doc->begin() && !ParagraphPieces::continues(block))
             counter.add(u"\r\n");
         counter.add(block.text());
     }

@@ -13,7 +13,7 @@ qint64 ReplaceAll(RichTextBox &text, const QString &what, const QString &with, i
     if (search.isEmpty())
         return 0;
     QTextDocument *doc = text.document();
-    const std::vector<int> hits = search.replaceAllHits(*doc, with);
+    const std::vector<int> hits = text.replaceAllHits(search, with);
     if (hits.empty())
         return 0;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

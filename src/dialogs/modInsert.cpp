@@ -1,6 +1,7 @@
 #include "modInsert.h"
 
 #include "AppError.h"
+#include "ParagraphPieces.h"
 #include "DocumentSource.h"
 #include "FileIO.h"
 #include "MemoryBudget.h"
@@ -167,7 +168,12 @@ void InsertFileContent(RichTextBox &target, RichTextBox &scratch, const QString 
         MemoryBudget::ensureRoom(bytes.size(), lineBreaks, bytes.size());
         const DecodedText decoded = TextCodec::decode(bytes);
         bytes = QByteArray();
-        insert(int(decoded.text.size()), [&](QTextCursor &c) { c.insertText(decoded.text); });
+        insert(int(decoded.text.size()), [&](QTextCursor &c) {
+            const int start = c.selectionStart();
+            c.insertText(decoded.text);
+            // Laid out when the edit ends, by which time a paragraph too long for the layout is in pieces.
+            ParagraphPieces::split(target.document(), start, c.position());
+        });
         // The clipboard keeps the file's content afterwards, so pasting elsewhere pastes it again.
         QGuiApplication::clipboard()->setText(decoded.text);
         return;

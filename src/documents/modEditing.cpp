@@ -1,6 +1,7 @@
 #include "modEditing.h"
 
 #include "AppError.h"
+#include "ParagraphPieces.h"
 #include "ReportError.h"
 #include "RichTextBox.h"
 #include "frmDocument.h"
@@ -113,12 +114,15 @@ void Indent(DocumentHost &mdi, int direction)
     QTextBlock block = text->document()->findBlock(selection.selectionStart());
     const QTextBlock last = text->document()->findBlock(selection.selectionEnd());
     for (;;) {
-        {
-            // Moving the caret paragraph by paragraph is not a selection change the user made.
-            const QSignalBlocker quiet(text);
-            text->setTextCursor(QTextCursor(block));
+        // A paragraph's pieces move with it, once.
+        if (!ParagraphPieces::continues(block)) {
+            {
+                // Moving the caret paragraph by paragraph is not a selection change the user made.
+                const QSignalBlocker quiet(text);
+                text->setTextCursor(QTextCursor(block));
+            }
+            text->setSelIndent(steppedIndent(text->SelIndent().value_or(0), direction));
         }
-        text->setSelIndent(steppedIndent(text->SelIndent().value_or(0), direction));
         if (block == last || !block.next().isValid())
             break;
         block = block.next();

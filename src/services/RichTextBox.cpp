@@ -2,10 +2,12 @@
 #include "RichTextLines.h"
 #include "RichTextMime.h"
 #include "RichTextPages.h"
+#include "RichTextPieces.h"
 
 #include "AppError.h"
 #include "FileIO.h"
 #include "MemoryBudget.h"
+#include "ParagraphPieces.h"
 #include "TextSearch.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
@@ -17,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -36,14 +39,17 @@ namespace {
 // Document units are 1/96 inch whatever the screen, as the RTF codec reads them.
 constexpr double TwipsPerUnit = rtf::kTwipsPerPixel;
 
-// The document's own text with '\n' between paragraphs turned into the given separator. Per block,
-// because toPlainText would turn soft line breaks and no-break spaces into other characters.
-QString joinedText(const QTextDocument *doc, QStringView separator)
+// The document's own text with the given separator between paragraphs and nothing between the pieces
+// of one. Per block, because toPlainText would turn soft line breaks and no-break spaces into other
+// characters.
+QString joinedText(const QTextDocument *doc, QStringView separator, RichTextPieces &pieces)
 {
     QString out;
     out.reserve(doc->characterCount() + doc->blockCount() * (separator.size() - 1));
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        if (b != doc->begin())
+    const bool whole = pieces.empty();
+    int number = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next(), ++number) {
+        if (b != doc->begin() && (whole || pieces.upTo(number) == pieces.upTo(number - 1)))
             out += separator;
         out += b.text();
     }
@@ -79,16 +85,35 @@ void setParagraphDirection(QTextDocument *doc, Qt::LayoutDirection direction)
 class RichTextBox::Private
 {
 public:
-    explicit Private(QTextEdit *edit) : lines(new RichTextLines(edit)) {}
+    explicit Private(QTextEdit *edit) : pieces(new RichTextPieces(edit)), lines(new RichTextLines(edit, pieces)) {}
+
+    // The document position where the text of block number k starts in the CR LF counting: two for
+    // every paragraph break before it, none for the break before a piece.
+    int textStart(const QTextDocument *doc, int k) const
+    {
+        return doc->findBlockByNumber(k).position() + k - 2 * pieces->upTo(k);
+    }
+    // Positions of the document with the breaks between pieces left out, as a search sees the text.
+    int toSearchPosition(const QTextDocument *doc, int documentPosition) const
+    {
+        return documentPosition - pieces->upTo(doc->findBlock(documentPosition).blockNumber());
+    }
+    int fromSearchPosition(const QTextDocument *doc, int searchPosition) const;
+    // The document's text as a search sees it: U+2029 between paragraphs, nothing between pieces.
+    const QString &searchText(const QTextDocument *doc);
 
     TextFormat format;
     QString filePath;
     FileIO::FileStamp fileStamp;
-    RichTextLines *lines; // owned by the edit
+    RichTextPieces *pieces; // owned by the edit
+    RichTextLines *lines;   // owned by the edit
     // Text as last built, for Find and Text on an unchanged document.
     QString text;
     quint64 textRevision = 0;
     bool textValid = false;
+    QString search;
+    quint64 searchRevision = 0;
+    bool searchValid = false;
     std::unique_ptr<RichTextPages> pages; // range formatting's page layout
     int lastAnchor = -1;
     int lastPosition = -1;
@@ -97,6 +122,33 @@ public:
     int largeEditUndoSteps = -1;
     quint64 largeEditRevision = 0;
 };
+
+int RichTextBox::Private::fromSearchPosition(const QTextDocument *doc, int searchPosition) const
+{
+    int lo = 0;
+    int hi = doc->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (doc->findBlockByNumber(mid).position() - pieces->upTo(mid) <= searchPosition)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock block = doc->findBlockByNumber(lo);
+    const int start = block.position() - pieces->upTo(lo);
+    return block.position() + std::min(searchPosition - start, block.length() - 1);
+}
+
+const QString &RichTextBox::Private::searchText(const QTextDocument *doc)
+{
+    const quint64 revision = lines->revision();
+    if (!searchValid || searchRevision != revision) {
+        search = joinedText(doc, u"\u2029", *pieces);
+        searchRevision = revision;
+        searchValid = true;
+    }
+    return search;
+}
 
 RichTextBox::RichTextBox(QWidget *parent)
     : QTextEdit(parent), d(new Private(this))
@@ -119,6 +171,15 @@ RichTextBox::RichTextBox(QWidget *parent)
     };
     connect(this, &QTextEdit::cursorPositionChanged, this, selectionMoved);
     connect(this, &QTextEdit::selectionChanged, this, selectionMoved);
+    // Text typed where the break before a piece gives the format (an emptied piece) must not carry the
+    // mark on, or a paragraph break typed after it would be taken for a break between pieces.
+    connect(this, &QTextEdit::currentCharFormatChanged, this, [this](const QTextCharFormat &format) {
+        if (format.hasProperty(ParagraphPieces::ContinuesProperty) && !textCursor().hasSelection()) {
+            QTextCharFormat plain = format;
+            plain.clearProperty(ParagraphPieces::ContinuesProperty);
+            setCurrentCharFormat(plain);
+        }
+    });
 }
 
 RichTextBox::~RichTextBox()
@@ -137,13 +198,13 @@ int RichTextBox::toDocumentPosition(int position) const
     int hi = doc->blockCount() - 1;
     while (lo < hi) {
         const int mid = lo + (hi - lo + 1) / 2;
-        if (doc->findBlockByNumber(mid).position() + mid <= position)
+        if (d->textStart(doc, mid) <= position)
             lo = mid;
         else
             hi = mid - 1;
     }
     const QTextBlock block = doc->findBlockByNumber(lo);
-    const int offset = std::min(position - (block.position() + lo), block.length() - 1);
+    const int offset = std::min(position - d->textStart(doc, lo), block.length() - 1);
     return block.position() + offset;
 }
 
@@ -151,7 +212,8 @@ int RichTextBox::fromDocumentPosition(int documentPosition) const
 {
     const QTextDocument *doc = document();
     documentPosition = std::clamp(documentPosition, 0, doc->characterCount() - 1);
-    return documentPosition + doc->findBlock(documentPosition).blockNumber();
+    const int k = doc->findBlock(documentPosition).blockNumber();
+    return documentPosition + k - 2 * d->pieces->upTo(k);
 }
 
 // ---- text ----
@@ -160,7 +222,7 @@ QString RichTextBox::Text() const
 {
     const quint64 revision = d->lines->revision();
     if (!d->textValid || d->textRevision != revision) {
-        d->text = joinedText(document(), u"\r\n");
+        d->text = joinedText(document(), u"\r\n", *d->pieces);
         d->textRevision = revision;
         d->textValid = true;
     }
@@ -172,9 +234,12 @@ void RichTextBox::setText(const QString &text)
     QTextDocument *doc = document();
     doc->setUndoRedoEnabled(false);
     QTextCursor c(doc);
+    c.beginEditBlock();
     c.select(QTextCursor::Document);
     c.setCharFormat(QTextCharFormat());
     c.insertText(normalizedBreaks(text));
+    ParagraphPieces::split(doc);
+    c.endEditBlock();
     doc->setUndoRedoEnabled(true);
     setTextCursor(QTextCursor(doc));
 }
@@ -182,7 +247,7 @@ void RichTextBox::setText(const QString &text)
 int RichTextBox::TextLength() const
 {
     const QTextDocument *doc = document();
-    return doc->characterCount() - 1 + doc->blockCount() - 1;
+    return doc->characterCount() - 1 + doc->blockCount() - 1 - 2 * d->pieces->count();
 }
 
 int RichTextBox::SelStart() const
@@ -216,7 +281,17 @@ void RichTextBox::setSelLength(int length)
 
 QString RichTextBox::SelText() const
 {
-    QString s = textCursor().selectedText();
+    const QTextCursor c = textCursor();
+    QString s = c.selectedText();
+    if (!d->pieces->empty() && c.hasSelection()) {
+        // The breaks between pieces are no text; from the last, so that the earlier stay where they are.
+        const QTextDocument *doc = document();
+        const int first = doc->findBlock(c.selectionStart()).blockNumber() + 1;
+        for (int k = doc->findBlock(c.selectionEnd()).blockNumber(); k >= first; --k) {
+            if (d->pieces->upTo(k) != d->pieces->upTo(k - 1))
+                s.remove(doc->findBlockByNumber(k).position() - 1 - c.selectionStart(), 1);
+        }
+    }
     s.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     return s;
 }
@@ -224,7 +299,15 @@ QString RichTextBox::SelText() const
 void RichTextBox::setSelText(const QString &text)
 {
     QTextCursor c = textCursor();
-    c.insertText(normalizedBreaks(text));
+    QTextCharFormat format = c.charFormat();
+    format.clearProperty(QTextFormat::ObjectType);
+    format.clearProperty(ParagraphPieces::ContinuesProperty);
+    // Laid out when the edit ends, by which time a paragraph too long for the layout is in pieces.
+    c.beginEditBlock();
+    const int start = c.selectionStart();
+    c.insertText(normalizedBreaks(text), format);
+    ParagraphPieces::split(document(), start, c.position());
+    c.endEditBlock();
     setTextCursor(c);
 }
 
@@ -275,32 +358,60 @@ std::optional<T> commonCharValue(const QTextCursor &c, Get get)
     return value;
 }
 
+// The first and the last block of the paragraphs the selection touches, each with all its pieces.
+std::pair<QTextBlock, QTextBlock> paragraphBlocks(const QTextCursor &c)
+{
+    const QTextDocument *doc = c.document();
+    QTextBlock first = doc->findBlock(c.selectionStart());
+    while (ParagraphPieces::continues(first))
+        first = first.previous();
+    QTextBlock last = doc->findBlock(c.selectionEnd());
+    while (last.next().isValid() && ParagraphPieces::continues(last.next()))
+        last = last.next();
+    return {first, last};
+}
+
+// A cursor over the whole paragraphs the selection touches.
+QTextCursor paragraphCursor(const QTextCursor &c)
+{
+    const auto [first, last] = paragraphBlocks(c);
+    QTextCursor whole(c);
+    whole.setPosition(first.position());
+    whole.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    return whole;
+}
+
+// Calls f for every block of the paragraphs the selection touches, all pieces of each.
 template<typename F>
 void forEachBlock(const QTextCursor &c, F f)
 {
-    const QTextDocument *doc = c.document();
-    const QTextBlock last = doc->findBlock(c.selectionEnd());
-    for (QTextBlock b = doc->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
+    const auto [first, last] = paragraphBlocks(c);
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
         f(b);
         if (b == last)
             break;
     }
 }
 
+// The paragraph value the selection has, or none when it is mixed. The pieces of a paragraph share
+// its formats, so the blocks the selection touches tell: the command state asks on every key, and a
+// paragraph of megabytes has thousands of pieces.
 template<typename T, typename Get>
 std::optional<T> commonBlockValue(const QTextCursor &c, Get get)
 {
     std::optional<T> value;
     bool mixed = false;
-    forEachBlock(c, [&](const QTextBlock &b) {
-        if (mixed)
-            return;
+    const QTextDocument *doc = c.document();
+    const QTextBlock last = doc->findBlock(c.selectionEnd());
+    for (QTextBlock b = doc->findBlock(c.selectionStart()); b.isValid() && !mixed; b = b.next()) {
         T v = get(b);
         if (!value)
             value = v;
         else if (!(*value == v))
             mixed = true;
-    });
+        if (b == last)
+            break;
+    }
     if (mixed)
         return std::nullopt;
     return value;
@@ -525,7 +636,7 @@ void RichTextBox::setSelAlignment(int alignment)
     default:
         throw AppError(AppError::InvalidPropertyValue);
     }
-    QTextCursor c = textCursor();
+    QTextCursor c = paragraphCursor(textCursor());
     QTextBlockFormat f;
     f.setAlignment(a);
     c.mergeBlockFormat(f);
@@ -540,7 +651,7 @@ std::optional<bool> RichTextBox::SelBullet() const
 
 void RichTextBox::setSelBullet(bool on)
 {
-    QTextCursor c = textCursor();
+    QTextCursor c = paragraphCursor(textCursor());
     c.beginEditBlock();
     if (on) {
         if (!SelBullet().value_or(false)) {
@@ -616,6 +727,8 @@ QByteArray lineEnds(const QTextDocument *doc, TextFormat::LineEnd main)
     QByteArray kinds;
     bool own = false;
     for (QTextBlock b = doc->begin(); b.isValid() && b.next().isValid(); b = b.next()) {
+        if (ParagraphPieces::continues(b.next()))
+            continue;
         const int state = b.userState();
         const bool known = state >= int(TextFormat::LineEnd::LF) && state <= int(TextFormat::LineEnd::EndOfFrame);
         own |= known;
@@ -749,6 +862,9 @@ void RichTextBox::LoadRtf(const QByteArray &bytes)
 std::unique_ptr<QTextDocument> RichTextBox::newDocument() const
 {
     auto doc = std::make_unique<QTextDocument>();
+    // Nothing is laid out until the control sets the page's width: laid out at once, the new document
+    // would be laid out again at that width. Tables, which are laid out whole, feel it most.
+    doc->setPageSize(QSizeF(0, 0));
     doc->setDefaultFont(font());
     setParagraphDirection(doc.get(), layoutDirection());
     doc->setUndoRedoEnabled(false);
@@ -757,6 +873,8 @@ std::unique_ptr<QTextDocument> RichTextBox::newDocument() const
 
 void RichTextBox::installDocument(std::unique_ptr<QTextDocument> doc, const TextFormat &format)
 {
+    // A paragraph too long for the layout is held in pieces before anything lays it out.
+    ParagraphPieces::split(doc.get());
     doc->setUndoRedoEnabled(true);
     doc->setParent(this);
     QTextDocument *loaded = doc.release();
@@ -766,8 +884,17 @@ void RichTextBox::installDocument(std::unique_ptr<QTextDocument> doc, const Text
     // The control deletes a document it created itself; one we created is ours to delete.
     QPointer<QTextDocument> old = document();
     d->loading = true;
+    // With its scroll bar shown from the start the control lays the new text out once: shown only when
+    // the first layout finds the text taller than the window, the bar narrows it, which lays everything
+    // out again (twice, as Qt goes), and tables are laid out whole each time. A short text hides the
+    // bar again afterwards, at the cost of laying out that little text.
+    const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+    if (policy == Qt::ScrollBarAsNeeded)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setDocument(loaded);
+    setVerticalScrollBarPolicy(policy);
     d->loading = false;
+    d->pieces->rebuild();
     if (old && old->parent() == this)
         delete old;
     d->format = format;
@@ -830,27 +957,53 @@ int RichTextBox::Find(const QString &text, int start, int end, int options)
     const int length = TextLength();
     if (end < 0 || end > length)
         end = length;
-    const int hit = search.findIn(*document(), toDocumentPosition(std::max(start, 0)), toDocumentPosition(end));
+    const QTextDocument *doc = document();
+    const int from = toDocumentPosition(std::max(start, 0));
+    const int to = toDocumentPosition(end);
+    int hit = -1;
+    int hitEnd = -1;
+    if (d->pieces->empty()) {
+        hit = search.findIn(*doc, from, to);
+        hitEnd = hit + search.length();
+    } else if (const int found = search.findIn(QStringView(d->searchText(doc)), d->toSearchPosition(doc, from),
+                                               d->toSearchPosition(doc, to));
+               found >= 0) {
+        hit = d->fromSearchPosition(doc, found);
+        hitEnd = d->fromSearchPosition(doc, found + search.length());
+    }
     if (hit < 0)
         return -1;
     if (!(options & NoHighlight)) {
         QTextCursor c = textCursor();
         c.setPosition(hit);
-        c.setPosition(hit + search.length(), QTextCursor::KeepAnchor);
+        c.setPosition(hitEnd, QTextCursor::KeepAnchor);
         setTextCursor(c);
     }
     return fromDocumentPosition(hit);
+}
+
+std::vector<int> RichTextBox::replaceAllHits(const TextSearch &search, const QString &replacement) const
+{
+    if (d->pieces->empty())
+        return search.replaceAllHits(*document(), replacement);
+    return search.replaceAllHits(QStringView(d->searchText(document())), replacement);
 }
 
 // ---- editing ----
 
 void RichTextBox::largeEdit(const std::function<void()> &edit)
 {
+    runLargeEdit(edit, true);
+}
+
+void RichTextBox::runLargeEdit(const std::function<void()> &edit, bool wholeParagraphs)
+{
     QTextDocument *doc = document();
     // The layout ignores changes while the page size is null; setting it back lays the whole text out
     // again lazily. Left alone, it would lay out every changed paragraph before returning.
     const QSizeF pageSize = doc->pageSize();
     doc->setPageSize(QSizeF(0, 0));
+    d->pieces->suspend();
     struct Restore
     {
         RichTextBox *box;
@@ -858,13 +1011,31 @@ void RichTextBox::largeEdit(const std::function<void()> &edit)
         ~Restore()
         {
             box->document()->setPageSize(pageSize);
-            // The line counts are read again, as after a load.
+            // The line counts and pieces are read again, as after a load.
+            box->d->pieces->rebuild();
             box->d->lines->attach(box->document());
             box->d->largeEditUndoSteps = box->document()->availableUndoSteps();
             box->d->largeEditRevision = box->d->lines->revision();
         }
     } restore{this, pageSize};
-    edit();
+    if (wholeParagraphs) {
+        // The edit sees every paragraph in one block, so that its positions are those of the search
+        // text; the pieces are made again before the layout sees the result, all in one undo step.
+        QTextCursor group(doc);
+        group.beginEditBlock();
+        ParagraphPieces::join(doc);
+        try {
+            edit();
+        } catch (...) {
+            ParagraphPieces::split(doc);
+            group.endEditBlock();
+            throw;
+        }
+        ParagraphPieces::split(doc);
+        group.endEditBlock();
+    } else {
+        edit();
+    }
     // What follows the selection (the command state, the line panels) has to look again, even where
     // the caret kept its place.
     Q_EMIT SelChange();
@@ -874,7 +1045,7 @@ void RichTextBox::Undo()
 {
     if (d->largeEditUndoSteps >= 0 && document()->availableUndoSteps() == d->largeEditUndoSteps
         && d->lines->revision() == d->largeEditRevision) {
-        largeEdit([this] { undo(); });
+        runLargeEdit([this] { undo(); }, false);
         d->largeEditUndoSteps = -1;
         return;
     }
@@ -937,7 +1108,10 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
         return;
     QTextCursor c = textCursor();
     c.beginEditBlock();
+    const int start = c.selectionStart();
     c.insertFragment(fragment);
+    // Laid out when the edit ends, by which time a paragraph too long for the layout is in pieces.
+    ParagraphPieces::split(document(), start, c.position());
     c.endEditBlock();
     setTextCursor(c);
     ensureCursorVisible();
@@ -1014,8 +1188,47 @@ RichTextPages &RichTextBox::pageLayout() const
 
 // ---- events ----
 
+namespace {
+
+// A key that moves over or deletes the character next to the caret first steps over the breaks
+// between pieces there, which are no characters: the key then acts on the character beyond them.
+void stepOverPieceBreaks(RichTextBox &box, QKeyEvent *event)
+{
+    const bool extend = event->matches(QKeySequence::SelectNextChar) || event->matches(QKeySequence::SelectPreviousChar);
+    const bool forward = event->matches(QKeySequence::MoveToNextChar) || event->matches(QKeySequence::SelectNextChar)
+                         || event->matches(QKeySequence::Delete);
+    const bool backward = event->matches(QKeySequence::MoveToPreviousChar)
+                          || event->matches(QKeySequence::SelectPreviousChar) || event->matches(QKeySequence::Backspace)
+                          || (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier));
+    QTextCursor c = box.textCursor();
+    if ((!forward && !backward) || (c.hasSelection() && !extend))
+        return;
+    const QTextDocument *doc = box.document();
+    int position = c.position();
+    if (forward) {
+        for (QTextBlock b = doc->findBlock(position); position == b.position() + b.length() - 1 && b.next().isValid()
+                                                      && ParagraphPieces::continues(b.next());
+             b = b.next())
+            position = b.next().position();
+    } else {
+        for (QTextBlock b = doc->findBlock(position); position == b.position() && ParagraphPieces::continues(b);
+             b = b.previous())
+            position = b.position() - 1;
+    }
+    if (position == c.position())
+        return;
+    c.setPosition(extend ? c.anchor() : position);
+    c.setPosition(position, QTextCursor::KeepAnchor);
+    const QSignalBlocker quiet(box);
+    box.setTextCursor(c);
+}
+
+} // namespace
+
 void RichTextBox::keyPressEvent(QKeyEvent *event)
 {
+    if (!d->pieces->empty())
+        stepOverPieceBreaks(*this, event);
     QTextEdit::keyPressEvent(event);
     if (!event->text().isEmpty())
         Q_EMIT KeyPress(event->text().at(0).unicode());

@@ -8,10 +8,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QPaintDevice;
 class RichTextPages;
+class TextSearch;
 
 // The rich text control of every document window, of full screen and the hidden scratch buffer.
 // Positions and lengths count characters from 0 with every line break counted as two (CR LF), as in
@@ -108,8 +110,12 @@ public:
     // Runs edit, changes spread over much of the text and made in one edit block, without laying the
     // changed text out at once: afterwards the text is laid out again as after a load, what is shown
     // first and the rest in the background. An Undo of that edit is done the same way. SelChange
-    // follows.
+    // follows. While edit runs, every paragraph of the document is one block (see ParagraphPieces), so
+    // its document positions are those replaceAllHits gives.
     void largeEdit(const std::function<void()> &edit);
+    // Where Replace All replaces (TextSearch::replaceAllHits), in the positions the document has while
+    // largeEdit runs.
+    std::vector<int> replaceAllHits(const TextSearch &search, const QString &replacement) const;
     // Replaces the whole content with a copy of source's (text, formatting, lists, tables and pictures, and
     // its default font), as one edit that Undo takes back. Both empty: nothing happens and no Change.
     void CopyContentFrom(const RichTextBox &source);
@@ -167,6 +173,8 @@ private:
     // A fresh document for a load, and putting it in place of the current one.
     std::unique_ptr<QTextDocument> newDocument() const;
     void installDocument(std::unique_ptr<QTextDocument> doc, const TextFormat &format);
+
+    void runLargeEdit(const std::function<void()> &edit, bool wholeParagraphs);
 
     class Private;
     Private *d;

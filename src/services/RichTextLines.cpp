@@ -1,5 +1,7 @@
 #include "RichTextLines.h"
 
+#include "RichTextPieces.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QTextBlock>
@@ -25,8 +27,8 @@ int laidOutLines(const QTextBlock &b)
 
 } // namespace
 
-RichTextLines::RichTextLines(QTextEdit *edit)
-    : QObject(edit), m_edit(edit)
+RichTextLines::RichTextLines(QTextEdit *edit, RichTextPieces *pieces)
+    : QObject(edit), m_edit(edit), m_pieces(pieces)
 {
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, &RichTextLines::tick);
@@ -210,7 +212,7 @@ int RichTextLines::lineCount()
     if (!m_document)
         return 1;
     if (!wraps())
-        return m_document->blockCount();
+        return m_document->blockCount() - m_pieces->count();
     return std::max(1, m_total);
 }
 
@@ -224,7 +226,7 @@ int RichTextLines::lineFromPosition(int documentPosition)
         return 0;
     const int index = b.blockNumber();
     if (!wraps())
-        return index;
+        return index - m_pieces->upTo(index);
     int inBlock = 0;
     if (const QTextLayout *layout = b.layout(); layout && layout->lineCount() > 0) {
         const QTextLine line = layout->lineForTextPosition(documentPosition - b.position());
@@ -239,7 +241,7 @@ int RichTextLines::lineStart(int line)
     if (!m_document || line < 0)
         return -1;
     if (!wraps()) {
-        const QTextBlock b = m_document->findBlockByNumber(line);
+        const QTextBlock b = m_document->findBlockByNumber(m_pieces->empty() ? line : m_pieces->paragraphBlock(line));
         return b.isValid() ? b.position() : -1;
     }
     if (line >= m_total)

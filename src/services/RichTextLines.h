@@ -8,6 +8,7 @@
 
 class QTextDocument;
 class QTextEdit;
+class RichTextPieces;
 
 // The displayed line count of every paragraph of a wrapping QTextEdit, kept as the layout changes, so
 // that the status bar's questions (line count, line of a position, first position of a line) cost a
@@ -25,7 +26,7 @@ class QTextEdit;
 class RichTextLines : public QObject
 {
 public:
-    explicit RichTextLines(QTextEdit *edit);
+    RichTextLines(QTextEdit *edit, RichTextPieces *pieces);
 
     // After the edit got a new document.
     void attach(QTextDocument *document);
@@ -63,6 +64,7 @@ private:
     int findLine(int line) const; // paragraph holding the line
 
     QTextEdit *m_edit;
+    RichTextPieces *m_pieces;
     QPointer<QTextDocument> m_document;
     std::vector<int> m_counts;
     std::vector<int> m_tree;

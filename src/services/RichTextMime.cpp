@@ -1,6 +1,7 @@
 #include "RichTextMime.h"
 
 #include "AppError.h"
+#include "ParagraphPieces.h"
 #include "rtf/RtfPicture.h"
 #include "rtf/RtfProperties.h"
 #include "rtf/RtfReader.h"
@@ -432,7 +433,7 @@ QString plainText(const QTextDocument *document, int from, int to, QStringView s
     out.reserve(to - from + 1);
     for (QTextBlock b = document->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
         const int start = std::max(from, b.position());
-        if (b.position() > from)
+        if (b.position() > from && !ParagraphPieces::continues(b))
             out += separator;
         const QString text = b.text();
         QStringView part = QStringView(text).mid(start - b.position(), std::min(to, b.position() + int(text.size())) - start);

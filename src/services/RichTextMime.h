@@ -24,8 +24,8 @@ bool canInsert(const QMimeData *source);
 // target as resources. Empty when source offers nothing the control takes.
 QTextDocumentFragment toFragment(const QMimeData *source, QTextDocument *target);
 
-// The text of a plain text file or of the clipboard's plain text: paragraphs joined by separator,
-// pictures and other objects left out.
+// The text of a plain text file or of the clipboard's plain text: paragraphs joined by separator (the
+// pieces of one paragraph by nothing), pictures and other objects left out.
 QString plainText(const QTextDocument *document, QStringView separator);
 // The same for the document positions from up to to.
 QString plainText(const QTextDocument *document, int from, int to, QStringView separator);

@@ -31,6 +31,18 @@ namespace {
 // a million copies of the state.
 constexpr int kMaxGroupDepth = 1000;
 constexpr int kMaxTableDepth = 16;
+// Tables nested deeper than this are read as paragraphs of the deepest cell that is kept: Qt's layout
+// lays every cell out twice per table (once to measure it), so each level of nesting doubles the time
+// the innermost text takes to lay out.
+constexpr int kMaxShownTableDepth = 4;
+// A table grows by this many rows at most at a time; the rows left over are removed when it ends.
+// Qt rebuilds a table's cell grid after every change of its shape, so a row at a time would cost time
+// growing with the square of the rows.
+constexpr int kMaxRowGrowth = 1024;
+// A row with more cells than the table has columns widens the whole table, but only while the table
+// holds at most about twice the cells the file wrote: a runaway row of a long table keeps the rest of
+// its text in its last cell, rather than a few bytes making thousands of empty cells to lay out.
+constexpr int kSpareCells = 1024;
 // More fonts, colours, styles or lists than any real document declares are read but not kept.
 constexpr int kMaxTableEntries = 32768;
 
@@ -99,6 +111,10 @@ struct TableState
     QTextTable *table = nullptr;
     int row = 0;
     int col = 0;
+    // The table's shape, kept here: asking the table rebuilds its grid after each change.
+    int rows = 1;
+    int columns = 1;
+    qint64 cellsEnded = 0;
     bool cellEnded = false;
     bool rowEnded = false;
     std::vector<int> cellx;
@@ -1245,7 +1261,7 @@ void Reader::flushRun()
 
 void Reader::ensurePlace(int depth)
 {
-    depth = std::min(depth, kMaxTableDepth);
+    depth = std::min(depth, kMaxShownTableDepth);
     while (int(m_tables.size()) > depth)
         closeTable();
     if (int(m_tables.size()) < depth) {
@@ -1256,21 +1272,29 @@ void Reader::ensurePlace(int depth)
     } else if (depth > 0) {
         TableState &t = m_tables.back();
         if (t.rowEnded) {
-            t.table->appendRows(1);
+            if (t.row + 1 >= t.rows) {
+                const int more = std::clamp(t.rows, 1, kMaxRowGrowth);
+                t.table->appendRows(more);
+                t.rows += more;
+            }
             ++t.row;
             t.col = 0;
             t.rowEnded = t.cellEnded = false;
             moveToCell(t);
         } else if (t.cellEnded) {
-            ++t.col;
-            if (t.col >= t.table->columns()) {
-                if (t.table->columns() >= 256)
-                    t.col = t.table->columns() - 1; // keep a runaway row in its last cell
-                else
-                    t.table->appendColumns(1);
-            }
             t.cellEnded = false;
-            moveToCell(t);
+            const qint64 widened = qint64(t.row + 1) * (t.columns + 1);
+            if (t.col + 1 < t.columns || (t.columns < 256 && widened <= 2 * t.cellsEnded + kSpareCells)) {
+                if (++t.col == t.columns) {
+                    t.table->appendColumns(1);
+                    ++t.columns;
+                }
+                moveToCell(t);
+            } else {
+                // A runaway row keeps the rest of its text in its last cell, a paragraph for each cell.
+                m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+                m_pendingBlock = false;
+            }
         } else if (m_pendingBlock) {
             m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
             m_pendingBlock = false;
@@ -1307,11 +1331,13 @@ void Reader::openTable()
 void Reader::closeTable()
 {
     TableState &t = m_tables.back();
+    if (t.rows > t.row + 1)
+        t.table->removeRows(t.row + 1, t.rows - t.row - 1);
     if (t.cellx.empty()) {
         t.cellx = m_rows[m_tables.size()].cellx;
         t.left = m_rows[m_tables.size()].left;
     }
-    if (!t.cellx.empty() && int(t.cellx.size()) == t.table->columns()) {
+    if (!t.cellx.empty() && int(t.cellx.size()) == t.columns) {
         QList<QTextLength> widths;
         int left = t.left;
         for (int x : t.cellx) {
@@ -1422,11 +1448,17 @@ void Reader::attachList()
 
 void Reader::endCell(int level)
 {
-    flushRun();
     level = std::clamp(level, 1, kMaxTableDepth);
+    if (level > kMaxShownTableDepth) {
+        // A cell of a table read as paragraphs ends its paragraph.
+        endParagraph();
+        return;
+    }
+    flushRun();
     ensurePlace(level);
     applyBlockFormat();
     m_tables.back().cellEnded = true;
+    ++m_tables.back().cellsEnded;
     m_pendingBlock = false;
     m_blockTouched = false;
 }
@@ -1435,7 +1467,7 @@ void Reader::endRow(int level)
 {
     flushRun();
     level = std::clamp(level, 1, kMaxTableDepth);
-    if (int(m_tables.size()) < level)
+    if (int(m_tables.size()) < level || level > kMaxShownTableDepth)
         return;
     while (int(m_tables.size()) > level)
         closeTable();

@@ -1,5 +1,6 @@
 #include "rtf/RtfWriter.h"
 
+#include "ParagraphPieces.h"
 #include "rtf/RtfProperties.h"
 
 #include <QBuffer>
@@ -204,7 +205,9 @@ private:
     void writeFrameItems(QTextFrame::iterator it, int level, bool cellContent, bool rootFrame);
     void writeTable(QTextTable *table, int level);
     void writeRowDefinition(QTextTable *table);
-    void writeBlock(const QTextBlock &block, int level, std::string_view end);
+    // A piece that goes on with the paragraph before it writes no paragraph properties, and a block the
+    // next piece goes on from ends with nothing.
+    void writeBlock(const QTextBlock &block, int level, std::string_view end, bool continued, bool goesOn);
     void writeParagraphProps(const QTextBlock &block, int level);
     void writeParagraphFormat(const QTextBlock &block, int level);
     void writeRuns(const QTextBlock &block);
@@ -438,8 +441,11 @@ void Writer::writeFrameItems(QTextFrame::iterator it, int level, bool cellConten
         const QTextBlock block = it.currentBlock();
         // A paragraph belongs to the range when its text or its break does; the one that starts where
         // the range ends is there when the break before it is, as the empty paragraph that break began.
-        const int start = block.position();
-        if (start + block.length() - 1 < m_from || start > m_to || (start == m_to && start == m_from))
+        const auto inRange = [this](const QTextBlock &b) {
+            const int start = b.position();
+            return !(start + b.length() - 1 < m_from || start > m_to || (start == m_to && start == m_from));
+        };
+        if (!inRange(block))
             continue;
         QTextFrame::iterator next = it;
         ++next;
@@ -448,10 +454,13 @@ void Writer::writeFrameItems(QTextFrame::iterator it, int level, bool cellConten
         if (last && rootFrame && afterTable && block.length() <= 1 && block.blockFormat() == QTextBlockFormat())
             break;
         afterTable = false;
+        const bool continued = block.position() > m_from && ParagraphPieces::continues(block);
+        const bool goesOn = !last && !next.currentFrame() && ParagraphPieces::continues(next.currentBlock())
+                            && inRange(next.currentBlock());
         if (cellContent && last)
-            writeBlock(block, level, level > 1 ? "\\nestcell" : "\\cell");
+            writeBlock(block, level, level > 1 ? "\\nestcell" : "\\cell", continued, goesOn);
         else
-            writeBlock(block, level, "\\par");
+            writeBlock(block, level, "\\par", continued, goesOn);
     }
 }
 
@@ -604,13 +613,17 @@ void Writer::writeListText(const QTextBlock &block, QTextList *list)
     m_out.append('}');
 }
 
-void Writer::writeBlock(const QTextBlock &block, int level, std::string_view end)
+void Writer::writeBlock(const QTextBlock &block, int level, std::string_view end, bool continued, bool goesOn)
 {
-    writeParagraphProps(block, level);
-    m_currentValid = false;
+    if (!continued) {
+        writeParagraphProps(block, level);
+        m_currentValid = false;
+    }
     writeRuns(block);
-    m_out.append(end);
-    m_out.append('\n');
+    if (!goesOn) {
+        m_out.append(end);
+        m_out.append('\n');
+    }
 }
 
 void Writer::writeRunProps(const RunProps &p)
