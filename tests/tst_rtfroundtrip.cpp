@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 
 #include "AppError.h"
+#include "rtf/RtfKept.h"
 #include "rtf/RtfProperties.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
@@ -23,6 +24,22 @@ namespace {
 
 using Builder = std::function<void(QTextDocument &)>;
 
+// Kept bytes by size and hash: equal when the bytes are.
+QString keptSummary(const QTextFormat &f)
+{
+    QStringList kept;
+    for (const int property : {int(rtf::KeptBeforeProperty), int(rtf::FootnoteProperty), int(rtf::KeptObjectProperty),
+                               int(rtf::KeptEndProperty), int(rtf::SectionBreakProperty)}) {
+        if (f.hasProperty(property)) {
+            const QByteArray bytes = f.property(property).toByteArray();
+            kept << QStringLiteral("k%1:%2:%3").arg(property - rtf::KeptBeforeProperty).arg(bytes.size()).arg(qHash(bytes));
+        }
+    }
+    for (const QByteArray &key : f.property(rtf::FieldsProperty).value<QByteArrayList>())
+        kept << QStringLiteral("field:%1:%2").arg(key.size()).arg(qHash(key));
+    return kept.join(QLatin1Char(' '));
+}
+
 QString charSummary(const QTextDocument &doc, const QTextCharFormat &f)
 {
     if (f.isImageFormat()) {
@@ -32,10 +49,10 @@ QString charSummary(const QTextDocument &doc, const QTextCharFormat &f)
         // for a metafile is a placeholder.
         const int kind = img.intProperty(rtf::PictureKindProperty);
         const bool bitmap = kind <= int(rtf::PictureKind::Dib);
-        return QStringLiteral("img %1x%2 %3 %4")
+        return QStringLiteral("img %1x%2 %3 %4 %5")
             .arg(img.width()).arg(img.height())
             .arg(bitmap ? QString() : QString::fromLatin1(img.property(rtf::PictureDataProperty).toByteArray().toHex()))
-            .arg(bitmap && !image.isNull() ? image.pixelColor(0, 0).name() : QString());
+            .arg(bitmap && !image.isNull() ? image.pixelColor(0, 0).name() : QString(), keptSummary(f));
     }
     const QStringList families = f.fontFamilies().toStringList();
     const int offset = f.intProperty(rtf::CharOffsetProperty);
@@ -53,6 +70,7 @@ QString charSummary(const QTextDocument &doc, const QTextCharFormat &f)
         offset ? QString::number((offset + (offset > 0 ? 5 : -5)) / 10) : QString(),
         QString::number(f.fontCapitalization()),
         f.anchorHref(),
+        keptSummary(f),
     }.join(QLatin1Char(','));
 }
 
@@ -85,7 +103,8 @@ QString summary(const QTextDocument &doc)
                     .arg(bf.topMargin()).arg(bf.bottomMargin())
                     .arg(bf.lineHeightType()).arg(bf.lineHeight())
                     .arg(bf.tabPositions().size())
-                    .arg(int(bf.pageBreakPolicy()));
+                    .arg(int(bf.pageBreakPolicy()))
+              + keptSummary(bf) + QLatin1Char(' ');
         if (QTextList *list = b.textList()) {
             if (!lists.contains(list))
                 lists.append(list);
@@ -106,6 +125,26 @@ QTextCharFormat fmt(const std::function<void(QTextCharFormat &)> &set)
     f.setFontPointSize(11);
     set(f);
     return f;
+}
+
+// What a round trip keeps of the file around its text: the same, but that the tables may have grown by
+// the fonts and colours the writer adds after the file's own.
+QString compareKept(const QTextDocument &first, const QTextDocument &second)
+{
+    const rtf::KeptDocumentPtr a = rtf::keptDocument(&first), b = rtf::keptDocument(&second);
+    if (!a || !b)
+        return QStringLiteral("nothing kept");
+    if (a->styleSheet != b->styleSheet)
+        return QStringLiteral("stylesheet");
+    if (!a->info.isEmpty() && a->info != b->info)
+        return QStringLiteral("info");
+    if (a->prolog != b->prolog)
+        return QStringLiteral("prolog: %1 / %2").arg(QString::fromLatin1(a->prolog.left(200)), QString::fromLatin1(b->prolog.left(200)));
+    if (a->codePage != b->codePage)
+        return QStringLiteral("code page");
+    if (!b->fontTable.startsWith(a->fontTable) || !b->colorTable.startsWith(a->colorTable))
+        return QStringLiteral("tables");
+    return QString();
 }
 
 QByteArray pngOf(QColor color)
@@ -132,6 +171,11 @@ private Q_SLOTS:
     void roundTrip();
     void writerOutput();
     void charOffsets();
+    void keptGroups_data();
+    void keptGroups();
+    void editsBesideKeptGroups();
+    void hostileKeptGroups_data();
+    void hostileKeptGroups();
     void corpus();
     void fuzzFindings();
 };
@@ -347,6 +391,10 @@ void TstRtfRoundTrip::writerOutput()
     QTextCursor c(&doc);
     c.insertText(QString::fromUtf8("é€Ж"));
     c.insertText(QStringLiteral("0123456{789abcdef}ghijklm\\nopqrstu\tv "));
+    QTextCharFormat raised;
+    raised.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    c.insertText(QStringLiteral("2"), raised);
+    c.insertText(QStringLiteral(" after"), QTextCharFormat());
     QTextListFormat lf;
     lf.setStyle(QTextListFormat::ListDecimal);
     c.insertList(lf);
@@ -360,11 +408,14 @@ void TstRtfRoundTrip::writerOutput()
     // Non-ASCII as \uN with a Windows-1252 fallback where there is one, else "?".
     QVERIFY(out.contains("\\u233\\'e9\\u8364\\'80\\u1046?"));
     QVERIFY(out.contains("0123456\\{789abcdef\\}ghijklm\\\\nopqrstu\\tab v "));
-    // Lists for both kinds of reader.
+    // Every run a group with its whole formatting: a raised run ends with its group, not with \\plain.
+    const QByteArray fs = "\\fs" + QByteArray::number(qRound(doc.defaultFont().pointSizeF() * 2));
+    QVERIFY(out.contains("\\tab v }{\\f0" + fs + "\\super 2}{\\f0" + fs + "  after}"));
+    // Lists for both kinds of reader, the number in the paragraph's font, and no \\pn beside \\ls.
     QVERIFY(out.contains("{\\*\\listtable"));
     QVERIFY(out.contains("\\ls1\\ilvl0"));
-    QVERIFY(out.contains("{\\pntext\\f0 1.\\tab}"));
-    QVERIFY(out.contains("\\pnlvlbody\\pndec"));
+    QVERIFY(out.contains("{\\listtext\\pard\\plain\\f0" + fs + " 1.\\tab}"));
+    QVERIFY(!out.contains("{\\*\\pn"));
     QVERIFY(out.endsWith("}\n"));
 }
 
@@ -392,6 +443,173 @@ void TstRtfRoundTrip::charOffsets()
     QVERIFY(rc.charFormat().baselineOffset() < 0);
 }
 
+void TstRtfRoundTrip::keptGroups_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("text");
+    // Bytes the output must hold as they stand in the input, in this order.
+    QTest::addColumn<QByteArrayList>("kept");
+
+    QTest::newRow("page, section, header and footer before the text")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\paperw11906\\margl1800\\widowctrl\\ftnbj\\sectd\\sbknone"
+                      "\\pgnstarts3{\\header \\pard Head\\par}{\\footerf \\pard Foot\\chpgn\\par}\\pard Body\\par}")
+        << "Body"
+        << QByteArrayList{"\\paperw11906\\margl1800\\widowctrl\\ftnbj\\sectd\\sbknone\\pgnstarts3{\\header \\pard Head\\par}"
+                          "{\\footerf \\pard Foot\\chpgn\\par}"};
+    QTest::newRow("footnote with its mark")
+        << QByteArray("{\\rtf1 Text{\\super\\chftn}{\\footnote \\pard{\\super\\chftn} A note.} and more\\par}")
+        << "Text1 and more" << QByteArrayList{"\\super\\chftn}{\\footnote \\pard{\\super\\chftn} A note.}", " and more}"};
+    QTest::newRow("endnote numbered apart")
+        << QByteArray("{\\rtf1 a\\chftn{\\footnote\\ftnalt E}b\\chftn{\\footnote F}c}")
+        << "a1b1c" << QByteArrayList{"{\\footnote\\ftnalt E}", "{\\footnote F}"};
+    QTest::newRow("bookmarks where they stood")
+        << QByteArray("{\\rtf1 x{\\*\\bkmkstart m}y{\\*\\bkmkend m}z\\par}")
+        << "xyz" << QByteArrayList{"x}", "{\\*\\bkmkstart m}", "y}", "{\\*\\bkmkend m}", "z}"};
+    QTest::newRow("bookmark at the end of a paragraph")
+        << QByteArray("{\\rtf1 x{\\*\\bkmkend m}\\par y\\par}")
+        << "x\ny" << QByteArrayList{"x}{\\*\\bkmkend m}\\par"};
+    QTest::newRow("field instruction with its result")
+        << QByteArray("{\\rtf1 {\\field\\flddirty{\\*\\fldinst { PAGE \\\\* MERGEFORMAT }}{\\fldrslt {\\b 7}}} pages\\par}")
+        << "7 pages" << QByteArrayList{"{\\field\\flddirty{\\*\\fldinst { PAGE \\\\* MERGEFORMAT }}{\\fldrslt {", "\\b 7}}}", " pages}"};
+    QTest::newRow("hyperlink keeps its switches")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://a.example/\" \\\\o \"tip\"}{\\fldrslt link}}\\par}")
+        << "link" << QByteArrayList{"{\\field{\\*\\fldinst HYPERLINK \"http://a.example/\" \\\\o \"tip\"}{\\fldrslt {", " link}}}"};
+    QTest::newRow("fields inside a field's result")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst TOC}{\\fldrslt one {\\field{\\*\\fldinst PAGEREF a}{\\fldrslt 3}}\\par two\\par}}"
+                      "\\pard after\\par}")
+        << "one 3\ntwo\nafter"
+        << QByteArrayList{"{\\field{\\*\\fldinst TOC}{\\fldrslt {", "one }{\\field{\\*\\fldinst PAGEREF a}{\\fldrslt {", " 3}}}\\par",
+                          "two}\\par\n}}", "after}"};
+    QTest::newRow("field that shows nothing")
+        << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst XE \"entry\"}{\\fldrslt }}b}")
+        << "ab" << QByteArrayList{"a}", "{\\field{\\*\\fldinst XE \"entry\"}{\\fldrslt }}", "b}"};
+    QTest::newRow("annotation")
+        << QByteArray("{\\rtf1 a{\\*\\atnid JD}{\\*\\atnauthor Jo}\\chatn {\\*\\annotation{\\*\\atnref 1}\\pard note}b}")
+        << "ab" << QByteArrayList{"{\\*\\atnid JD}{\\*\\atnauthor Jo}\\chatn {\\*\\annotation{\\*\\atnref 1}\\pard note}"};
+    QTest::newRow("shape that shows nothing")
+        << QByteArray("{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 1}}{\\shptxt box}}{\\shprslt{\\*\\do\\dobxcolumn}}}b}")
+        << "ab" << QByteArrayList{"{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 1}}{\\shptxt box}}{\\shprslt{\\*\\do\\dobxcolumn}}}"};
+    QTest::newRow("object shown by its picture")
+        << QByteArray("{\\rtf1 a{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result{\\pict\\wmetafile8 0100}}}b}")
+        << "a\uFFFCb" << QByteArrayList{"a}{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result{\\pict\\wmetafile8 0100}}}{"};
+    QTest::newRow("section breaks")
+        << QByteArray("{\\rtf1 one\\sect\\sectd\\sbkpage\\cols2{\\footer F}\\pard two\\sect}")
+        << "one\ntwo" << QByteArrayList{"one}\\sect\\sectd\\sbkpage\\cols2{\\footer F}\n", "two}\\sect\n"};
+    QTest::newRow("stylesheet and document properties")
+        << QByteArray("{\\rtf1{\\stylesheet{\\s1\\b Heading;}}{\\info{\\title T}{\\operator Op}{\\*\\company C}}\\pard x}")
+        << "x" << QByteArrayList{"{\\stylesheet{\\s1\\b Heading;}}", "{\\info{\\title T}{\\operator Op}{\\*\\company C}}"};
+    QTest::newRow("groups after the text")
+        << QByteArray("{\\rtf1 x\\par{\\*\\themedata 504b}{\\*\\datastore 0105}}")
+        << "x" << QByteArrayList{"x}{\\*\\themedata 504b}{\\*\\datastore 0105}\\par"};
+    QTest::newRow("code page of kept text")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\'cf{\\*\\bkmkstart \\'cf}\\'f0}")
+        << QString::fromUtf8("Пр") << QByteArrayList{"\\ansicpg1251", "{\\*\\bkmkstart \\'cf}"};
+    QTest::newRow("fonts and colours keep their numbers")
+        << QByteArray("{\\rtf1\\deff5{\\fonttbl{\\f5\\froman Arial;}{\\f9\\fmodern Courier;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                      "{\\f9\\cf1 x}{\\*\\bkmkstart {\\f9\\cf1 b}}{\\f5 y}}")
+        << "xy"
+        << QByteArrayList{"\\deff5{\\fonttbl{\\f5\\froman Arial;}{\\f9\\fmodern Courier;}", "{\\colortbl;\\red255\\green0\\blue0;",
+                          "{\\f9\\fs24\\cf1 x}", "{\\*\\bkmkstart {\\f9\\cf1 b}}{\\f5\\fs24 y}"};
+    QTest::newRow("binary data in a kept group")
+        << QByteArray("{\\rtf1 a{\\*\\blob \\bin4 }{\\}}b}") << "ab" << QByteArrayList{"a}{\\*\\blob \\bin4 }{\\}}{"};
+}
+
+void TstRtfRoundTrip::keptGroups()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, text);
+    QFETCH(QByteArrayList, kept);
+    QTextDocument doc;
+    rtf::read(input, &doc);
+    QCOMPARE(doc.toPlainText(), text);
+    const QByteArray out = rtf::write(&doc);
+    qsizetype at = 0;
+    for (const QByteArray &bytes : kept) {
+        const qsizetype found = out.indexOf(bytes, at);
+        QVERIFY2(found >= 0, qPrintable(QStringLiteral("\"%1\" not in order in\n%2").arg(QString::fromLatin1(bytes), QString::fromLatin1(out))));
+        at = found + bytes.size();
+    }
+    // Read again, it keeps the same and writes the same.
+    QTextDocument again;
+    rtf::read(out, &again);
+    QCOMPARE(summary(again), summary(doc));
+    QCOMPARE(compareKept(doc, again), QString());
+    QCOMPARE(rtf::write(&again), out);
+}
+
+void TstRtfRoundTrip::editsBesideKeptGroups()
+{
+    // Characters typed beside a kept group and paragraphs split off one take its format; its bytes are
+    // still written once, where they were, and nothing typed is lost.
+    QTextDocument doc;
+    rtf::read("{\\rtf1 x{\\*\\bkmkstart m}yz{\\super\\chftn}{\\footnote N}w{\\*\\bkmkend m}\\par end\\sect\\sectd\\cols2\\pard last}",
+              &doc);
+    QCOMPARE(doc.toPlainText(), QStringLiteral("xyz1w\nend\nlast"));
+    auto typeAfter = [&](const QString &anchor, const QString &typed) {
+        QTextCursor c = doc.find(anchor);
+        QVERIFY(!c.isNull());
+        c.clearSelection();
+        c.insertText(typed);
+    };
+    typeAfter(QStringLiteral("y"), QStringLiteral("Y"));
+    typeAfter(QStringLiteral("1"), QStringLiteral("T"));
+    QTextCursor c = doc.find(QStringLiteral("en"));
+    c.clearSelection();
+    c.insertBlock();
+    c = doc.find(QStringLiteral("xyY"));
+    c.clearSelection();
+    c.insertBlock();
+    QCOMPARE(doc.toPlainText(), QStringLiteral("xyY\nz1Tw\nen\nd\nlast"));
+    const QByteArray out = rtf::write(&doc);
+    QCOMPARE(out.count("{\\*\\bkmkstart m}"), 1);
+    QCOMPARE(out.count("{\\*\\bkmkend m}"), 1);
+    QCOMPARE(out.count("\\chftn"), 1);
+    QCOMPARE(out.count("\\sect\\"), 1);
+    QVERIFY2(out.contains("\\chftn}{\\footnote N}{"), out.constData());
+    QVERIFY2(out.contains(" en}\\par") && out.contains(" d}\\sect\\sectd\\cols2"), out.constData());
+    QTextDocument again;
+    rtf::read(out, &again);
+    QCOMPARE(again.toPlainText(), doc.toPlainText());
+}
+
+void TstRtfRoundTrip::hostileKeptGroups_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("absent");
+    QTest::newRow("input ends inside a kept group") << QByteArray("{\\rtf1 a{\\*\\bkmkstart x{y}") << "a" << QByteArray("bkmkstart");
+    QTest::newRow("input ends inside a footnote") << QByteArray("{\\rtf1 a\\chftn{\\footnote {b}") << "a1" << QByteArray("footnote");
+    QTest::newRow("input ends inside a field") << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst PAGE") << "a" << QByteArray("fldinst");
+    QTest::newRow("input ends inside the stylesheet")
+        << QByteArray("{\\rtf1{\\stylesheet{\\s1 H;}x") << "" << QByteArray("stylesheet");
+    QTest::newRow("input ends after a section break") << QByteArray("{\\rtf1 a\\sect\\sectd{\\header h") << "a" << QByteArray("header");
+    QTest::newRow("kept group past the depth limit")
+        << "{\\rtf1 a" + QByteArray(1200, '{') + "{\\*\\bkmkstart x}" + QByteArray(1200, '}') + "b}" << "ab" << QByteArray("bkmkstart");
+    QTest::newRow("a kept group on every character")
+        << "{\\rtf1 a" + QByteArray("{\\*\\bkmkstart b}x").repeated(100100) + "}" << QLatin1Char('a') + QString(100100, QLatin1Char('x'))
+        << QByteArray();
+}
+
+void TstRtfRoundTrip::hostileKeptGroups()
+{
+    // A kept group is kept whole or not at all, and beyond the limits not at all.
+    QFETCH(QByteArray, input);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, absent);
+    QTextDocument doc;
+    rtf::read(input, &doc);
+    QCOMPARE(doc.toPlainText(), text);
+    const QByteArray out = rtf::write(&doc);
+    if (!absent.isEmpty())
+        QVERIFY2(!out.contains(absent), out.constData());
+    else
+        QCOMPARE(out.count("{\\*\\bkmkstart b}"), 100000);
+    QTextDocument again;
+    rtf::read(out, &again);
+    QCOMPARE(again.toPlainText(), text);
+    QCOMPARE(rtf::write(&again), out);
+}
+
 void TstRtfRoundTrip::corpus()
 {
     // Every real-world file keeps its text and structure through our writer and reader.
@@ -414,6 +632,8 @@ void TstRtfRoundTrip::corpus()
         // Tables read without \\cellx get widths when written; the rows of roundTrip() check widths.
         static const QRegularExpression widths(QStringLiteral("widths [^ ]* "));
         const QString a = summary(first).remove(widths), b = summary(second).remove(widths);
+        const QString kept = compareKept(first, second);
+        QVERIFY2(kept.isEmpty(), qPrintable(name + QStringLiteral(": kept ") + kept));
         if (a != b) {
             const QStringList la = a.split(QLatin1Char('\n')), lb = b.split(QLatin1Char('\n'));
             for (int i = 0; i < std::min(la.size(), lb.size()); ++i) {
@@ -441,6 +661,7 @@ void TstRtfRoundTrip::fuzzFindings()
         QTextDocument second;
         rtf::read(bytes, &second);
         QVERIFY2(summary(second) == summary(first), qPrintable(name));
+        QVERIFY2(compareKept(first, second).isEmpty(), qPrintable(name + QStringLiteral(": ") + compareKept(first, second)));
         QVERIFY2(second.property("author") == first.property("author"), qPrintable(name));
         QVERIFY2(rtf::write(&second) == bytes, qPrintable(name));
     }

@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "rtf/RtfCodePage.h"
 #include "rtf/RtfKeyword.h"
+#include "rtf/RtfKept.h"
 #include "rtf/RtfPicture.h"
 #include "rtf/RtfProperties.h"
 #include "rtf/RtfReaderState.h"
@@ -33,6 +34,10 @@ constexpr int kMaxGroupDepth = 1000;
 constexpr int kMaxTableDepth = 16;
 // More fonts, colours, styles or lists than any real document declares are read but not kept.
 constexpr int kMaxTableEntries = 32768;
+// Kept groups beyond these are dropped whole: each place that carries kept bytes costs a format of
+// its own in the document.
+constexpr int kMaxKeptCarriers = 100000;
+constexpr qsizetype kMaxKeptBytes = qsizetype(1) << 30;
 
 enum class Dest : std::uint8_t {
     Normal,
@@ -59,8 +64,15 @@ struct GroupState
     Dest dest = Dest::Normal;
     Dest uprOuter = Dest::Normal;
     bool ownsDest = false;
+    bool ownsField = false;
+    // Inside a group (\object, \shp) whose result is shown and whose bytes are kept whole.
+    bool inRegion = false;
+    bool ownsRegion = false;
     std::int32_t uc = 1;
     std::int32_t field = -1;
+    std::uint32_t openAt = 0;       // where the group's brace stands in the input
+    std::uint32_t tableFrom = 0;    // where the font or colour table the group opens begins
+    std::uint64_t regionSerial = 0; // the content count when the region began
 };
 
 struct FontEntry
@@ -92,6 +104,24 @@ struct FieldState
 {
     QString inst;
     int link = -1;
+    // The field's bytes from after \field to the end of its \fldinst group, once that has been read.
+    QByteArray key;
+    bool hasKey = false;
+    bool atGroupStart = false;
+    std::uint32_t openAt = 0;  // the field group's brace
+    std::uint32_t keyFrom = 0; // just after \field
+    std::uint64_t serial = 0;  // the content count when the field began
+    qsizetype pendingKept = 0; // how much kept text waited for a place then
+    int id = 0;
+    int chain = -1;
+    bool plainLink = false; // HYPERLINK and its target alone: the anchor says it all
+};
+
+// The fields a run is the result of, outermost first.
+struct FieldChain
+{
+    QByteArrayList keys;
+    QString ids;
 };
 
 struct TableState
@@ -126,7 +156,8 @@ class Reader
 {
 public:
     Reader(const QByteArray &bytes, QTextDocument *document)
-        : m_tok(bytes.constData(), std::size_t(bytes.size())), m_doc(document), m_cursor(document)
+        : m_tok(bytes.constData(), std::size_t(bytes.size())), m_data(bytes.constData()), m_doc(document),
+          m_cursor(document)
     {
         m_stack.reserve(64);
         m_stack.emplace_back();
@@ -141,6 +172,7 @@ private:
     void openGroup();
     void closeGroup();
     void skipGroup();
+    void skipDestination(Kw kw, bool keep);
     void onWord(Kw kw, const RtfTokenizer::Token &t);
     void onSymbol(unsigned char s);
     void onText(std::string_view text);
@@ -189,7 +221,30 @@ private:
     int fontCodePage() const;
     void finishStyle(const GroupState &popped);
     void finishField(int index);
+    void finishFieldKey(const GroupState &popped);
+    void closeField(const GroupState &popped);
+    void closeRegion(const GroupState &popped);
+    int fieldChain(int outer, int field);
     void finish();
+
+    // Keeping what the editor does not show.
+    QByteArray slice(std::size_t from, std::size_t to) const
+    {
+        return to >= from ? QByteArray(m_data + from, qsizetype(to - from)) : QByteArray();
+    }
+    QByteArray lastToken() const { return slice(m_tok.tokenStart(), m_tok.position()); }
+    bool mayKeep(qsizetype n);
+    bool mayCarry();
+    void keepWord(const QByteArray &raw, bool inline_);
+    void keepGroup(const QByteArray &bytes, bool footnote);
+    void takeKept(QTextFormat &format);
+    void flushMark();
+    void closeSection();
+    void closePrologue(bool body)
+    {
+        if (body)
+            m_prologOpen = false;
+    }
     const QTextCharFormat &charFormat(const CharProps &c);
     QTextBlockFormat blockFormat(const ParaProps &p, bool inList, int listIndent) const;
     QColor color(int index) const
@@ -198,12 +253,15 @@ private:
     }
 
     RtfTokenizer m_tok;
+    const char *m_data;
     QTextDocument *m_doc;
     QTextCursor m_cursor;
     std::vector<GroupState> m_stack;
     int m_overflowDepth = 0;
     bool m_star = false;
     bool m_groupStart = false;
+    bool m_destStart = false; // nothing but \* since the last group opened
+    bool m_wordAtStart = false;
     int m_ucSkip = 0;
     unsigned char m_pending[4] = {};
     int m_pendingCount = 0;
@@ -212,6 +270,7 @@ private:
     int m_docCodePage = 1252;
     int m_deff = -1;
     QHash<int, FontEntry> m_fonts;
+    std::vector<int> m_fontOrder;
     std::map<int, std::unique_ptr<RtfCodePage>> m_codePages;
     int m_cpCacheFont = -2;
     int m_cpCacheDoc = 0;
@@ -228,7 +287,29 @@ private:
     std::vector<std::pair<int, int>> m_overrideList;
     QString m_title, m_author, m_levelText;
     std::vector<FieldState> m_fields;
+    std::vector<FieldChain> m_chains;
     QStringList m_links;
+
+    // What is kept: the document's part, the section break being read, and the groups that wait for the
+    // next character of the text (or the paragraph's end) to carry them.
+    KeptDocument m_kept;
+    bool m_prologOpen = true; // nothing of the text read yet
+    bool m_sectionOpen = false;
+    QByteArray m_section;
+    QByteArray m_pendingKept;
+    int m_keptCarriers = 0;
+    qsizetype m_keptBytes = 0;
+    // A footnote reference mark read but not yet placed: it waits for its \footnote group.
+    struct Mark
+    {
+        bool pending = false;
+        CharProps props;
+        QByteArray footnote;
+    } m_mark;
+    int m_footnotes = 0, m_endnotes = 0;
+    // Counts what went into the document, to tell whether a group showed anything.
+    std::uint64_t m_contentSerial = 0;
+    bool m_lastWasPicture = false;
 
     // Font table entry being read.
     int m_fontNumber = -1;
@@ -244,6 +325,8 @@ private:
     // The run of text not yet inserted and its format.
     QString m_runBuffer;
     CharProps m_runProps;
+    // The run will carry kept bytes: it ends with the group it is in, as the writer writes it.
+    bool m_runCarries = false;
     QHash<QByteArray, QTextCharFormat> m_formatCache;
     CharProps m_lastProps;
     const QTextCharFormat *m_lastFormat = nullptr;
@@ -298,6 +381,7 @@ void Reader::run()
     for (;;) {
         const RtfTokenizer::Token t = m_tok.next();
         const bool groupStart = t.type == RtfTokenizer::Type::GroupOpen;
+        bool star = false;
         if (t.type != RtfTokenizer::Type::Text && t.type != RtfTokenizer::Type::HexByte)
             m_pendingCount = 0; // a multi-byte character cut by anything else is dropped
         switch (t.type) {
@@ -312,12 +396,21 @@ void Reader::run()
             break;
         case RtfTokenizer::Type::ControlWord: {
             const Kw kw = lookupKeyword(t.text);
-            const bool star = m_star;
+            const bool starred = m_star;
             m_star = false;
+            m_wordAtStart = m_destStart;
             if (consumeSkip())
                 break;
-            if ((star && (kw == Kw::Unknown || kw == Kw::Generator)) || kw == Kw::SkipDest) {
-                skipGroup();
+            if (kw == Kw::SkipDest || kw == Kw::Footnote || kw == Kw::DropDest) {
+                skipDestination(kw, kw != Kw::DropDest);
+                break;
+            }
+            if (starred && (kw == Kw::Unknown || kw == Kw::Generator)) {
+                skipDestination(kw, kw == Kw::Unknown);
+                break;
+            }
+            if (kw == Kw::Unknown) {
+                keepWord(lastToken(), false);
                 break;
             }
             onWord(kw, t);
@@ -326,6 +419,7 @@ void Reader::run()
         case RtfTokenizer::Type::ControlSymbol:
             if (t.symbol == '*') {
                 m_star = true;
+                star = true;
                 break;
             }
             m_star = false;
@@ -339,6 +433,7 @@ void Reader::run()
             if (m_groupStart && t.text == "*") {
                 m_groupStart = false;
                 m_star = true;
+                star = true;
                 break;
             }
             m_star = false;
@@ -358,11 +453,14 @@ void Reader::run()
             break;
         }
         m_groupStart = groupStart;
+        m_destStart = groupStart || (star && m_destStart);
     }
 }
 
 void Reader::openGroup()
 {
+    if (m_runCarries)
+        flushRun();
     m_ucSkip = 0;
     m_star = false;
     if (int(m_stack.size()) >= kMaxGroupDepth || m_overflowDepth > 0) {
@@ -372,6 +470,10 @@ void Reader::openGroup()
     m_stack.push_back(m_stack.back());
     GroupState &s = m_stack.back();
     s.ownsDest = false;
+    s.ownsField = false;
+    s.ownsRegion = false;
+    s.openAt = std::uint32_t(m_tok.tokenStart());
+    s.tableFrom = 0;
     if (s.dest == Dest::StyleSheet) {
         s.chr = CharProps();
         s.chr.font = m_deff;
@@ -385,6 +487,8 @@ void Reader::openGroup()
 
 void Reader::closeGroup()
 {
+    if (m_runCarries)
+        flushRun();
     m_ucSkip = 0;
     m_star = false;
     if (m_overflowDepth > 0) {
@@ -395,11 +499,31 @@ void Reader::closeGroup()
         return; // a stray closing brace: go on reading
     const GroupState popped = m_stack.back();
     m_stack.pop_back();
+    if (popped.ownsRegion)
+        closeRegion(popped);
+    if (popped.ownsField)
+        closeField(popped);
     if (!popped.ownsDest)
         return;
     switch (popped.dest) {
     case Dest::FontTable:
         finishFont();
+        if (popped.tableFrom)
+            m_kept.fontTable = slice(popped.tableFrom, m_tok.tokenStart());
+        break;
+    case Dest::ColorTable:
+        if (popped.tableFrom)
+            m_kept.colorTable = slice(popped.tableFrom, m_tok.tokenStart());
+        break;
+    case Dest::StyleSheet:
+        m_kept.styleSheet = slice(popped.openAt, m_tok.position());
+        break;
+    case Dest::Info:
+        // The title and author that the kept group holds, to tell later whether they are still the
+        // document's.
+        m_kept.info = slice(popped.openAt, m_tok.position());
+        m_kept.title = m_title.trimmed();
+        m_kept.author = m_author.trimmed();
         break;
     case Dest::StyleEntry:
         finishStyle(popped);
@@ -416,6 +540,7 @@ void Reader::closeGroup()
         break;
     case Dest::FieldInst:
         finishField(popped.field);
+        finishFieldKey(popped);
         break;
     case Dest::Pn: {
         ParaProps &p = st().para;
@@ -448,6 +573,147 @@ void Reader::skipGroup()
         m_stack.pop_back();
 }
 
+void Reader::skipDestination(Kw kw, bool keep)
+{
+    // Only a group that the destination opens is kept: its bytes hold nothing that was read already.
+    const GroupState &s = st();
+    keep = keep && m_wordAtStart && m_overflowDepth == 0 && m_stack.size() > 2 && s.dest == Dest::Normal
+           && !s.inRegion;
+    const std::size_t from = s.openAt;
+    if (m_stack.size() <= 1 && m_overflowDepth == 0)
+        return;
+    const bool whole = m_tok.skipGroup();
+    m_ucSkip = 0;
+    if (m_overflowDepth > 0)
+        --m_overflowDepth;
+    else
+        m_stack.pop_back();
+    // A group the input ends inside is dropped whole, never kept in part.
+    if (keep && whole)
+        keepGroup(slice(from, m_tok.position()), kw == Kw::Footnote);
+}
+
+bool Reader::mayKeep(qsizetype n)
+{
+    if (m_keptBytes + n > kMaxKeptBytes)
+        return false;
+    m_keptBytes += n;
+    return true;
+}
+
+bool Reader::mayCarry()
+{
+    if (m_keptCarriers >= kMaxKeptCarriers)
+        return false;
+    ++m_keptCarriers;
+    return true;
+}
+
+void Reader::keepWord(const QByteArray &raw, bool inline_)
+{
+    // Control words the reader does not know are kept where they describe the document or a section;
+    // inside paragraphs they would be character or paragraph properties that the editor does not have.
+    const GroupState &s = st();
+    if (m_overflowDepth > 0 || s.dest != Dest::Normal || s.inRegion)
+        return;
+    if (m_prologOpen && m_stack.size() == 2) {
+        if (mayKeep(raw.size()))
+            m_kept.prolog += raw;
+    } else if (m_sectionOpen) {
+        if (mayKeep(raw.size()))
+            m_section += raw;
+    } else if (inline_) {
+        flushRun();
+        if ((!m_pendingKept.isEmpty() || mayCarry()) && mayKeep(raw.size()))
+            m_pendingKept += raw;
+    }
+}
+
+void Reader::keepGroup(const QByteArray &bytes, bool footnote)
+{
+    if (m_prologOpen && m_stack.size() == 2) {
+        if (mayKeep(bytes.size()))
+            m_kept.prolog += bytes;
+        return;
+    }
+    if (m_sectionOpen) {
+        if (mayKeep(bytes.size()))
+            m_section += bytes;
+        return;
+    }
+    if (footnote && m_mark.pending && m_mark.footnote.isNull()) {
+        if (mayKeep(bytes.size()))
+            m_mark.footnote = bytes;
+        flushMark();
+        return;
+    }
+    // The group stands after what was read before it.
+    flushRun();
+    if ((!m_pendingKept.isEmpty() || mayCarry()) && mayKeep(bytes.size()))
+        m_pendingKept += bytes;
+}
+
+void Reader::takeKept(QTextFormat &format)
+{
+    if (m_pendingKept.isEmpty())
+        return;
+    format.setProperty(KeptBeforeProperty, m_pendingKept);
+    if (!format.hasProperty(KeptIdProperty))
+        format.setProperty(KeptIdProperty, newKeptId());
+    m_pendingKept.clear();
+}
+
+void Reader::flushMark()
+{
+    if (!m_mark.pending)
+        return;
+    m_mark.pending = false;
+    ensurePlace(tableDepth());
+    QTextCharFormat f = charFormat(m_mark.props);
+    // Marks show raised unless the file raises or lowers them itself.
+    if (m_mark.props.valign == 0 && m_mark.props.offset == 0)
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    const bool endnote = m_mark.footnote.left(32).contains("\\ftnalt");
+    const QString number = QString::number(endnote ? ++m_endnotes : ++m_footnotes);
+    f.setProperty(FootnoteProperty, m_mark.footnote.isNull() ? QByteArray("") : m_mark.footnote);
+    f.setProperty(MarkLengthProperty, int(number.size()));
+    f.setProperty(KeptIdProperty, newKeptId());
+    takeKept(f);
+    m_cursor.insertText(number, f);
+    ++m_contentSerial;
+    m_lastWasPicture = false;
+    m_mark.footnote = QByteArray();
+}
+
+void Reader::closeSection()
+{
+    m_sectionOpen = false;
+    QTextBlockFormat f = m_cursor.blockFormat();
+    f.setProperty(SectionBreakProperty, m_section);
+    if (!f.hasProperty(KeptIdProperty))
+        f.setProperty(KeptIdProperty, newKeptId());
+    m_cursor.setBlockFormat(f);
+    m_section.clear();
+}
+
+void Reader::closeRegion(const GroupState &popped)
+{
+    flushRun();
+    const QByteArray bytes = slice(popped.openAt, m_tok.position());
+    if (m_contentSerial == popped.regionSerial) {
+        // Nothing shown: the group is kept in its place.
+        keepGroup(bytes, false);
+    } else if (m_contentSerial == popped.regionSerial + 1 && m_lastWasPicture && mayCarry() && mayKeep(bytes.size())) {
+        // One picture shown: it stands for the whole group, which is written in its place.
+        QTextCursor picture(m_cursor);
+        picture.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        QTextCharFormat f;
+        f.setProperty(KeptObjectProperty, bytes);
+        f.setProperty(KeptIdProperty, newKeptId());
+        picture.mergeCharFormat(f);
+    }
+}
+
 void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
 {
     GroupState &s = st();
@@ -462,15 +728,45 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::Unknown:
     case Kw::Rtf:
     case Kw::SkipDest:
+    case Kw::Footnote:
+    case Kw::DropDest:
     case Kw::Generator:
-    case Kw::Object:
     case Kw::Result:
     case Kw::ShpPict:
+    case Kw::ViewKind:
+        break;
+    case Kw::Object:
+    case Kw::Shp:
+        if (body && !s.inRegion && m_wordAtStart && m_overflowDepth == 0) {
+            flushRun();
+            s.inRegion = true;
+            s.ownsRegion = true;
+            s.regionSerial = m_contentSerial;
+        }
+        break;
+    case Kw::KeptWord:
+        keepWord(lastToken(), true);
+        break;
+    case Kw::Chftn:
+        if (body && !s.inRegion && mayCarry()) {
+            flushRun();
+            m_mark.pending = true;
+            m_mark.props = c;
+            m_mark.footnote = QByteArray();
+        }
         break;
 
-    case Kw::FontTable: setDest(Dest::FontTable); break;
+    case Kw::FontTable:
+        setDest(Dest::FontTable);
+        s.tableFrom = m_wordAtStart ? std::uint32_t(m_tok.position()) : 0;
+        // A later table (the Unicode one of \upr) takes the place of an earlier one.
+        m_fonts.clear();
+        m_fontOrder.clear();
+        m_cpCache = nullptr;
+        break;
     case Kw::ColorTable:
         setDest(Dest::ColorTable);
+        s.tableFrom = m_wordAtStart ? std::uint32_t(m_tok.position()) : 0;
         m_colors.clear();
         m_colorSet = false;
         m_red = m_green = m_blue = 0;
@@ -496,8 +792,18 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         break;
     case Kw::Field:
         if (m_fields.size() < std::size_t(kMaxTableEntries)) {
-            m_fields.emplace_back();
+            if (body)
+                flushRun();
+            FieldState f;
+            f.atGroupStart = m_wordAtStart;
+            f.openAt = s.openAt;
+            f.keyFrom = std::uint32_t(m_tok.position());
+            f.serial = m_contentSerial;
+            f.pendingKept = m_pendingKept.size();
+            f.id = newKeptId();
+            m_fields.push_back(std::move(f));
             s.field = int(m_fields.size()) - 1;
+            s.ownsField = true;
         }
         break;
     case Kw::FldInst:
@@ -510,6 +816,8 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::FldRslt:
         if (s.field >= 0 && m_fields[std::size_t(s.field)].link >= 0)
             c.link = m_fields[std::size_t(s.field)].link;
+        if (body && s.field >= 0 && m_fields[std::size_t(s.field)].hasKey)
+            c.fields = fieldChain(c.fields, s.field);
         break;
     case Kw::ListTable: setDest(Dest::ListTable); break;
     case Kw::List:
@@ -645,9 +953,11 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
 
     case Kw::Plain: {
         const int link = c.link;
+        const int fields = c.fields;
         c = CharProps();
         c.font = m_deff;
-        c.link = link; // a hyperlink's result keeps its target across \plain
+        c.link = link; // a field's result stays one across \plain
+        c.fields = fields;
         break;
     }
     case Kw::B: c.bold = on; break;
@@ -689,7 +999,14 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::SCaps: c.caps = on ? 2 : 0; break;
     case Kw::V: c.hidden = on; break;
 
-    case Kw::Pard: p = ParaProps(); break;
+    case Kw::Pard:
+        p = ParaProps();
+        if (body) {
+            m_prologOpen = false;
+            if (m_sectionOpen)
+                closeSection();
+        }
+        break;
     case Kw::Ql: p.align = 0; break;
     case Kw::Qr: p.align = 1; break;
     case Kw::Qc: p.align = 2; break;
@@ -739,8 +1056,17 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
             endParagraph();
         break;
     case Kw::Sect:
-        if (body)
+        if (body) {
+            if (m_sectionOpen)
+                closeSection();
             endParagraph();
+            // The next section's properties, headers and footers follow until its text begins; they
+            // are kept with the break. Sections inside tables are not.
+            if (tableDepth() == 0 && !s.inRegion && mayCarry()) {
+                m_sectionOpen = true;
+                m_section = lastToken();
+            }
+        }
         break;
     case Kw::Page:
         if (body)
@@ -762,7 +1088,6 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::Zwnj: emitChar(0x200C); break;
     case Kw::LtrMark: emitChar(0x200E); break;
     case Kw::RtlMark: emitChar(0x200F); break;
-    case Kw::Chpgn: break;
     case Kw::U: {
         int v = param;
         if (v < 0)
@@ -775,6 +1100,12 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::Uc: s.uc = std::clamp(param, 0, 16); break;
 
     case Kw::TRowD: {
+        // A table's text begins: its row properties are not the document's or the section's.
+        if (body) {
+            m_prologOpen = false;
+            if (m_sectionOpen)
+                closeSection();
+        }
         // Row definitions of nested tables come inside the outer row; each depth keeps its own.
         RowDef &row = m_rows[std::size_t(std::max(tableDepth(), 1))];
         row.cellx.clear();
@@ -864,6 +1195,7 @@ QString *Reader::textTarget()
         if (m_runBuffer.isEmpty()) {
             ensurePlace(tableDepth());
             m_runProps = s.chr;
+            m_runCarries = !m_pendingKept.isEmpty();
         } else if (!(m_runProps == s.chr)) {
             flushRun();
             m_runProps = s.chr;
@@ -1036,6 +1368,8 @@ void Reader::finishFont()
         FontEntry f;
         f.codePage = fontCodePage();
         f.name = m_fontNameText.trimmed();
+        if (!m_fonts.contains(m_fontNumber))
+            m_fontOrder.push_back(m_fontNumber);
         m_fonts.insert(m_fontNumber, f);
         m_cpCache = nullptr;
     }
@@ -1071,6 +1405,7 @@ void Reader::finishField(int index)
     // HYPERLINK "target" or HYPERLINK \l "bookmark", switches in any order.
     QString target;
     bool local = false;
+    bool extra = false;
     const QString rest = inst.mid(9);
     int i = 0;
     while (i < rest.size()) {
@@ -1082,6 +1417,8 @@ void Reader::finishField(int index)
         if (ch == QLatin1Char('\\')) {
             if (i + 1 < rest.size() && rest.at(i + 1) == QLatin1Char('l'))
                 local = true;
+            else
+                extra = true;
             i += 2;
             // Switches such as \o "tip" take an argument that is not the target.
             if (!local) {
@@ -1115,12 +1452,61 @@ void Reader::finishField(int index)
         if (target.isEmpty()) {
             target = local ? QLatin1Char('#') + word : word;
             local = false;
+        } else {
+            extra = true;
         }
     }
+    f.plainLink = !extra && !target.isEmpty();
     if (target.isEmpty() || m_links.size() >= kMaxTableEntries)
         return;
     m_links.append(target);
     f.link = int(m_links.size()) - 1;
+}
+
+void Reader::finishFieldKey(const GroupState &popped)
+{
+    if (popped.field < 0)
+        return;
+    FieldState &f = m_fields[std::size_t(popped.field)];
+    // From just after \field when nothing showed before the instruction (switches such as \fldlock
+    // stand there), else the instruction's group alone.
+    std::size_t from = popped.openAt;
+    if (f.atGroupStart && f.serial == m_contentSerial && m_runBuffer.isEmpty() && f.keyFrom < popped.openAt)
+        from = f.keyFrom;
+    while (from < popped.openAt && (m_data[from] == ' ' || m_data[from] == '\r' || m_data[from] == '\n'))
+        ++from;
+    f.key = slice(from, m_tok.position());
+    f.hasKey = !f.plainLink;
+}
+
+int Reader::fieldChain(int outer, int field)
+{
+    FieldState &f = m_fields[std::size_t(field)];
+    if (f.chain < 0) {
+        FieldChain chain;
+        if (outer >= 0 && outer < int(m_chains.size()))
+            chain = m_chains[std::size_t(outer)];
+        chain.keys.append(f.key);
+        if (!chain.ids.isEmpty())
+            chain.ids.append(QLatin1Char(' '));
+        chain.ids.append(QString::number(f.id));
+        m_chains.push_back(std::move(chain));
+        f.chain = int(m_chains.size()) - 1;
+    }
+    return f.chain;
+}
+
+void Reader::closeField(const GroupState &popped)
+{
+    const FieldState &f = m_fields[std::size_t(popped.field)];
+    // A field that showed nothing (no result, or an empty one) is kept whole in its place, with the
+    // groups inside it that were waiting for a place.
+    if (popped.dest != Dest::Normal || popped.inRegion || !f.atGroupStart || f.serial != m_contentSerial
+        || !m_runBuffer.isEmpty() || m_mark.pending || m_overflowDepth > 0)
+        return;
+    if (m_pendingKept.size() >= f.pendingKept)
+        m_pendingKept.truncate(f.pendingKept);
+    keepGroup(slice(popped.openAt, m_tok.position()), false);
 }
 
 const QTextCharFormat &Reader::charFormat(const CharProps &c)
@@ -1162,6 +1548,10 @@ const QTextCharFormat &Reader::charFormat(const CharProps &c)
         if (c.link >= 0 && c.link < m_links.size()) {
             f.setAnchor(true);
             f.setAnchorHref(m_links.at(c.link));
+        }
+        if (c.fields >= 0 && c.fields < int(m_chains.size())) {
+            f.setProperty(FieldsProperty, QVariant::fromValue(m_chains[std::size_t(c.fields)].keys));
+            f.setProperty(FieldIdsProperty, m_chains[std::size_t(c.fields)].ids);
         }
         it = m_formatCache.insert(key, f);
     }
@@ -1228,14 +1618,28 @@ QTextBlockFormat Reader::blockFormat(const ParaProps &p, bool inList, int listIn
 
 void Reader::flushRun()
 {
+    flushMark();
     if (m_runBuffer.isEmpty())
         return;
-    m_cursor.insertText(m_runBuffer, charFormat(m_runProps));
+    if (m_pendingKept.isEmpty()) {
+        m_cursor.insertText(m_runBuffer, charFormat(m_runProps));
+    } else {
+        QTextCharFormat f = charFormat(m_runProps);
+        takeKept(f);
+        m_cursor.insertText(m_runBuffer, f);
+    }
+    ++m_contentSerial;
+    m_lastWasPicture = false;
+    m_runCarries = false;
     m_runBuffer.resize(0);
 }
 
 void Reader::ensurePlace(int depth)
 {
+    // Text begins: what came before it described the document or the section.
+    m_prologOpen = false;
+    if (m_sectionOpen)
+        closeSection();
     depth = std::min(depth, kMaxTableDepth);
     while (int(m_tables.size()) > depth)
         closeTable();
@@ -1356,6 +1760,11 @@ void Reader::applyBlockFormat()
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         m_breakBeforeCurrent = false;
     }
+    if (!m_pendingKept.isEmpty()) {
+        f.setProperty(KeptEndProperty, m_pendingKept);
+        f.setProperty(KeptIdProperty, newKeptId());
+        m_pendingKept.clear();
+    }
     m_cursor.setBlockFormat(f);
     attachList();
 }
@@ -1454,7 +1863,14 @@ void Reader::finishPicture()
         f.setAnchor(true);
         f.setAnchorHref(m_links.at(c.link));
     }
+    if (c.fields >= 0 && c.fields < int(m_chains.size())) {
+        f.setProperty(FieldsProperty, QVariant::fromValue(m_chains[std::size_t(c.fields)].keys));
+        f.setProperty(FieldIdsProperty, m_chains[std::size_t(c.fields)].ids);
+    }
+    takeKept(f);
     m_cursor.insertImage(f);
+    ++m_contentSerial;
+    m_lastWasPicture = true;
     m_pict = RtfPicture();
 }
 
@@ -1463,6 +1879,17 @@ void Reader::finish()
     flushRun();
     if (!m_pendingBlock && m_blockTouched)
         applyBlockFormat();
+    if (!m_pendingKept.isEmpty()) {
+        // Groups after the last text belong to the end of the last paragraph.
+        QTextBlockFormat f = m_cursor.blockFormat();
+        f.setProperty(KeptEndProperty, f.property(KeptEndProperty).toByteArray() + m_pendingKept);
+        if (!f.hasProperty(KeptIdProperty))
+            f.setProperty(KeptIdProperty, newKeptId());
+        m_cursor.setBlockFormat(f);
+        m_pendingKept.clear();
+    }
+    if (m_sectionOpen)
+        closeSection();
     while (!m_tables.empty())
         closeTable();
     // A truncated file may end inside \title or \author.
@@ -1472,6 +1899,20 @@ void Reader::finish()
         m_doc->setMetaInformation(QTextDocument::DocumentTitle, m_title);
     if (!m_author.isEmpty())
         m_doc->setProperty("author", m_author);
+
+    // A later \info group the input ended in changed the title or author: the kept one is not the
+    // document's.
+    if (m_kept.title != m_title || m_kept.author != m_author)
+        m_kept.info.clear();
+    m_kept.codePage = m_docCodePage;
+    m_kept.deff = std::max(m_deff, 0);
+    if (!m_kept.fontTable.isNull()) {
+        for (int number : m_fontOrder)
+            m_kept.fonts.emplace_back(number, m_fonts.value(number).name);
+    }
+    if (!m_kept.colorTable.isNull())
+        m_kept.colors = m_colors;
+    setKeptDocument(m_doc, std::make_shared<const KeptDocument>(std::move(m_kept)));
 }
 
 } // namespace
@@ -1485,6 +1926,7 @@ void read(const QByteArray &bytes, QTextDocument *document)
     document->clear();
     document->setMetaInformation(QTextDocument::DocumentTitle, QString());
     document->setProperty("author", QVariant());
+    setKeptDocument(document, nullptr);
     {
         QTextCursor editBlock(document);
         editBlock.beginEditBlock();

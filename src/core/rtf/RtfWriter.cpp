@@ -1,5 +1,6 @@
 #include "rtf/RtfWriter.h"
 
+#include "rtf/RtfKept.h"
 #include "rtf/RtfProperties.h"
 
 #include <QBuffer>
@@ -172,7 +173,16 @@ struct RunProps
 struct RunFormat
 {
     RunProps props;
-    QString link; // the anchor's target; empty outside links
+    // The fields the run is the result of, outermost first: their bytes up to the end of \fldinst, and
+    // an identity for each (kept fields carry theirs; a bare hyperlink has one by its target).
+    QByteArrayList fieldKeys;
+    QList<int> fieldIds;
+    QByteArray keptBefore;
+    QByteArray footnote;
+    bool mark = false;
+    int markLength = 0;
+    QByteArray keptObject;
+    int keptId = 0;
     bool image = false;
     bool known = false;
 };
@@ -184,11 +194,17 @@ struct ParagraphFormat
     bool list = false;
 };
 
+struct OpenField
+{
+    int id;
+    quint64 block; // the paragraph it was opened in
+};
+
 class Writer
 {
 public:
     Writer(const QTextDocument *document, int from, int to, bool whole)
-        : m_doc(document), m_from(from), m_to(to), m_whole(whole)
+        : m_doc(document), m_from(from), m_to(to), m_whole(whole), m_kept(keptDocument(document))
     {
     }
     QByteArray run();
@@ -197,21 +213,27 @@ private:
     int listIndex(QTextList *list);
     int fontIndex(const QString &family);
     int colorIndex(const QColor &color);
+    void seedTables();
     RunProps props(const QTextCharFormat &f);
     const RunFormat &formatFor(const QTextFragment &fragment);
+    const RunFormat *firstFormat(const QTextBlock &block);
 
+    void writeHeader();
     void writeFrame(QTextFrame *frame, int level);
     void writeFrameItems(QTextFrame::iterator it, int level, bool cellContent, bool rootFrame);
     void writeTable(QTextTable *table, int level);
     void writeRowDefinition(QTextTable *table);
-    void writeBlock(const QTextBlock &block, int level, std::string_view end);
+    void writeBlock(const QTextBlock &block, int level, std::string_view end, const QTextBlock &next);
     void writeParagraphProps(const QTextBlock &block, int level);
     void writeParagraphFormat(const QTextBlock &block, int level);
     void writeRuns(const QTextBlock &block);
     void writeRunProps(const RunProps &p);
+    void writeRun(const RunProps &p, QStringView text);
     void writeImage(const QTextImageFormat &f);
     void writeText(QStringView text);
     void writeListText(const QTextBlock &block, QTextList *list);
+    void syncFields(const RunFormat &format);
+    void closeFields(std::size_t keep);
     template<std::size_t N>
     void word(const char (&name)[N], int param)
     {
@@ -225,29 +247,61 @@ private:
     int m_from;
     int m_to;
     bool m_whole;
+    KeptDocumentPtr m_kept;
     Out m_out;
     QString m_defaultFamily;
     double m_defaultSize = 12;
-    QStringList m_fonts;
+    // Fonts and colours: those of the file the document was read from keep their numbers; others follow.
     QHash<QString, int> m_fontIndex;
-    std::vector<QRgb> m_colors;
+    std::vector<std::pair<int, QString>> m_newFonts;
+    int m_nextFont = 0;
+    std::vector<QRgb> m_newColors;
     QHash<QRgb, int> m_colorIndex;
+    int m_nextColor = 1; // index 0 is the automatic colour
     std::vector<QTextList *> m_lists;
     QHash<QTextList *, int> m_listIndex;
     std::vector<RunFormat> m_runFormats; // by the document's format index
     QHash<quint64, ParagraphFormat> m_paragraphFormats; // by table level and the document's format index
-    RunProps m_current;
-    bool m_currentValid = false;
+    QHash<QString, int> m_linkIds;
+    std::vector<OpenField> m_openFields;
+    quint64 m_blockSerial = 0;
+    // The carrier of the kept bytes last written, so that characters that took its format beside it
+    // do not write them again.
+    int m_lastBefore = 0;
+    int m_lastMark = 0;
+    int m_markLeft = 0;
+    bool m_explicitSpacing = false;
+    bool m_cp1252 = !m_kept || m_kept->codePage == 1252;
 };
+
+void Writer::seedTables()
+{
+    if (!m_kept || m_kept->fontTable.isNull())
+        return;
+    for (const auto &[number, name] : m_kept->fonts) {
+        if (!name.isEmpty() && !m_fontIndex.contains(name))
+            m_fontIndex.insert(name, number);
+        m_nextFont = std::max(m_nextFont, number + 1);
+    }
+    if (m_kept->colorTable.isNull())
+        return;
+    for (std::size_t i = 1; i < m_kept->colors.size(); ++i) {
+        const QColor &c = m_kept->colors[i];
+        if (c.isValid() && !m_colorIndex.contains(c.rgb()))
+            m_colorIndex.insert(c.rgb(), int(i));
+    }
+    m_nextColor = std::max(1, int(m_kept->colors.size()));
+}
 
 int Writer::fontIndex(const QString &family)
 {
     const auto it = m_fontIndex.constFind(family);
     if (it != m_fontIndex.constEnd())
         return *it;
-    m_fonts.append(family);
-    m_fontIndex.insert(family, int(m_fonts.size()) - 1);
-    return int(m_fonts.size()) - 1;
+    const int number = m_nextFont++;
+    m_newFonts.emplace_back(number, family);
+    m_fontIndex.insert(family, number);
+    return number;
 }
 
 int Writer::colorIndex(const QColor &color)
@@ -256,9 +310,9 @@ int Writer::colorIndex(const QColor &color)
     const auto it = m_colorIndex.constFind(rgb);
     if (it != m_colorIndex.constEnd())
         return *it;
-    m_colors.push_back(rgb);
-    m_colorIndex.insert(rgb, int(m_colors.size())); // index 0 is the automatic colour
-    return int(m_colors.size());
+    m_newColors.push_back(rgb);
+    m_colorIndex.insert(rgb, m_nextColor);
+    return m_nextColor++;
 }
 
 RunProps Writer::props(const QTextCharFormat &f)
@@ -295,11 +349,57 @@ const RunFormat &Writer::formatFor(const QTextFragment &fragment)
     if (!format.known) {
         const QTextCharFormat f = fragment.charFormat();
         format.props = props(f);
-        format.link = f.isAnchor() ? f.anchorHref() : QString();
         format.image = f.isImageFormat();
+        format.fieldKeys = f.property(FieldsProperty).value<QByteArrayList>();
+        for (const QStringView id : QStringView(f.stringProperty(FieldIdsProperty)).split(u' ', Qt::SkipEmptyParts))
+            format.fieldIds.append(id.toInt());
+        if (format.fieldIds.size() != format.fieldKeys.size()) {
+            format.fieldKeys.clear();
+            format.fieldIds.clear();
+        }
+        const QString link = f.isAnchor() ? f.anchorHref() : QString();
+        if (format.fieldKeys.isEmpty() && !link.isEmpty()) {
+            // A hyperlink the editor made (or one from HTML): written as a field of our own.
+            Out key;
+            key.append("{\\*\\fldinst{HYPERLINK ");
+            QString target = link;
+            if (target.startsWith(QLatin1Char('#'))) {
+                key.append("\\\\l ");
+                target.remove(0, 1);
+            }
+            key.append('"');
+            target.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+            target.replace(QLatin1Char('"'), QLatin1String("\\\""));
+            std::swap(key, m_out);
+            writeText(target);
+            std::swap(key, m_out);
+            key.append("\"}}");
+            format.fieldKeys.append(key.take());
+            auto id = m_linkIds.constFind(link);
+            if (id == m_linkIds.constEnd())
+                id = m_linkIds.insert(link, -int(m_linkIds.size()) - 1);
+            format.fieldIds.append(*id);
+        }
+        format.keptId = f.intProperty(KeptIdProperty);
+        format.keptBefore = f.property(KeptBeforeProperty).toByteArray();
+        format.mark = f.hasProperty(FootnoteProperty) && !format.image;
+        format.footnote = f.property(FootnoteProperty).toByteArray();
+        format.markLength = f.intProperty(MarkLengthProperty);
+        if (format.image)
+            format.keptObject = f.property(KeptObjectProperty).toByteArray();
         format.known = true;
     }
     return format;
+}
+
+const RunFormat *Writer::firstFormat(const QTextBlock &block)
+{
+    if (!block.isValid())
+        return nullptr;
+    const QTextBlock::iterator it = block.begin();
+    if (it.atEnd())
+        return nullptr;
+    return &formatFor(it.fragment());
 }
 
 int Writer::listIndex(QTextList *list)
@@ -312,6 +412,15 @@ int Writer::listIndex(QTextList *list)
     return int(m_lists.size()) - 1;
 }
 
+// Bytes that follow a control word as they followed it in the file: a space that stood there is the
+// word's delimiter no more, and needs one of its own.
+void appendAfterWord(Out &out, const QByteArray &bytes)
+{
+    if (bytes.startsWith(' '))
+        out.append(' ');
+    out.append(bytes);
+}
+
 QByteArray Writer::run()
 {
     // The body first: it numbers fonts, colours and lists in the order the text first uses them, which
@@ -322,51 +431,63 @@ QByteArray Writer::run()
     m_defaultFamily = m_doc->defaultFont().family();
     if (m_doc->defaultFont().pointSizeF() > 0)
         m_defaultSize = m_doc->defaultFont().pointSizeF();
-    fontIndex(m_defaultFamily);
+    seedTables();
+    // A file of our own makes the document's font the first; one read from elsewhere keeps its \deff.
+    if (!m_kept || m_kept->fontTable.isNull())
+        fontIndex(m_defaultFamily);
+    m_explicitSpacing = m_kept && !m_kept->styleSheet.isEmpty();
     m_out.reserveTotal(kHeaderRoom + std::min<qsizetype>(m_doc->characterCount(), qsizetype(m_to) - m_from + 1) * 2 + 1024);
     m_out.advance(kHeaderRoom);
     writeFrame(m_doc->rootFrame(), 0);
+    closeFields(0);
     m_out.append("}\n");
     Out body;
     std::swap(body, m_out);
 
-    m_out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl");
-    for (int i = 0; i < m_fonts.size(); ++i) {
-        m_out.append("{\\f");
-        m_out.number(i);
+    writeHeader();
+    const QByteArray header = m_out.take();
+    QByteArray bytes = body.take();
+    if (header.size() > kHeaderRoom) {
+        QByteArray all = header;
+        all.append(QByteArrayView(bytes).sliced(kHeaderRoom));
+        return all;
+    }
+    const qsizetype start = kHeaderRoom - header.size();
+    std::memcpy(bytes.data() + start, header.constData(), std::size_t(header.size()));
+    bytes.remove(0, start);
+    return bytes;
+}
+
+void Writer::writeHeader()
+{
+    const bool kept = m_kept && !m_kept->fontTable.isNull();
+    m_out.append("{\\rtf1\\ansi");
+    word("\\ansicpg", m_kept ? m_kept->codePage : 1252);
+    word("\\deff", kept ? m_kept->deff : 0);
+    m_out.append("{\\fonttbl");
+    if (kept)
+        m_out.append(m_kept->fontTable);
+    for (const auto &[number, family] : m_newFonts) {
+        word("{\\f", number);
         m_out.append("\\fnil\\fcharset0 ");
-        writeText(m_fonts.at(i));
+        writeText(family);
         m_out.append(";}");
     }
-    m_out.append("}\n{\\colortbl ;");
-    for (QRgb c : m_colors) {
+    m_out.append("}\n{\\colortbl");
+    if (m_kept && !m_kept->colorTable.isNull())
+        appendAfterWord(m_out, m_kept->colorTable);
+    else
+        m_out.append(';');
+    for (QRgb c : m_newColors) {
         word("\\red", qRed(c));
         word("\\green", qGreen(c));
         word("\\blue", qBlue(c));
         m_out.append(';');
     }
-    m_out.append("}\n{\\*\\generator Quillora ");
-    m_out.number(QUILLORA_VERSION_MAJOR);
-    m_out.append('.');
-    m_out.number(QUILLORA_VERSION_MINOR);
-    m_out.append('.');
-    m_out.number(QUILLORA_VERSION_PATCH);
-    m_out.append(";}\n");
-    const QString title = m_whole ? m_doc->metaInformation(QTextDocument::DocumentTitle) : QString();
-    const QString author = m_whole ? m_doc->property("author").toString() : QString();
-    if (!title.isEmpty() || !author.isEmpty()) {
-        m_out.append("{\\info");
-        if (!title.isEmpty()) {
-            m_out.append("{\\title ");
-            writeText(title);
-            m_out.append('}');
-        }
-        if (!author.isEmpty()) {
-            m_out.append("{\\author ");
-            writeText(author);
-            m_out.append('}');
-        }
-        m_out.append("}\n");
+    m_out.append("}\n");
+    if (m_whole && m_kept && !m_kept->styleSheet.isEmpty()) {
+        m_out.append(m_kept->styleSheet);
+        m_out.append('\n');
     }
     if (!m_lists.empty()) {
         m_out.append("{\\*\\listtable");
@@ -402,18 +523,38 @@ QByteArray Writer::run()
         }
         m_out.append("}\n");
     }
-    m_out.append("\\viewkind4\\uc1\n");
-    const QByteArray header = m_out.take();
-    QByteArray bytes = body.take();
-    if (header.size() > kHeaderRoom) {
-        QByteArray all = header;
-        all.append(QByteArrayView(bytes).sliced(kHeaderRoom));
-        return all;
+    m_out.append("{\\*\\generator Quillora ");
+    m_out.number(QUILLORA_VERSION_MAJOR);
+    m_out.append('.');
+    m_out.number(QUILLORA_VERSION_MINOR);
+    m_out.append('.');
+    m_out.number(QUILLORA_VERSION_PATCH);
+    m_out.append(";}\n");
+    const QString title = m_whole ? m_doc->metaInformation(QTextDocument::DocumentTitle) : QString();
+    const QString author = m_whole ? m_doc->property("author").toString() : QString();
+    if (m_whole && m_kept && !m_kept->info.isEmpty() && m_kept->title == title && m_kept->author == author) {
+        m_out.append(m_kept->info);
+        m_out.append('\n');
+    } else if (!title.isEmpty() || !author.isEmpty()) {
+        m_out.append("{\\info");
+        if (!title.isEmpty()) {
+            m_out.append("{\\title ");
+            writeText(title);
+            m_out.append('}');
+        }
+        if (!author.isEmpty()) {
+            m_out.append("{\\author ");
+            writeText(author);
+            m_out.append('}');
+        }
+        m_out.append("}\n");
     }
-    const qsizetype start = kHeaderRoom - header.size();
-    std::memcpy(bytes.data() + start, header.constData(), std::size_t(header.size()));
-    bytes.remove(0, start);
-    return bytes;
+    if (m_whole && m_kept && !m_kept->prolog.isEmpty()) {
+        m_out.append(m_kept->prolog);
+        m_out.append('\n');
+    }
+    // What the kept part set for characters is the editor's no more: the runs say what they are.
+    m_out.append("\\viewkind4\\uc1\\plain\n");
 }
 
 void Writer::writeFrame(QTextFrame *frame, int level)
@@ -428,6 +569,7 @@ void Writer::writeFrameItems(QTextFrame::iterator it, int level, bool cellConten
         if (QTextFrame *child = it.currentFrame()) {
             if (child->lastPosition() < m_from || child->firstPosition() > m_to)
                 continue;
+            closeFields(0);
             if (auto *table = qobject_cast<QTextTable *>(child))
                 writeTable(table, level + 1);
             else
@@ -448,11 +590,19 @@ void Writer::writeFrameItems(QTextFrame::iterator it, int level, bool cellConten
         if (last && rootFrame && afterTable && block.length() <= 1 && block.blockFormat() == QTextBlockFormat())
             break;
         afterTable = false;
+        // The paragraph that follows in this frame, if it is written next: a field may go on into it.
+        QTextBlock following;
+        if (!last && !next.currentFrame()) {
+            following = next.currentBlock();
+            if (following.position() > m_to)
+                following = QTextBlock();
+        }
         if (cellContent && last)
-            writeBlock(block, level, level > 1 ? "\\nestcell" : "\\cell");
+            writeBlock(block, level, level > 1 ? "\\nestcell" : "\\cell", following);
         else
-            writeBlock(block, level, "\\par");
+            writeBlock(block, level, "\\par", following);
     }
+    closeFields(0);
 }
 
 void Writer::writeRowDefinition(QTextTable *table)
@@ -532,6 +682,9 @@ void Writer::writeParagraphFormat(const QTextBlock &block, int level)
     case Qt::AlignJustify: m_out.append("\\qj"); break;
     default: break;
     }
+    // Beside a kept stylesheet, values the paragraph does not set would come from its default style in
+    // other programs: every one is written.
+    const bool all = m_explicitSpacing;
     QTextList *list = block.textList();
     if (list) {
         const int indent = std::clamp(list->format().indent(), 1, 9);
@@ -539,16 +692,16 @@ void Writer::writeParagraphFormat(const QTextBlock &block, int level)
         word("\\ls", listIndex(list) + 1);
         word("\\ilvl", indent - 1);
     } else {
-        if (const int li = twips(f.leftMargin()))
+        if (const int li = twips(f.leftMargin()); li || all)
             word("\\li", li);
-        if (const int fi = twips(f.textIndent()))
+        if (const int fi = twips(f.textIndent()); fi || all)
             word("\\fi", fi);
     }
-    if (const int ri = twips(f.rightMargin()))
+    if (const int ri = twips(f.rightMargin()); ri || all)
         word("\\ri", ri);
-    if (const int sb = twips(f.topMargin()))
+    if (const int sb = twips(f.topMargin()); sb || all)
         word("\\sb", sb);
-    if (const int sa = twips(f.bottomMargin()))
+    if (const int sa = twips(f.bottomMargin()); sa || all)
         word("\\sa", sa);
     switch (f.lineHeightType()) {
     case QTextBlockFormat::FixedHeight: word("\\sl", -twips(f.lineHeight())); break;
@@ -560,7 +713,10 @@ void Writer::writeParagraphFormat(const QTextBlock &block, int level)
         word("\\sl", int(std::lround(f.lineHeight() * 240.0 / 100.0)));
         m_out.append("\\slmult1");
         break;
-    default: break;
+    default:
+        if (all)
+            m_out.append("\\sl0\\slmult0");
+        break;
     }
     for (const QTextOption::Tab &tab : f.tabPositions()) {
         switch (tab.type) {
@@ -577,47 +733,65 @@ void Writer::writeParagraphFormat(const QTextBlock &block, int level)
 
 void Writer::writeListText(const QTextBlock &block, QTextList *list)
 {
-    // The number or bullet as text plus an old-style \pn description, for readers without list tables.
+    // The number or bullet as text, for readers without list tables, in the paragraph's first font.
+    // The older \pn description is not written beside \ls: readers that know both take it over the
+    // list table and then mix up numbered and bulleted lists.
     const QTextListFormat f = list->format();
     const bool bullet = levelNfc(f.style()) == 23;
-    m_out.append("{\\pntext\\f0 ");
+    m_out.append("{\\listtext\\pard\\plain");
+    const RunFormat *first = firstFormat(block);
+    const RunProps marker = first && !first->image ? first->props : props(block.charFormat());
+    word("\\f", marker.font);
+    word("\\fs", marker.size);
+    space();
     if (bullet)
         writeText(QString(QChar(bulletChar(f.style()))));
     else
         writeText(list->itemText(block));
-    m_out.append("\\tab}{\\*\\pn");
-    if (bullet) {
-        m_out.append("\\pnlvlblt\\pnindent0{\\pntxtb ");
-        writeText(QString(QChar(bulletChar(f.style()))));
-        m_out.append('}');
-    } else {
-        m_out.append("\\pnlvlbody");
-        switch (f.style()) {
-        case QTextListFormat::ListUpperRoman: m_out.append("\\pnucrm"); break;
-        case QTextListFormat::ListLowerRoman: m_out.append("\\pnlcrm"); break;
-        case QTextListFormat::ListUpperAlpha: m_out.append("\\pnucltr"); break;
-        case QTextListFormat::ListLowerAlpha: m_out.append("\\pnlcltr"); break;
-        default: m_out.append("\\pndec"); break;
-        }
-        m_out.append("\\pnstart1\\pnindent0{\\pntxta .}");
-    }
-    m_out.append('}');
+    m_out.append("\\tab}");
 }
 
-void Writer::writeBlock(const QTextBlock &block, int level, std::string_view end)
+void Writer::writeBlock(const QTextBlock &block, int level, std::string_view end, const QTextBlock &next)
 {
+    ++m_blockSerial;
     writeParagraphProps(block, level);
-    m_currentValid = false;
     writeRuns(block);
-    m_out.append(end);
+
+    // Fields that go on into the next paragraph stay open across the break. A field that began in this
+    // paragraph ends before its break; one that began before it ends after the break, which must be
+    // read with the paragraph's own properties, given inside the field.
+    std::size_t keep = 0;
+    if (const RunFormat *following = firstFormat(next)) {
+        while (keep < m_openFields.size() && keep < std::size_t(following->fieldIds.size())
+               && m_openFields[keep].id == following->fieldIds[qsizetype(keep)])
+            ++keep;
+    }
+    std::size_t before = m_openFields.size();
+    while (before > keep && m_openFields[before - 1].block == m_blockSerial)
+        --before;
+    closeFields(before);
+
+    const QTextBlockFormat f = block.blockFormat();
+    const int id = f.intProperty(KeptIdProperty);
+    // A paragraph added by Enter takes the format of the one it came from: the bytes kept at a
+    // paragraph's end go with the first of them, a section break with the last.
+    if (f.hasProperty(KeptEndProperty)
+        && (id == 0 || block.previous().blockFormat().intProperty(KeptIdProperty) != id))
+        m_out.append(f.property(KeptEndProperty).toByteArray());
+    QByteArray sectionBreak;
+    if (m_whole && level == 0 && f.hasProperty(SectionBreakProperty)
+        && (id == 0 || !next.isValid() || next.blockFormat().intProperty(KeptIdProperty) != id))
+        sectionBreak = f.property(SectionBreakProperty).toByteArray();
+    if (!sectionBreak.isEmpty())
+        m_out.append(sectionBreak);
+    else
+        m_out.append(end);
     m_out.append('\n');
+    closeFields(keep);
 }
 
 void Writer::writeRunProps(const RunProps &p)
 {
-    if (m_currentValid && p == m_current)
-        return;
-    m_out.append("\\plain");
     word("\\f", p.font);
     word("\\fs", p.size);
     if (p.bold)
@@ -637,8 +811,11 @@ void Writer::writeRunProps(const RunProps &p)
         m_out.append("\\strike");
     if (p.fg)
         word("\\cf", p.fg);
-    if (p.bg)
+    if (p.bg) {
+        // Word shows \highlight, other readers \cb.
         word("\\highlight", p.bg);
+        word("\\cb", p.bg);
+    }
     if (p.valign == 1)
         m_out.append("\\super");
     else if (p.valign == 2)
@@ -651,14 +828,46 @@ void Writer::writeRunProps(const RunProps &p)
         m_out.append("\\caps");
     else if (p.caps == 2)
         m_out.append("\\scaps");
+}
+
+// Every run is a group of its own with all its formatting: nothing a run sets reaches the next, which
+// readers get wrong when a raised run is ended by \plain alone.
+void Writer::writeRun(const RunProps &p, QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    m_out.append('{');
+    writeRunProps(p);
     space();
-    m_current = p;
-    m_currentValid = true;
+    writeText(text);
+    m_out.append('}');
+}
+
+void Writer::closeFields(std::size_t keep)
+{
+    while (m_openFields.size() > keep) {
+        m_out.append("}}");
+        m_openFields.pop_back();
+    }
+}
+
+void Writer::syncFields(const RunFormat &format)
+{
+    std::size_t common = 0;
+    while (common < m_openFields.size() && common < std::size_t(format.fieldIds.size())
+           && m_openFields[common].id == format.fieldIds[qsizetype(common)])
+        ++common;
+    closeFields(common);
+    for (qsizetype i = qsizetype(common); i < format.fieldIds.size(); ++i) {
+        m_out.append("{\\field");
+        m_out.append(format.fieldKeys[i]);
+        m_out.append("{\\fldrslt ");
+        m_openFields.push_back({format.fieldIds[i], m_blockSerial});
+    }
 }
 
 void Writer::writeRuns(const QTextBlock &block)
 {
-    QString openLink;
     // The block's text once, rather than a copy per run.
     const QString text = block.text();
     const int blockStart = block.position();
@@ -669,39 +878,47 @@ void Writer::writeRuns(const QTextBlock &block)
         if (from >= to)
             continue;
         const RunFormat &format = formatFor(fragment);
-        const QString &link = format.link;
-        if (link != openLink) {
-            if (!openLink.isEmpty())
-                m_out.append("}}}");
-            if (!link.isEmpty()) {
-                m_out.append("{\\field{\\*\\fldinst{HYPERLINK ");
-                QString target = link;
-                if (target.startsWith(QLatin1Char('#'))) {
-                    m_out.append("\\\\l ");
-                    target.remove(0, 1);
-                }
-                m_out.append('"');
-                target.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-                target.replace(QLatin1Char('"'), QLatin1String("\\\""));
-                writeText(target);
-                m_out.append("\"}}{\\fldrslt{");
-            }
-            openLink = link;
-            m_currentValid = false;
+        if (format.keptBefore.isEmpty()) {
+            m_lastBefore = 0;
+        } else if (format.keptId == 0 || format.keptId != m_lastBefore) {
+            std::size_t common = 0;
+            while (common < m_openFields.size() && common < std::size_t(format.fieldIds.size())
+                   && m_openFields[common].id == format.fieldIds[qsizetype(common)])
+                ++common;
+            closeFields(common);
+            m_out.append(format.keptBefore);
+            m_lastBefore = format.keptId;
         }
+        syncFields(format);
         if (format.image) {
             // Equal pictures side by side share one fragment: one picture per character.
             const QTextImageFormat image = fragment.charFormat().toImageFormat();
-            for (int i = from; i < to; ++i)
-                writeImage(image);
+            for (int i = from; i < to; ++i) {
+                if (!format.keptObject.isEmpty())
+                    m_out.append(format.keptObject);
+                else
+                    writeImage(image);
+            }
             continue;
         }
-        writeRunProps(format.props);
-        writeText(QStringView(text).mid(from - blockStart, to - from));
-    }
-    if (!openLink.isEmpty()) {
-        m_out.append("}}}");
-        m_currentValid = false;
+        QStringView run = QStringView(text).mid(from - blockStart, to - from);
+        if (format.mark) {
+            // The reference mark is the reader's to number: \chftn stands for its characters.
+            if (format.keptId == 0 || format.keptId != m_lastMark) {
+                m_out.append('{');
+                writeRunProps(format.props);
+                m_out.append("\\chftn}");
+                m_out.append(format.footnote);
+                m_lastMark = format.keptId;
+                m_markLeft = std::max(format.markLength, 1);
+            }
+            const int skip = std::min<int>(m_markLeft, int(run.size()));
+            m_markLeft -= skip;
+            run = run.mid(skip);
+        } else {
+            m_lastMark = 0;
+        }
+        writeRun(format.props, run);
     }
 }
 
@@ -762,7 +979,8 @@ void Writer::writeText(QStringView text)
         default: break;
         }
         word("\\u", qint16(c));
-        const unsigned char fallback = cp1252Byte(c);
+        // Under another code page of a kept file the Windows-1252 byte would stand for another letter.
+        const unsigned char fallback = m_cp1252 ? cp1252Byte(c) : 0;
         if (fallback) {
             m_out.append("\\'");
             m_out.append(hex[fallback >> 4]);
@@ -822,7 +1040,6 @@ void Writer::writeImage(const QTextImageFormat &f)
         m_out.append('\n');
     }
     m_out.append('}');
-    m_currentValid = false;
 }
 
 } // namespace
