@@ -480,6 +480,10 @@ void TstRtfRoundTrip::keptGroups_data()
         << "one 3\ntwo\nafter"
         << QByteArrayList{"{\\field{\\*\\fldinst TOC}{\\fldrslt {", "one }{\\field{\\*\\fldinst PAGEREF a}{\\fldrslt {", " 3}}}\\par",
                           "two}\\par\n}}", "after}"};
+    QTest::newRow("field over paragraphs ending inside one")
+        << QByteArray("{\\rtf1\\pard\\li240{\\field{\\*\\fldinst TOC}{\\fldrslt\\pard\\qc one\\par\\pard\\li240 two}}{\\*\\xe x}.\\par}")
+        << "one\ntwo." << QByteArrayList{"\\pard\\qc{\\field{\\*\\fldinst TOC}{\\fldrslt {", "one}\\par\n\\pard\\li240{",
+                                          " two}}}\\pard\\li240{\\*\\xe x}{"};
     QTest::newRow("field that shows nothing")
         << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst XE \"entry\"}{\\fldrslt }}b}")
         << "ab" << QByteArrayList{"a}", "{\\field{\\*\\fldinst XE \"entry\"}{\\fldrslt }}", "b}"};
@@ -583,6 +587,10 @@ void TstRtfRoundTrip::hostileKeptGroups_data()
     QTest::newRow("input ends inside the stylesheet")
         << QByteArray("{\\rtf1{\\stylesheet{\\s1 H;}x") << "" << QByteArray("stylesheet");
     QTest::newRow("input ends after a section break") << QByteArray("{\\rtf1 a\\sect\\sectd{\\header h") << "a" << QByteArray("header");
+    QTest::newRow("info that does not open its group")
+        << QByteArray("{\\rtf1 &\\info{\\comment c}}x}") << "&x" << QByteArray("comment");
+    QTest::newRow("shape that shows a paragraph break")
+        << QByteArray("{\\rtf1 a{\\shp{\\*\\shpinst s}{\\shprslt \\par}}b}") << "a\nb" << QByteArray("shp");
     QTest::newRow("kept group past the depth limit")
         << "{\\rtf1 a" + QByteArray(1200, '{') + "{\\*\\bkmkstart x}" + QByteArray(1200, '}') + "b}" << "ab" << QByteArray("bkmkstart");
     QTest::newRow("a kept group on every character")

@@ -72,6 +72,7 @@ struct GroupState
     std::int32_t field = -1;
     std::uint32_t openAt = 0;       // where the group's brace stands in the input
     std::uint32_t tableFrom = 0;    // where the font or colour table the group opens begins
+    bool wholeGroup = false;        // the destination opens the group: its bytes are the group's
     std::uint64_t regionSerial = 0; // the content count when the region began
 };
 
@@ -474,6 +475,7 @@ void Reader::openGroup()
     s.ownsRegion = false;
     s.openAt = std::uint32_t(m_tok.tokenStart());
     s.tableFrom = 0;
+    s.wholeGroup = false;
     if (s.dest == Dest::StyleSheet) {
         s.chr = CharProps();
         s.chr.font = m_deff;
@@ -516,14 +518,17 @@ void Reader::closeGroup()
             m_kept.colorTable = slice(popped.tableFrom, m_tok.tokenStart());
         break;
     case Dest::StyleSheet:
-        m_kept.styleSheet = slice(popped.openAt, m_tok.position());
+        if (popped.wholeGroup)
+            m_kept.styleSheet = slice(popped.openAt, m_tok.position());
         break;
     case Dest::Info:
         // The title and author that the kept group holds, to tell later whether they are still the
         // document's.
-        m_kept.info = slice(popped.openAt, m_tok.position());
-        m_kept.title = m_title.trimmed();
-        m_kept.author = m_author.trimmed();
+        if (popped.wholeGroup) {
+            m_kept.info = slice(popped.openAt, m_tok.position());
+            m_kept.title = m_title.trimmed();
+            m_kept.author = m_author.trimmed();
+        }
         break;
     case Dest::StyleEntry:
         finishStyle(popped);
@@ -758,7 +763,7 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
 
     case Kw::FontTable:
         setDest(Dest::FontTable);
-        s.tableFrom = m_wordAtStart ? std::uint32_t(m_tok.position()) : 0;
+        s.tableFrom = m_wordAtStart && m_stack.size() > 2 ? std::uint32_t(m_tok.position()) : 0;
         // A later table (the Unicode one of \upr) takes the place of an earlier one.
         m_fonts.clear();
         m_fontOrder.clear();
@@ -766,13 +771,19 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         break;
     case Kw::ColorTable:
         setDest(Dest::ColorTable);
-        s.tableFrom = m_wordAtStart ? std::uint32_t(m_tok.position()) : 0;
+        s.tableFrom = m_wordAtStart && m_stack.size() > 2 ? std::uint32_t(m_tok.position()) : 0;
         m_colors.clear();
         m_colorSet = false;
         m_red = m_green = m_blue = 0;
         break;
-    case Kw::StyleSheet: setDest(Dest::StyleSheet); break;
-    case Kw::Info: setDest(Dest::Info); break;
+    case Kw::StyleSheet:
+        setDest(Dest::StyleSheet);
+        s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
+        break;
+    case Kw::Info:
+        setDest(Dest::Info);
+        s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
+        break;
     case Kw::Title:
         if (s.dest == Dest::Info) {
             setDest(Dest::Title);
@@ -1726,6 +1737,8 @@ void Reader::closeTable()
 
 void Reader::endParagraph()
 {
+    // A paragraph break is something shown: a group holding one is not kept whole.
+    ++m_contentSerial;
     flushRun();
     ensurePlace(tableDepth());
     applyBlockFormat();
@@ -1737,6 +1750,7 @@ void Reader::pageBreak()
 {
     // A break at the start of a paragraph starts that paragraph on a new page; one inside a paragraph
     // ends it there.
+    ++m_contentSerial;
     if (m_pendingBlock) {
         m_breakBeforeNext = true;
     } else if (!m_blockTouched && m_runBuffer.isEmpty() && m_cursor.block().length() <= 1) {
@@ -1822,6 +1836,7 @@ void Reader::attachList()
 
 void Reader::endCell(int level)
 {
+    ++m_contentSerial;
     flushRun();
     level = std::clamp(level, 1, kMaxTableDepth);
     ensurePlace(level);
@@ -1833,6 +1848,7 @@ void Reader::endCell(int level)
 
 void Reader::endRow(int level)
 {
+    ++m_contentSerial;
     flushRun();
     level = std::clamp(level, 1, kMaxTableDepth);
     if (int(m_tables.size()) < level)

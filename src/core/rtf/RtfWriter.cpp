@@ -234,6 +234,7 @@ private:
     void writeListText(const QTextBlock &block, QTextList *list);
     void syncFields(const RunFormat &format);
     void closeFields(std::size_t keep);
+    void closeFieldsInParagraph(std::size_t keep);
     template<std::size_t N>
     void word(const char (&name)[N], int param)
     {
@@ -265,6 +266,7 @@ private:
     QHash<QString, int> m_linkIds;
     std::vector<OpenField> m_openFields;
     quint64 m_blockSerial = 0;
+    QByteArray m_paragraphBytes; // the properties of the paragraph being written
     // The carrier of the kept bytes last written, so that characters that took its format beside it
     // do not write them again.
     int m_lastBefore = 0;
@@ -664,6 +666,7 @@ void Writer::writeParagraphProps(const QTextBlock &block, int level)
     } else {
         m_out.append(it->bytes);
     }
+    m_paragraphBytes = it->bytes;
     if (it->list)
         writeListText(block, block.textList());
 }
@@ -851,13 +854,25 @@ void Writer::closeFields(std::size_t keep)
     }
 }
 
+// A field that began in an earlier paragraph and ends inside this one took the paragraph's properties
+// with it: they are given again after it.
+void Writer::closeFieldsInParagraph(std::size_t keep)
+{
+    bool spanned = false;
+    for (std::size_t i = keep; i < m_openFields.size(); ++i)
+        spanned |= m_openFields[i].block != m_blockSerial;
+    closeFields(keep);
+    if (spanned)
+        m_out.append(m_paragraphBytes);
+}
+
 void Writer::syncFields(const RunFormat &format)
 {
     std::size_t common = 0;
     while (common < m_openFields.size() && common < std::size_t(format.fieldIds.size())
            && m_openFields[common].id == format.fieldIds[qsizetype(common)])
         ++common;
-    closeFields(common);
+    closeFieldsInParagraph(common);
     for (qsizetype i = qsizetype(common); i < format.fieldIds.size(); ++i) {
         m_out.append("{\\field");
         m_out.append(format.fieldKeys[i]);
@@ -885,7 +900,7 @@ void Writer::writeRuns(const QTextBlock &block)
             while (common < m_openFields.size() && common < std::size_t(format.fieldIds.size())
                    && m_openFields[common].id == format.fieldIds[qsizetype(common)])
                 ++common;
-            closeFields(common);
+            closeFieldsInParagraph(common);
             m_out.append(format.keptBefore);
             m_lastBefore = format.keptId;
         }
