@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -90,6 +91,9 @@ private Q_SLOTS:
     void infoAndFields();
     void lists_data();
     void lists();
+    void listMarkers_data();
+    void listMarkers();
+    void listLayout();
     void tables();
     void nestedTable();
     void pictures();
@@ -383,6 +387,84 @@ void TstRtfReader::lists()
     QVERIFY(list);
     QCOMPARE(int(list->format().style()), style);
     QCOMPARE(list->count(), items);
+}
+
+void TstRtfReader::listMarkers_data()
+{
+    // The marker each paragraph shows, "-" for a paragraph outside lists.
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("markers");
+    const QByteArray table =
+        "{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}{\\listlevel\\levelnfc4{\\leveltext\\'02\\'01);}}"
+        "{\\listlevel\\levelnfc2{\\leveltext\\'03(\\'02);}}\\listid7}"
+        "{\\list{\\listlevel\\levelnfc0{\\leveltext\\'04\\'00.\\'01.;}}{\\listlevel\\levelnfc3{\\leveltext\\'04\\'00.\\'01.;}}\\listid8}"
+        "{\\list{\\listlevel\\levelnfc255{\\leveltext\\'01\\u8211 ?;}}\\listid9}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}{\\listoverride\\listid8\\ls2}{\\listoverride\\listid7"
+        "\\listoverridecount1{\\lfolevel\\listoverridestartat\\levelstartat1}\\ls3}{\\listoverride\\listid9\\ls4}}";
+    QTest::newRow("level texts around the number")
+        << "{\\rtf1" + table + "\\ls1 a\\par\\ls1\\ilvl1 b\\par\\ls1\\ilvl2 c\\par}" << QStringList{"1.", "a)", "(i)"};
+    QTest::newRow("lower levels start again after a higher item")
+        << "{\\rtf1" + table + "\\ls1 a\\par\\ls1\\ilvl1 b\\par\\ls1\\ilvl1 c\\par\\ls1\\ilvl0 d\\par\\ls1\\ilvl1 e\\par}"
+        << QStringList{"1.", "a)", "b)", "2.", "a)"};
+    QTest::newRow("a list goes on past other paragraphs")
+        << "{\\rtf1" + table + "\\ls1 a\\par\\pard b\\par\\ls1 c\\par}" << QStringList{"1.", "-", "2."};
+    QTest::newRow("an override that starts again")
+        << "{\\rtf1" + table + "\\ls1 a\\par\\ls1 b\\par\\ls3 c\\par}" << QStringList{"1.", "2.", "1."};
+    QTest::newRow("a level showing the numbers above it shows its own")
+        << "{\\rtf1" + table + "\\ls2 a\\par\\ls2\\ilvl1 b\\par}" << QStringList{"1.", "A."};
+    QTest::newRow("a level of text alone is a bullet")
+        << "{\\rtf1" + table + "\\ls4 a\\par}" << QStringList{QString(QChar(0x2022))};
+    QTest::newRow("old list levels")
+        << QByteArray("{\\rtf1{\\*\\pn\\pnlvl1\\pndec{\\pntxta .}}a\\par{\\*\\pn\\pnlvl2\\pnlcltr{\\pntxta .}}b\\par"
+                      "{\\*\\pn\\pnlvl1\\pndec{\\pntxta .}}c\\par}")
+        << QStringList{"1.", "a.", "1."};
+}
+
+void TstRtfReader::listMarkers()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, markers);
+    QTextDocument doc;
+    rtf::read(input, &doc);
+    QStringList seen;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QTextList *list = b.textList();
+        if (!list)
+            seen << QStringLiteral("-");
+        else if (list->format().style() == QTextListFormat::ListDisc)
+            seen << QString(QChar(0x2022));
+        else
+            seen << list->itemText(b);
+    }
+    QCOMPARE(seen, markers);
+}
+
+void TstRtfReader::listLayout()
+{
+    // Markers hang in the paragraph's own first-line indent, in its font and size; the text starts at the
+    // paragraph's left indent, and never so near the edge that the marker would be cut off.
+    QTextDocument doc;
+    rtf::read("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+              "{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}\\fi-360\\li1080}"
+              "{\\listlevel\\levelnfc0{\\leveltext\\'02\\'01.;}}\\listid7}}"
+              "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
+              "\\pard\\fi-360\\li720\\ls1\\f1\\fs28 hanging\\par"
+              "\\pard\\ls1 from the level\\par"
+              "\\pard\\ls1\\ilvl1\\fi-360\\li360\\fs16 second level left of its list's indent\\par"
+              "\\pard\\fi0\\li0\\ls1\\fs72 at the edge\\par}",
+              &doc);
+    auto textStart = [&](const QString &text) {
+        const QTextBlock b = blockWith(doc, text);
+        return b.blockFormat().leftMargin() + b.textList()->format().indent() * doc.indentWidth();
+    };
+    QCOMPARE(textStart(QStringLiteral("hanging")), 48.0);
+    QCOMPARE(textStart(QStringLiteral("from the level")), 72.0);
+    QCOMPARE(textStart(QStringLiteral("second level")), 24.0);
+    QVERIFY(textStart(QStringLiteral("at the edge")) >= QFontMetricsF(QFont(QStringLiteral("Courier New"), 36)).horizontalAdvance(QStringLiteral("8.")));
+    const QTextCharFormat marker = blockWith(doc, QStringLiteral("hanging")).charFormat();
+    QCOMPARE(marker.fontFamilies().toStringList(), QStringList{QStringLiteral("Courier New")});
+    QCOMPARE(marker.fontPointSize(), 14.0);
+    QCOMPARE(blockWith(doc, QStringLiteral("second level")).charFormat().fontPointSize(), 8.0);
 }
 
 void TstRtfReader::tables()

@@ -174,6 +174,7 @@ private Q_SLOTS:
     void keptGroups_data();
     void keptGroups();
     void editsBesideKeptGroups();
+    void fileLists();
     void hostileKeptGroups_data();
     void hostileKeptGroups();
     void corpus();
@@ -576,6 +577,38 @@ void TstRtfRoundTrip::editsBesideKeptGroups()
     QCOMPARE(again.toPlainText(), doc.toPlainText());
 }
 
+void TstRtfRoundTrip::fileLists()
+{
+    // The file's list tables go back whole, its lists under their own numbers and indents; a list the
+    // editor adds, or one it changes the kind of, gets numbers the file left free.
+    const QByteArray tables = "{\\*\\listtable{\\list\\listtemplateid9{\\listlevel\\levelnfc0\\levelstartat3{\\leveltext\\'02\\'00);}"
+                              "{\\levelnumbers\\'01;}\\f2\\fi-425\\li425}\\listid5}}";
+    const QByteArray overrides = "{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount0\\ls1}}";
+    QTextDocument doc;
+    rtf::read("{\\rtf1" + tables + overrides + "\\pard\\fi-425\\li425\\ls1 one\\par\\pard\\fi-425\\li425\\ls1 two\\par\\pard three}", &doc);
+    QCOMPARE(doc.firstBlock().textList()->itemText(doc.firstBlock()), QStringLiteral("1)"));
+    QByteArray out = rtf::write(&doc);
+    QVERIFY2(out.contains(tables + "\n" + overrides + "\n"), out.constData());
+    QCOMPARE(out.count("\\pard\\fi-425\\li425\\ls1\\ilvl0"), 2);
+
+    QTextCursor c(doc.lastBlock());
+    c.movePosition(QTextCursor::EndOfBlock);
+    QTextListFormat bullets;
+    bullets.setStyle(QTextListFormat::ListSquare);
+    c.createList(bullets);
+    QTextListFormat changed = doc.firstBlock().textList()->format();
+    changed.setStyle(QTextListFormat::ListUpperRoman);
+    doc.firstBlock().textList()->setFormat(changed);
+    out = rtf::write(&doc);
+    QVERIFY2(out.contains(tables.chopped(1)) && out.contains(overrides.chopped(1)), out.constData());
+    QVERIFY(!out.contains("\\ls1\\ilvl0"));
+    QVERIFY(out.contains("\\listoverridecount0\\ls2}") && out.contains("\\listoverridecount0\\ls3}"));
+    QTextDocument again;
+    rtf::read(out, &again);
+    QCOMPARE(summary(again), summary(doc));
+    QCOMPARE(rtf::write(&again), out);
+}
+
 void TstRtfRoundTrip::hostileKeptGroups_data()
 {
     QTest::addColumn<QByteArray>("input");
@@ -591,6 +624,8 @@ void TstRtfRoundTrip::hostileKeptGroups_data()
         << QByteArray("{\\rtf1 &\\info{\\comment c}}x}") << "&x" << QByteArray("comment");
     QTest::newRow("shape that shows a paragraph break")
         << QByteArray("{\\rtf1 a{\\shp{\\*\\shpinst s}{\\shprslt \\par}}b}") << "a\nb" << QByteArray("shp");
+    QTest::newRow("a font table that replaces the kept one")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f5 Arial;}}{\\f5 a}{\\b\\fonttbl{\\f0 Tekton;}}{\\f5 b}}") << "ab" << QByteArray("{\\f5 Arial;}");
     QTest::newRow("kept group past the depth limit")
         << "{\\rtf1 a" + QByteArray(1200, '{') + "{\\*\\bkmkstart x}" + QByteArray(1200, '}') + "b}" << "ab" << QByteArray("bkmkstart");
     QTest::newRow("a kept group on every character")

@@ -26,6 +26,10 @@ struct KeptDocument
     QByteArray colorTable; // what stood between "{\colortbl" and its "}"
     std::vector<QColor> colors; // by index; invalid for the automatic colour
     QByteArray styleSheet; // the whole group
+    // The list table and the list override table, whole, with the list ids and \ls numbers they
+    // define: the writer adds lists of its own after them under numbers they leave free.
+    QByteArray listTable, listOverrideTable;
+    std::vector<int> listIds, overrides;
     QByteArray info;       // the whole group
     QString title, author; // as read from it
     // Document and first-section properties, headers, footers and other groups that stood before the

@@ -44,6 +44,16 @@ enum Property : int {
     SectionBreakProperty,
     // int on a character or block format: the identity of the kept bytes it carries.
     KeptIdProperty,
+
+    // int on a list format: the \ls of the file the list was read from, and the style it was read with;
+    // the writer names the file's list again while the list still has that style.
+    ListOverrideProperty,
+    ListFileStyleProperty,
+    // int on a block format of a list paragraph: its \li and \fi as read, and where its text starts
+    // (twips); written back while the paragraph's text still starts there.
+    ListLiProperty,
+    ListFiProperty,
+    ListStartProperty,
 };
 
 enum class PictureKind : int { None = 0, Png, Jpeg, Dib, WBitmap, Wmf, Emf, MacPict };

@@ -10,6 +10,7 @@
 #include "rtf/RtfTokenizer.h"
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -93,6 +95,8 @@ struct ListLevelDef
     int nfc = 0;
     int start = 1;
     int bullet = 0; // the character of a bullet level
+    QString prefix, suffix; // the level's text around its own number
+    int li = 0, fi = 0; // the level's indents, for paragraphs that give none
 };
 
 struct ListDef
@@ -144,7 +148,10 @@ QTextListFormat::Style styleForNfc(int nfc, int bullet)
     case 2: return QTextListFormat::ListLowerRoman;
     case 3: return QTextListFormat::ListUpperAlpha;
     case 4: return QTextListFormat::ListLowerAlpha;
-    default: break;
+    case 23: // bullet
+    case 255: // no number: the level's text alone
+        break;
+    default: return QTextListFormat::ListDecimal; // ordinals, words, other scripts: numbers
     }
     switch (bullet) {
     case 'o': case 0x25CB: case 0x25E6: return QTextListFormat::ListCircle;
@@ -209,7 +216,10 @@ private:
     void flushRun();
     void endParagraph();
     void applyBlockFormat();
-    void attachList();
+    void attachList(const ListDef *def);
+    const ListDef *listOf(const ParaProps &p) const;
+    void finishLevelText(ListLevelDef &level, int own);
+    int markerTwips(const QTextCharFormat &format, const QString &sample);
     void openTable();
     void closeTable();
     void moveToCell(TableState &t);
@@ -345,6 +355,7 @@ private:
     };
     std::array<RowDef, kMaxTableDepth + 1> m_rows;
     std::map<std::pair<int, int>, QTextList *> m_lsLists;
+    QHash<QString, int> m_markerWidths;
     QTextList *m_pnList = nullptr;
     std::array<int, 3> m_pnKey = {0, 0, 0};
 };
@@ -517,6 +528,14 @@ void Reader::closeGroup()
         if (popped.tableFrom)
             m_kept.colorTable = slice(popped.tableFrom, m_tok.tokenStart());
         break;
+    case Dest::ListTable:
+        if (popped.wholeGroup)
+            m_kept.listTable = slice(popped.openAt, m_tok.position());
+        break;
+    case Dest::ListOverrideTable:
+        if (popped.wholeGroup)
+            m_kept.listOverrideTable = slice(popped.openAt, m_tok.position());
+        break;
     case Dest::StyleSheet:
         if (popped.wholeGroup)
             m_kept.styleSheet = slice(popped.openAt, m_tok.position());
@@ -555,11 +574,8 @@ void Reader::closeGroup()
         break;
     }
     case Dest::LevelText:
-        if (!m_lists.empty() && !m_lists.back().levels.empty()) {
-            // The level text starts with its length; a bullet level's text is the bullet.
-            ListLevelDef &level = m_lists.back().levels.back();
-            level.bullet = m_levelText.size() > 1 ? m_levelText.at(1).unicode() : 0;
-        }
+        if (!m_lists.empty() && !m_lists.back().levels.empty())
+            finishLevelText(m_lists.back().levels.back(), int(m_lists.back().levels.size()) - 1);
         break;
     default:
         break;
@@ -764,13 +780,15 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::FontTable:
         setDest(Dest::FontTable);
         s.tableFrom = m_wordAtStart && m_stack.size() > 2 ? std::uint32_t(m_tok.position()) : 0;
-        // A later table (the Unicode one of \upr) takes the place of an earlier one.
+        // A later table (the Unicode one of \upr) takes the place of an earlier one, and of its bytes.
+        m_kept.fontTable = QByteArray();
         m_fonts.clear();
         m_fontOrder.clear();
         m_cpCache = nullptr;
         break;
     case Kw::ColorTable:
         setDest(Dest::ColorTable);
+        m_kept.colorTable = QByteArray();
         s.tableFrom = m_wordAtStart && m_stack.size() > 2 ? std::uint32_t(m_tok.position()) : 0;
         m_colors.clear();
         m_colorSet = false;
@@ -830,7 +848,10 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         if (body && s.field >= 0 && m_fields[std::size_t(s.field)].hasKey)
             c.fields = fieldChain(c.fields, s.field);
         break;
-    case Kw::ListTable: setDest(Dest::ListTable); break;
+    case Kw::ListTable:
+        setDest(Dest::ListTable);
+        s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
+        break;
     case Kw::List:
         if (s.dest == Dest::ListTable && m_lists.size() < std::size_t(kMaxTableEntries))
             m_lists.emplace_back();
@@ -845,7 +866,10 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
             m_levelText.clear();
         }
         break;
-    case Kw::ListOverrideTable: setDest(Dest::ListOverrideTable); break;
+    case Kw::ListOverrideTable:
+        setDest(Dest::ListOverrideTable);
+        s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
+        break;
     case Kw::ListOverride:
         if (s.dest == Dest::ListOverrideTable && m_overrideList.size() < std::size_t(kMaxTableEntries))
             m_overrideList.emplace_back(0, 0);
@@ -1022,9 +1046,17 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::Qr: p.align = 1; break;
     case Kw::Qc: p.align = 2; break;
     case Kw::Qj: p.align = 3; break;
-    case Kw::Li: p.li = std::clamp(param, -31680, 31680); break;
+    case Kw::Li:
+        p.li = std::clamp(param, -31680, 31680);
+        if (s.dest == Dest::ListTable && !m_lists.empty() && !m_lists.back().levels.empty())
+            m_lists.back().levels.back().li = p.li;
+        break;
     case Kw::Ri: p.ri = std::clamp(param, -31680, 31680); break;
-    case Kw::Fi: p.fi = std::clamp(param, -31680, 31680); break;
+    case Kw::Fi:
+        p.fi = std::clamp(param, -31680, 31680);
+        if (s.dest == Dest::ListTable && !m_lists.empty() && !m_lists.back().levels.empty())
+            m_lists.back().levels.back().fi = p.fi;
+        break;
     case Kw::Sb: p.sb = std::clamp(param, 0, 31680); break;
     case Kw::Sa: p.sa = std::clamp(param, 0, 31680); break;
     case Kw::Sl: p.sl = std::clamp(param, -31680, 31680); break;
@@ -1581,10 +1613,9 @@ QTextBlockFormat Reader::blockFormat(const ParaProps &p, bool inList, int listIn
     default: break;
     }
     if (inList) {
-        // The list itself indents by its level; the paragraph keeps only what Word adds beyond that.
-        const double margin = p.li / kTwipsPerPixel - listIndent * m_doc->indentWidth();
-        if (margin > 0)
-            f.setLeftMargin(margin);
+        // The list itself indents by its level; the paragraph's margin makes up the rest of the way to
+        // where its text starts, less where the level goes past it.
+        Q_UNUSED(listIndent);
     } else {
         if (p.li)
             f.setLeftMargin(p.li / kTwipsPerPixel);
@@ -1761,15 +1792,96 @@ void Reader::pageBreak()
     }
 }
 
+void Reader::finishLevelText(ListLevelDef &level, int own)
+{
+    // The level text starts with its length; a bullet level's text is the bullet, a numbered one's
+    // holds the numbers of the levels as the characters 0 to 8: the level's own number is shown with
+    // the text that stands between it and the others.
+    QString text = m_levelText;
+    if (text.endsWith(QLatin1Char(';')))
+        text.chop(1);
+    level.bullet = text.size() > 1 ? text.at(1).unicode() : 0;
+    if (text.isEmpty())
+        return;
+    const QStringView body = QStringView(text).mid(1, std::min<qsizetype>(text.at(0).unicode(), text.size() - 1));
+    const auto placeholder = [](QChar c) { return c.unicode() < 9; };
+    const qsizetype at = body.indexOf(QChar(char16_t(own)));
+    if (at < 0)
+        return;
+    // The numbers of the levels above are not shown, nor what parts them from this one's.
+    bool first = true;
+    for (qsizetype i = 0; i < at; ++i)
+        first = first && !placeholder(body.at(i));
+    qsizetype to = at + 1;
+    while (to < body.size() && !placeholder(body.at(to)))
+        ++to;
+    level.prefix = first ? body.left(at).toString() : QString();
+    level.suffix = body.mid(at + 1, to - at - 1).toString();
+}
+
+const ListDef *Reader::listOf(const ParaProps &p) const
+{
+    if (p.ls <= 0 || m_lists.empty())
+        return nullptr;
+    const int listId = m_overrides.value(p.ls, m_overrides.isEmpty() ? 0 : -1);
+    for (const ListDef &d : m_lists) {
+        if (d.id == listId || (listId == 0 && m_overrides.isEmpty()))
+            return &d;
+    }
+    return nullptr;
+}
+
+int Reader::markerTwips(const QTextCharFormat &format, const QString &sample)
+{
+    // Room for the widest marker the list is likely to show, and the space the layout puts after it.
+    const QFont font = format.font();
+    const QString key = font.key() + sample;
+    auto it = m_markerWidths.constFind(key);
+    if (it == m_markerWidths.constEnd())
+        it = m_markerWidths.insert(key, int(std::ceil(QFontMetricsF(font).horizontalAdvance(sample + QLatin1Char(' ')) * kTwipsPerPixel)));
+    return *it;
+}
+
 void Reader::applyBlockFormat()
 {
     const ParaProps &p = st().para;
+    const ListDef *def = listOf(p);
     int listIndent = 0;
-    if (p.ls > 0 && !m_lists.empty())
+    if (def)
         listIndent = p.ilvl + 1;
     else if (p.pnKind == 1 || p.pnKind == 2)
         listIndent = p.pnLevel + 1;
     QTextBlockFormat f = blockFormat(p, listIndent > 0, listIndent);
+    QTextCharFormat marker;
+    if (listIndent > 0) {
+        // The marker takes the font and size of the paragraph's text, and hangs before where the text
+        // starts: at the left indent when the first line hangs, else after the marker and a tab.
+        const QTextBlock block = m_cursor.block();
+        const QTextCharFormat first = block.begin().atEnd() ? charFormat(st().chr) : block.begin().fragment().charFormat();
+        if (first.hasProperty(QTextFormat::FontFamilies))
+            marker.setFontFamilies(first.fontFamilies().toStringList());
+        if (first.fontPointSize() > 0)
+            marker.setFontPointSize(first.fontPointSize());
+        if (first.hasProperty(QTextFormat::ForegroundBrush))
+            marker.setForeground(first.foreground());
+        int li = p.li, fi = p.fi;
+        ListLevelDef level;
+        if (def && std::size_t(p.ilvl) < def->levels.size())
+            level = def->levels[std::size_t(p.ilvl)];
+        if (def && li == 0 && fi == 0) {
+            li = level.li;
+            fi = level.fi;
+        }
+        const bool bullet = def ? styleForNfc(level.nfc, level.bullet) > QTextListFormat::ListDecimal : p.pnKind == 1;
+        const QString sample = bullet ? QStringLiteral("\u2022") : level.prefix + QStringLiteral("8") + level.suffix;
+        const int start = std::max(fi < 0 ? li : li + fi + 360, markerTwips(marker, sample));
+        const double margin = start / kTwipsPerPixel - listIndent * m_doc->indentWidth();
+        if (margin != 0)
+            f.setLeftMargin(margin);
+        f.setProperty(ListLiProperty, p.li);
+        f.setProperty(ListFiProperty, p.fi);
+        f.setProperty(ListStartProperty, start);
+    }
     if (m_breakBeforeCurrent) {
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         m_breakBeforeCurrent = false;
@@ -1780,26 +1892,23 @@ void Reader::applyBlockFormat()
         m_pendingKept.clear();
     }
     m_cursor.setBlockFormat(f);
-    attachList();
+    attachList(def);
+    if (listIndent > 0 && m_cursor.block().textList())
+        m_cursor.setBlockCharFormat(marker);
 }
 
-void Reader::attachList()
+void Reader::attachList(const ListDef *def)
 {
     const ParaProps &p = st().para;
     QTextList *list = nullptr;
     if (p.ls > 0) {
-        const int listId = m_overrides.value(p.ls, m_overrides.isEmpty() ? 0 : -1);
-        const ListDef *def = nullptr;
-        for (const ListDef &d : m_lists) {
-            if (d.id == listId || (listId == 0 && m_overrides.isEmpty())) {
-                def = &d;
-                break;
-            }
-        }
         if (!def) {
             m_pnList = nullptr;
             return;
         }
+        // An item of a level ends the numbering of the levels below it, as in an outline.
+        m_lsLists.erase(m_lsLists.upper_bound(std::make_pair(int(p.ls), int(p.ilvl))),
+                        m_lsLists.lower_bound(std::make_pair(int(p.ls) + 1, 0)));
         const auto key = std::make_pair(int(p.ls), int(p.ilvl));
         auto it = m_lsLists.find(key);
         if (it != m_lsLists.end()) {
@@ -1811,6 +1920,13 @@ void Reader::attachList()
             QTextListFormat f;
             f.setStyle(styleForNfc(level.nfc, level.bullet));
             f.setIndent(p.ilvl + 1);
+            if (f.style() <= QTextListFormat::ListDecimal) { // the numbered styles
+                f.setNumberPrefix(level.prefix);
+                f.setNumberSuffix(level.suffix);
+            }
+            // The file's list, for the writer to name again while it is still the same kind.
+            f.setProperty(ListOverrideProperty, int(p.ls));
+            f.setProperty(ListFileStyleProperty, int(f.style()));
             list = m_cursor.createList(f);
             m_lsLists.emplace(key, list);
         }
@@ -1928,6 +2044,15 @@ void Reader::finish()
     }
     if (!m_kept.colorTable.isNull())
         m_kept.colors = m_colors;
+    if (m_kept.listTable.isNull() || m_kept.listOverrideTable.isNull()) {
+        m_kept.listTable.clear();
+        m_kept.listOverrideTable.clear();
+    } else {
+        for (const ListDef &d : m_lists)
+            m_kept.listIds.push_back(d.id);
+        for (const auto &[ls, id] : m_overrideList)
+            m_kept.overrides.push_back(ls);
+    }
     setKeptDocument(m_doc, std::make_shared<const KeptDocument>(std::move(m_kept)));
 }
 

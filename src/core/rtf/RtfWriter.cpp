@@ -210,7 +210,8 @@ public:
     QByteArray run();
 
 private:
-    int listIndex(QTextList *list);
+    int listNumber(QTextList *list);
+    void writeOwnLists(bool overrides);
     int fontIndex(const QString &family);
     int colorIndex(const QColor &color);
     void seedTables();
@@ -259,8 +260,16 @@ private:
     std::vector<QRgb> m_newColors;
     QHash<QRgb, int> m_colorIndex;
     int m_nextColor = 1; // index 0 is the automatic colour
-    std::vector<QTextList *> m_lists;
-    QHash<QTextList *, int> m_listIndex;
+    // Lists of the file keep their \ls; the writer's own get numbers the file left free.
+    struct OwnList
+    {
+        QTextList *list;
+        int id, ls;
+    };
+    std::vector<OwnList> m_lists;
+    QHash<QTextList *, int> m_listNumbers;
+    bool m_keptLists = false;
+    int m_nextListId = 1, m_nextLs = 1;
     std::vector<RunFormat> m_runFormats; // by the document's format index
     QHash<quint64, ParagraphFormat> m_paragraphFormats; // by table level and the document's format index
     QHash<QString, int> m_linkIds;
@@ -404,14 +413,80 @@ const RunFormat *Writer::firstFormat(const QTextBlock &block)
     return &formatFor(it.fragment());
 }
 
-int Writer::listIndex(QTextList *list)
+int Writer::listNumber(QTextList *list)
 {
-    const auto it = m_listIndex.constFind(list);
-    if (it != m_listIndex.constEnd())
+    const auto it = m_listNumbers.constFind(list);
+    if (it != m_listNumbers.constEnd())
         return *it;
-    m_listIndex.insert(list, int(m_lists.size()));
-    m_lists.push_back(list);
-    return int(m_lists.size()) - 1;
+    const QTextListFormat f = list->format();
+    const int ls = f.intProperty(ListOverrideProperty);
+    if (m_keptLists && f.hasProperty(ListOverrideProperty) && f.intProperty(ListFileStyleProperty) == int(f.style())
+        && std::find(m_kept->overrides.begin(), m_kept->overrides.end(), ls) != m_kept->overrides.end()) {
+        m_listNumbers.insert(list, ls);
+        return ls;
+    }
+    auto freeNumber = [](int &next, const std::vector<int> &used) {
+        while (std::find(used.begin(), used.end(), next) != used.end())
+            ++next;
+        return next++;
+    };
+    static const std::vector<int> none;
+    OwnList own{list, freeNumber(m_nextListId, m_keptLists ? m_kept->listIds : none),
+                freeNumber(m_nextLs, m_keptLists ? m_kept->overrides : none)};
+    m_lists.push_back(own);
+    m_listNumbers.insert(list, own.ls);
+    return own.ls;
+}
+
+void Writer::writeOwnLists(bool overrides)
+{
+    if (overrides) {
+        for (const OwnList &own : m_lists) {
+            word("{\\listoverride\\listid", own.id);
+            word("\\listoverridecount0\\ls", own.ls);
+            m_out.append('}');
+        }
+        return;
+    }
+    for (const OwnList &own : m_lists) {
+        const QTextListFormat f = own.list->format();
+        const int nfc = levelNfc(f.style());
+        const int levels = std::clamp(f.indent(), 1, 9);
+        word("\n{\\list\\listtemplateid", own.id);
+        m_out.append("\\listsimple");
+        const QString prefix = f.numberPrefix();
+        const QString suffix = f.hasProperty(QTextFormat::ListNumberSuffix) ? f.numberSuffix() : QStringLiteral(".");
+        for (int l = 0; l < levels; ++l) {
+            word("{\\listlevel\\levelnfc", nfc);
+            word("\\levelnfcn", nfc);
+            m_out.append("\\leveljc0\\levelfollow0\\levelstartat1");
+            if (nfc == 23) {
+                m_out.append("{\\leveltext\\'01");
+                word("\\u", bulletChar(f.style()));
+                m_out.append(" ?;}{\\levelnumbers;}");
+            } else {
+                // The level's text: its length, the text before the number, the number, the text after.
+                static const char hex[] = "0123456789abcdef";
+                const int length = std::min<int>(int(prefix.size() + suffix.size()) + 1, 255);
+                m_out.append("{\\leveltext\\'");
+                m_out.append(hex[length >> 4]);
+                m_out.append(hex[length & 15]);
+                writeText(prefix);
+                m_out.append("\\'0");
+                m_out.append(hex[l]);
+                writeText(suffix);
+                const int at = std::min<int>(int(prefix.size()) + 1, 255);
+                m_out.append(";}{\\levelnumbers\\'");
+                m_out.append(hex[at >> 4]);
+                m_out.append(hex[at & 15]);
+                m_out.append(";}");
+            }
+            word("\\fi-360\\li", 720 * (l + 1));
+            m_out.append('}');
+        }
+        word("\\listid", own.id);
+        m_out.append('}');
+    }
 }
 
 // Bytes that follow a control word as they followed it in the file: a space that stood there is the
@@ -438,6 +513,7 @@ QByteArray Writer::run()
     if (!m_kept || m_kept->fontTable.isNull())
         fontIndex(m_defaultFamily);
     m_explicitSpacing = m_kept && !m_kept->styleSheet.isEmpty();
+    m_keptLists = m_kept && !m_kept->listTable.isEmpty() && !m_kept->listOverrideTable.isEmpty();
     m_out.reserveTotal(kHeaderRoom + std::min<qsizetype>(m_doc->characterCount(), qsizetype(m_to) - m_from + 1) * 2 + 1024);
     m_out.advance(kHeaderRoom);
     writeFrame(m_doc->rootFrame(), 0);
@@ -491,38 +567,19 @@ void Writer::writeHeader()
         m_out.append(m_kept->styleSheet);
         m_out.append('\n');
     }
-    if (!m_lists.empty()) {
+    if (m_keptLists) {
+        // The file's tables whole, with the writer's own lists before their closing braces.
+        m_out.append(m_kept->listTable.constData(), m_kept->listTable.size() - 1);
+        writeOwnLists(false);
+        m_out.append("}\n");
+        m_out.append(m_kept->listOverrideTable.constData(), m_kept->listOverrideTable.size() - 1);
+        writeOwnLists(true);
+        m_out.append("}\n");
+    } else if (!m_lists.empty()) {
         m_out.append("{\\*\\listtable");
-        for (std::size_t i = 0; i < m_lists.size(); ++i) {
-            const QTextListFormat f = m_lists[i]->format();
-            const int nfc = levelNfc(f.style());
-            const int levels = std::clamp(f.indent(), 1, 9);
-            m_out.append("\n{\\list\\listtemplateid");
-            m_out.number(int(i) + 1);
-            m_out.append("\\listsimple");
-            for (int l = 0; l < levels; ++l) {
-                word("{\\listlevel\\levelnfc", nfc);
-                word("\\levelnfcn", nfc);
-                m_out.append("\\leveljc0\\levelfollow0\\levelstartat1");
-                if (nfc == 23) {
-                    m_out.append("{\\leveltext\\'01");
-                    word("\\u", bulletChar(f.style()));
-                    m_out.append(" ?;}{\\levelnumbers;}");
-                } else {
-                    m_out.append("{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}");
-                }
-                word("\\fi-360\\li", 720 * (l + 1));
-                m_out.append('}');
-            }
-            word("\\listid", int(i) + 1);
-            m_out.append('}');
-        }
+        writeOwnLists(false);
         m_out.append("}\n{\\*\\listoverridetable");
-        for (std::size_t i = 0; i < m_lists.size(); ++i) {
-            word("{\\listoverride\\listid", int(i) + 1);
-            word("\\listoverridecount0\\ls", int(i) + 1);
-            m_out.append('}');
-        }
+        writeOwnLists(true);
         m_out.append("}\n");
     }
     m_out.append("{\\*\\generator Quillora ");
@@ -690,9 +747,16 @@ void Writer::writeParagraphFormat(const QTextBlock &block, int level)
     const bool all = m_explicitSpacing;
     QTextList *list = block.textList();
     if (list) {
+        // The indents as read while the text still starts where they put it.
         const int indent = std::clamp(list->format().indent(), 1, 9);
-        word("\\fi-360\\li", twips(f.leftMargin() + indent * m_doc->indentWidth()));
-        word("\\ls", listIndex(list) + 1);
+        const int start = twips(f.leftMargin() + indent * m_doc->indentWidth());
+        if (f.hasProperty(ListStartProperty) && f.intProperty(ListStartProperty) == start) {
+            word("\\fi", f.intProperty(ListFiProperty));
+            word("\\li", f.intProperty(ListLiProperty));
+        } else {
+            word("\\fi-360\\li", start);
+        }
+        word("\\ls", listNumber(list));
         word("\\ilvl", indent - 1);
     } else {
         if (const int li = twips(f.leftMargin()); li || all)
@@ -785,10 +849,17 @@ void Writer::writeBlock(const QTextBlock &block, int level, std::string_view end
     if (m_whole && level == 0 && f.hasProperty(SectionBreakProperty)
         && (id == 0 || !next.isValid() || next.blockFormat().intProperty(KeptIdProperty) != id))
         sectionBreak = f.property(SectionBreakProperty).toByteArray();
-    if (!sectionBreak.isEmpty())
+    if (!sectionBreak.isEmpty()) {
         m_out.append(sectionBreak);
-    else
+    } else if (block.textList() && block.length() <= 1) {
+        // An empty list item's marker takes the format its paragraph's end is read with.
+        m_out.append('{');
+        writeRunProps(props(block.charFormat()));
         m_out.append(end);
+        m_out.append('}');
+    } else {
+        m_out.append(end);
+    }
     m_out.append('\n');
     closeFields(keep);
 }
