@@ -95,6 +95,7 @@ private Q_SLOTS:
     void listMarkers();
     void listLayout();
     void tables();
+    void tableCells();
     void nestedTable();
     void pictures();
     void hostile_data();
@@ -497,6 +498,42 @@ void TstRtfReader::tables()
     QCOMPARE(doc.firstBlock().text(), QStringLiteral("before"));
     QCOMPARE(doc.lastBlock().text(), QStringLiteral("after"));
     QVERIFY(!QTextCursor(doc.lastBlock()).currentTable());
+}
+
+void TstRtfReader::tableCells()
+{
+    // Borders only where the file sets them (the cell's own, else the row's outer ones at the edges and
+    // inside ones between cells), shading, vertical alignment, merged cells across and down.
+    QTextDocument doc;
+    rtf::read("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+              "\\trowd\\trrh400\\trbrdrt\\brdrs\\brdrw20\\trbrdrv\\brdrdot\\brdrw15"
+              "\\clbrdrb\\brdrdb\\brdrw30\\brdrcf1\\clcbpat2\\clvertalc\\cellx1000\\cellx2000\\clvmgf\\clvertalb\\cellx3000"
+              "\\pard\\intbl a\\cell b\\cell c\\cell\\row"
+              "\\trowd\\clmgf\\clbrdrl\\brdrnone\\cellx1000\\clmrg\\cellx2000\\clvmrg\\cellx3000"
+              "\\pard\\intbl d\\cell\\cell\\cell\\row}",
+              &doc);
+    QTextCursor c(&doc);
+    c.setPosition(doc.find(QStringLiteral("a")).selectionStart());
+    QTextTable *table = c.currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->format().border(), 0.0);
+    const QTextTableCellFormat a = table->cellAt(0, 0).format().toTableCellFormat();
+    QCOMPARE(a.bottomBorder(), 2.0);
+    QCOMPARE(a.bottomBorderStyle(), QTextFrameFormat::BorderStyle_Double);
+    QCOMPARE(a.bottomBorderBrush().color(), QColor(255, 0, 0));
+    QCOMPARE(a.topBorder(), 20 / 15.0);
+    QCOMPARE(a.topBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+    QVERIFY(!a.hasProperty(QTextFormat::TableCellLeftBorder));  // no outer left border is set
+    QCOMPARE(a.rightBorderStyle(), QTextFrameFormat::BorderStyle_Dotted); // the inside vertical one
+    QCOMPARE(a.background().color(), QColor(0, 0, 255));
+    QCOMPARE(a.verticalAlignment(), QTextCharFormat::AlignMiddle);
+    QCOMPARE(a.intProperty(rtf::RowHeightProperty), 400);
+    QVERIFY(!table->cellAt(0, 2).format().hasProperty(QTextFormat::TableCellRightBorder));
+    QCOMPARE(table->cellAt(0, 2).format().verticalAlignment(), QTextCharFormat::AlignBottom);
+    QCOMPARE(table->cellAt(0, 2).rowSpan(), 2);
+    QCOMPARE(table->cellAt(1, 0).columnSpan(), 2);
+    QVERIFY(!table->cellAt(1, 0).format().hasProperty(QTextFormat::TableCellLeftBorder));
+    QCOMPARE(normalized(doc.toPlainText()), QStringLiteral("abcd"));
 }
 
 void TstRtfReader::nestedTable()

@@ -74,6 +74,34 @@ QString charSummary(const QTextDocument &doc, const QTextCharFormat &f)
     }.join(QLatin1Char(','));
 }
 
+// A cell's borders as drawn (its own, else the table's), shading, vertical alignment, span and row height.
+QString cellSummary(const QTextTable &table, const QTextTableCell &cell)
+{
+    const QTextTableCellFormat f = cell.format().toTableCellFormat();
+    QStringList sides;
+    const int props[][3] = {{QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellTopBorderBrush},
+                            {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellLeftBorderBrush},
+                            {QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellBottomBorderBrush},
+                            {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle, QTextFormat::TableCellRightBorderBrush}};
+    for (const auto &side : props) {
+        const bool own = f.hasProperty(side[0]);
+        const double width = own ? f.doubleProperty(side[0]) : table.format().border();
+        const int style = own ? (f.hasProperty(side[1]) ? f.intProperty(side[1]) : int(QTextFrameFormat::BorderStyle_Solid))
+                              : int(table.format().borderStyle());
+        const QColor color = own ? f.brushProperty(side[2]).color() : table.format().borderBrush().color();
+        // Widths go through whole twips: a thin border comes back within a fifteenth of a pixel.
+        sides << (width > 0 && style != QTextFrameFormat::BorderStyle_None
+                      ? QStringLiteral("%1/%2/%3").arg(qRound(width * 15)).arg(style).arg(color.name())
+                      : QStringLiteral("-"));
+    }
+    return QStringLiteral("[cell %1 bg %2 valign %3 span %4x%5 height %6] ")
+        .arg(sides.join(QLatin1Char(' ')))
+        .arg(f.hasProperty(QTextFormat::BackgroundBrush) ? f.background().color().name() : QString())
+        .arg(int(f.verticalAlignment()))
+        .arg(cell.rowSpan()).arg(cell.columnSpan())
+        .arg(f.intProperty(rtf::RowHeightProperty));
+}
+
 // Everything a round trip must keep, one line per block.
 QString summary(const QTextDocument &doc)
 {
@@ -94,7 +122,7 @@ QString summary(const QTextDocument &doc)
             int depth = 0;
             for (QTextFrame *f = t; f && f != doc.rootFrame(); f = f->parentFrame())
                 depth += qobject_cast<QTextTable *>(f) ? 1 : 0;
-            line = line.arg(depth);
+            line = line.arg(depth) + cellSummary(*t, cell);
         }
         const QTextBlockFormat bf = b.blockFormat();
         line += QStringLiteral("align=%1 l=%2 r=%3 ti=%4 t=%5 bm=%6 lh=%7/%8 tabs=%9 pb=%10 ")
@@ -311,6 +339,32 @@ void TstRtfRoundTrip::roundTrip_data()
         QTextCursor after = t->lastCursorPosition();
         after.movePosition(QTextCursor::NextBlock);
         after.insertText(QStringLiteral("after"));
+    });
+    QTest::newRow("table cells: borders, shading, alignment, merges") << Builder([](QTextDocument &d) {
+        QTextCursor c(&d);
+        QTextTableFormat tf;
+        tf.setBorder(0);
+        const QTextLength w(QTextLength::FixedLength, 60);
+        tf.setColumnWidthConstraints({w, w, w});
+        QTextTable *t = c.insertTable(3, 3, tf);
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 3; ++col)
+                t->cellAt(r, col).firstCursorPosition().insertText(QStringLiteral("%1%2").arg(r).arg(col));
+        QTextTableCellFormat f = t->cellAt(0, 0).format().toTableCellFormat();
+        f.setBottomBorder(2);
+        f.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Double);
+        f.setBottomBorderBrush(QColor(Qt::red));
+        f.setLeftBorder(1);
+        f.setLeftBorderStyle(QTextFrameFormat::BorderStyle_Dotted);
+        f.setLeftBorderBrush(QColor(Qt::black));
+        f.setBackground(QColor(200, 220, 240));
+        f.setVerticalAlignment(QTextCharFormat::AlignBottom);
+        t->cellAt(0, 0).setFormat(f);
+        QTextTableCellFormat middle;
+        middle.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+        t->cellAt(1, 2).setFormat(middle);
+        t->mergeCells(0, 1, 1, 2);
+        t->mergeCells(1, 0, 2, 1);
     });
     QTest::newRow("table first and last") << Builder([](QTextDocument &d) {
         QTextCursor c(&d);

@@ -38,7 +38,10 @@ enum class Kw : std::uint16_t {
     Par, Line, Tab, Page, Sect, EmDash, EnDash, Bullet, LQuote, RQuote, LDblQuote, RDblQuote, EmSpace,
     EnSpace, QmSpace, Zwj, Zwnj, LtrMark, RtlMark, U, Uc, Chftn, ViewKind,
     // Tables.
-    TRowD, CellX, Cell, Row, NestCell, NestRow, TrLeft,
+    TRowD, CellX, Cell, Row, NestCell, NestRow, TrLeft, TrRh, ClBrdrT, ClBrdrL, ClBrdrB, ClBrdrR, TrBrdrT, TrBrdrL,
+    TrBrdrB, TrBrdrR, TrBrdrH, TrBrdrV, ParaBorder, BrdrS, BrdrDb, BrdrDot, BrdrDash, BrdrOutset,
+    BrdrInset, BrdrEngrave, BrdrEmboss, BrdrNone, BrdrW, BrdrCf, ClCbPat,
+    ClVertAlT, ClVertAlC, ClVertAlB, ClMgf, ClMrg, ClVmgf, ClVmrg,
     // Lists.
     ListId, LevelNfc, LevelNfcN, LevelStartAt, PnLvlBlt, PnLvlBody, PnLvlCont, PnLvl, PnDec, PnUcRm,
     PnLcRm, PnUcLtr, PnLcLtr, PnStart, PnTxtA, PnTxtB,

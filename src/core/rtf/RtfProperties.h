@@ -54,6 +54,9 @@ enum Property : int {
     ListLiProperty,
     ListFiProperty,
     ListStartProperty,
+    // int on a table cell format: the height of the cell's row (\trrh, twips; negative: exactly),
+    // which the layout does not show but the writer writes back.
+    RowHeightProperty,
 };
 
 enum class PictureKind : int { None = 0, Png, Jpeg, Dib, WBitmap, Wmf, Emf, MacPict };

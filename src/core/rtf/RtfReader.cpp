@@ -129,6 +129,25 @@ struct FieldChain
     QString ids;
 };
 
+// A border as \brdr* words describe it: width in twips, 0 for none.
+struct BorderDef
+{
+    int width = 0;
+    int style = 0; // 0 none, 1 single, 2 double, 3 dotted, 4 dashed, 5 outset, 6 inset, 7 engraved, 8 embossed
+    int color = -1;
+    bool set = false;
+};
+
+// What the row definition says of one cell, up to its \cellx.
+struct CellDef
+{
+    std::array<BorderDef, 4> border; // top, left, bottom, right
+    int shading = -1;
+    int valign = 0; // 0 top, 1 centre, 2 bottom
+    int hmerge = 0; // 1 first of merged cells, 2 merged into the one before
+    int vmerge = 0;
+};
+
 struct TableState
 {
     QTextTable *table = nullptr;
@@ -138,6 +157,7 @@ struct TableState
     bool rowEnded = false;
     std::vector<int> cellx;
     int left = 0;
+    std::vector<int> mergedFrom; // by column: the row a vertical merge began in, or -1
 };
 
 QTextListFormat::Style styleForNfc(int nfc, int bullet)
@@ -352,7 +372,14 @@ private:
     {
         std::vector<int> cellx;
         int left = 0;
+        std::vector<CellDef> cells; // by \cellx
+        CellDef cell;                // the cell being described
+        std::array<BorderDef, 6> rowBorders; // top, left, bottom, right, inside horizontal, inside vertical
+        BorderDef *border = nullptr;          // the border the next \brdr* words describe
+        int height = 0;
     };
+    void applyRowCells(TableState &t, const RowDef &row);
+    static void spreadRowHeights(QTextTable *table);
     std::array<RowDef, kMaxTableDepth + 1> m_rows;
     std::map<std::pair<int, int>, QTextList *> m_lsLists;
     QHash<QString, int> m_markerWidths;
@@ -1150,18 +1177,75 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
                 closeSection();
         }
         // Row definitions of nested tables come inside the outer row; each depth keeps its own.
-        RowDef &row = m_rows[std::size_t(std::max(tableDepth(), 1))];
-        row.cellx.clear();
-        row.left = 0;
+        m_rows[std::size_t(std::max(tableDepth(), 1))] = RowDef();
         break;
     }
     case Kw::TrLeft: m_rows[std::size_t(std::max(tableDepth(), 1))].left = param; break;
     case Kw::CellX: {
         RowDef &row = m_rows[std::size_t(std::max(tableDepth(), 1))];
-        if (row.cellx.size() < 64)
+        if (row.cellx.size() < 64) {
             row.cellx.push_back(param);
+            row.cells.push_back(row.cell);
+        }
+        row.cell = CellDef();
+        row.border = nullptr;
         break;
     }
+    case Kw::TrRh: m_rows[std::size_t(std::max(tableDepth(), 1))].height = std::clamp(param, -31680, 31680); break;
+    case Kw::ClBrdrT:
+    case Kw::ClBrdrL:
+    case Kw::ClBrdrB:
+    case Kw::ClBrdrR: {
+        RowDef &row = m_rows[std::size_t(std::max(tableDepth(), 1))];
+        row.border = &row.cell.border[std::size_t(int(kw) - int(Kw::ClBrdrT))];
+        *row.border = BorderDef();
+        row.border->set = true;
+        break;
+    }
+    case Kw::TrBrdrT:
+    case Kw::TrBrdrL:
+    case Kw::TrBrdrB:
+    case Kw::TrBrdrR:
+    case Kw::TrBrdrH:
+    case Kw::TrBrdrV: {
+        RowDef &row = m_rows[std::size_t(std::max(tableDepth(), 1))];
+        row.border = &row.rowBorders[std::size_t(int(kw) - int(Kw::TrBrdrT))];
+        *row.border = BorderDef();
+        row.border->set = true;
+        break;
+    }
+    case Kw::ParaBorder: m_rows[std::size_t(std::max(tableDepth(), 1))].border = nullptr; break;
+    case Kw::BrdrS:
+    case Kw::BrdrDb:
+    case Kw::BrdrDot:
+    case Kw::BrdrDash:
+    case Kw::BrdrOutset:
+    case Kw::BrdrInset:
+    case Kw::BrdrEngrave:
+    case Kw::BrdrEmboss:
+    case Kw::BrdrNone:
+        if (BorderDef *b = m_rows[std::size_t(std::max(tableDepth(), 1))].border) {
+            b->style = kw == Kw::BrdrNone ? 0 : int(kw) - int(Kw::BrdrS) + 1;
+            if (b->style && !b->width)
+                b->width = 15;
+        }
+        break;
+    case Kw::BrdrW:
+        if (BorderDef *b = m_rows[std::size_t(std::max(tableDepth(), 1))].border)
+            b->width = std::clamp(param, 0, 1440);
+        break;
+    case Kw::BrdrCf:
+        if (BorderDef *b = m_rows[std::size_t(std::max(tableDepth(), 1))].border)
+            b->color = param;
+        break;
+    case Kw::ClCbPat: m_rows[std::size_t(std::max(tableDepth(), 1))].cell.shading = param; break;
+    case Kw::ClVertAlT: m_rows[std::size_t(std::max(tableDepth(), 1))].cell.valign = 0; break;
+    case Kw::ClVertAlC: m_rows[std::size_t(std::max(tableDepth(), 1))].cell.valign = 1; break;
+    case Kw::ClVertAlB: m_rows[std::size_t(std::max(tableDepth(), 1))].cell.valign = 2; break;
+    case Kw::ClMgf: m_rows[std::size_t(std::max(tableDepth(), 1))].cell.hmerge = 1; break;
+    case Kw::ClMrg: m_rows[std::size_t(std::max(tableDepth(), 1))].cell.hmerge = 2; break;
+    case Kw::ClVmgf: m_rows[std::size_t(std::max(tableDepth(), 1))].cell.vmerge = 1; break;
+    case Kw::ClVmrg: m_rows[std::size_t(std::max(tableDepth(), 1))].cell.vmerge = 2; break;
     case Kw::Cell:
         if (body)
             endCell(1);
@@ -1731,7 +1815,7 @@ void Reader::openTable()
 {
     QTextTableFormat format;
     format.setBorderCollapse(true);
-    format.setBorder(1);
+    format.setBorder(0); // borders are the cells' own, where the file sets them
     format.setCellPadding(2);
     format.setCellSpacing(0);
     QTextTable *table = m_cursor.insertTable(1, 1, format);
@@ -1744,6 +1828,7 @@ void Reader::openTable()
 void Reader::closeTable()
 {
     TableState &t = m_tables.back();
+    spreadRowHeights(t.table);
     if (t.cellx.empty()) {
         t.cellx = m_rows[m_tables.size()].cellx;
         t.left = m_rows[m_tables.size()].left;
@@ -1976,10 +2061,133 @@ void Reader::endRow(int level)
         t.cellx = m_rows[std::size_t(level)].cellx;
         t.left = m_rows[std::size_t(level)].left;
     }
+    applyRowCells(t, m_rows[std::size_t(level)]);
     t.rowEnded = true;
     t.cellEnded = false;
     m_pendingBlock = false;
     m_blockTouched = false;
+}
+
+void Reader::applyRowCells(TableState &t, const RowDef &row)
+{
+    // The row definition's cells, laid over the cells the row's text made: borders (the cell's own, else
+    // the row's, outer ones at the edges and inside ones between cells), shading, vertical alignment,
+    // the row's height (kept for the writer), and merged cells.
+    QTextTable *table = t.table;
+    const int r = t.row;
+    const int n = std::min<int>(int(row.cells.size()), table->columns());
+    if (r >= table->rows() || n == 0)
+        return;
+    static constexpr QTextFrameFormat::BorderStyle styles[] = {
+        QTextFrameFormat::BorderStyle_None,   QTextFrameFormat::BorderStyle_Solid,  QTextFrameFormat::BorderStyle_Double,
+        QTextFrameFormat::BorderStyle_Dotted, QTextFrameFormat::BorderStyle_Dashed, QTextFrameFormat::BorderStyle_Outset,
+        QTextFrameFormat::BorderStyle_Inset,  QTextFrameFormat::BorderStyle_Groove, QTextFrameFormat::BorderStyle_Ridge};
+    for (int c = 0; c < n; ++c) {
+        const CellDef &def = row.cells[std::size_t(c)];
+        QTextTableCell cell = table->cellAt(r, c);
+        if (cell.row() != r || cell.column() != c)
+            continue; // covered by a merge of the rows above
+        QTextTableCellFormat f = cell.format().toTableCellFormat();
+        bool changed = false;
+        for (int side = 0; side < 4; ++side) {
+            BorderDef b = def.border[std::size_t(side)];
+            if (!b.set) {
+                const bool edge = side == 0 ? r == 0 : side == 1 ? c == 0 : side == 3 ? c == n - 1 : false;
+                const int inside = side == 0 || side == 2 ? 4 : 5;
+                b = row.rowBorders[std::size_t(edge || !row.rowBorders[std::size_t(inside)].set ? side : inside)];
+            }
+            if (!b.set || b.style == 0 || b.width == 0)
+                continue;
+            const double width = std::max(1.0, b.width / kTwipsPerPixel);
+            changed = true;
+            const QColor c2 = color(b.color);
+            const QBrush brush(c2.isValid() ? c2 : QColor(Qt::black));
+            switch (side) {
+            case 0: f.setTopBorder(width); f.setTopBorderStyle(styles[b.style]); f.setTopBorderBrush(brush); break;
+            case 1: f.setLeftBorder(width); f.setLeftBorderStyle(styles[b.style]); f.setLeftBorderBrush(brush); break;
+            case 2: f.setBottomBorder(width); f.setBottomBorderStyle(styles[b.style]); f.setBottomBorderBrush(brush); break;
+            default: f.setRightBorder(width); f.setRightBorderStyle(styles[b.style]); f.setRightBorderBrush(brush); break;
+            }
+        }
+        if (const QColor shading = color(def.shading); def.shading >= 0 && shading.isValid()) {
+            f.setBackground(shading);
+            changed = true;
+        }
+        if (def.valign) {
+            f.setVerticalAlignment(def.valign == 1 ? QTextCharFormat::AlignMiddle : QTextCharFormat::AlignBottom);
+            changed = true;
+        }
+        if (changed)
+            cell.setFormat(f);
+    }
+    for (int c = 0; row.height && c < table->columns(); ++c) {
+        QTextTableCell cell = table->cellAt(r, c);
+        if (cell.row() == r && cell.column() == c) {
+            QTextTableCellFormat f = cell.format().toTableCellFormat();
+            f.setProperty(RowHeightProperty, row.height);
+            cell.setFormat(f);
+        }
+    }
+    // Qt joins a merged cell's paragraph to the paragraph before it in the document and gives the
+    // result the merged one's format: the formats of those paragraphs are given back afterwards.
+    const auto merge = [table](int top, int left, int rows, int columns) {
+        std::vector<std::pair<QTextTableCell, QTextBlockFormat>> before;
+        for (int rr = top; rr < top + rows; ++rr) {
+            for (int cc = left; cc < left + columns; ++cc) {
+                if (rr == top && cc == left)
+                    continue;
+                const QTextTableCell prev = cc > 0 ? table->cellAt(rr, cc - 1) : table->cellAt(rr - 1, table->columns() - 1);
+                if (prev.isValid())
+                    before.emplace_back(prev, prev.lastCursorPosition().blockFormat());
+            }
+        }
+        table->mergeCells(top, left, rows, columns);
+        for (const auto &[cell, format] : before) {
+            const QTextTableCell now = table->cellAt(cell.row(), cell.column());
+            if (now.isValid())
+                now.lastCursorPosition().setBlockFormat(format);
+        }
+    };
+    for (int c = 0; c < n; ++c) {
+        int span = 1;
+        while (row.cells[std::size_t(c)].hmerge == 1 && c + span < n && row.cells[std::size_t(c + span)].hmerge == 2)
+            ++span;
+        if (span > 1)
+            merge(r, c, 1, span);
+    }
+    if (int(t.mergedFrom.size()) < n)
+        t.mergedFrom.resize(std::size_t(n), -1);
+    for (int c = 0; c < n; ++c) {
+        int &top = t.mergedFrom[std::size_t(c)];
+        const int v = row.cells[std::size_t(c)].vmerge;
+        if (v == 1) {
+            top = r;
+        } else if (v == 2 && top >= 0) {
+            const QTextTableCell anchor = table->cellAt(top, c);
+            if (anchor.row() == top && anchor.column() == c)
+                merge(top, c, r - top + 1, anchor.columnSpan());
+        } else {
+            top = -1;
+        }
+    }
+}
+
+// Cells a later, longer row added to a row take that row's height too.
+void Reader::spreadRowHeights(QTextTable *table)
+{
+    for (int r = 0; r < table->rows(); ++r) {
+        int height = 0;
+        for (int c = 0; c < table->columns(); ++c)
+            height = std::max(height, table->cellAt(r, c).format().intProperty(RowHeightProperty));
+        for (int c = 0; height && c < table->columns(); ++c) {
+            QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c && cell.format().intProperty(RowHeightProperty) != height) {
+                QTextTableCellFormat f = cell.format().toTableCellFormat();
+                f.setProperty(RowHeightProperty, height);
+                cell.setFormat(f);
+            }
+        }
+    }
 }
 
 void Reader::finishPicture()

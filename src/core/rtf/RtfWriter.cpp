@@ -223,7 +223,8 @@ private:
     void writeFrame(QTextFrame *frame, int level);
     void writeFrameItems(QTextFrame::iterator it, int level, bool cellContent, bool rootFrame);
     void writeTable(QTextTable *table, int level);
-    void writeRowDefinition(QTextTable *table);
+    void writeRowDefinition(QTextTable *table, int row);
+    void writeCellProps(const QTextTable *table, const QTextTableCell &cell);
     void writeBlock(const QTextBlock &block, int level, std::string_view end, const QTextBlock &next);
     void writeParagraphProps(const QTextBlock &block, int level);
     void writeParagraphFormat(const QTextBlock &block, int level);
@@ -664,13 +665,77 @@ void Writer::writeFrameItems(QTextFrame::iterator it, int level, bool cellConten
     closeFields(0);
 }
 
-void Writer::writeRowDefinition(QTextTable *table)
+void Writer::writeCellProps(const QTextTable *table, const QTextTableCell &cell)
+{
+    // A side without a border of its own has the table's, as Qt draws it.
+    const QTextTableCellFormat f = cell.format().toTableCellFormat();
+    const QTextTableFormat tf = table->format();
+    struct Side
+    {
+        const char *word;
+        int width, style, brush;
+    };
+    static constexpr Side sides[] = {
+        {"\\clbrdrt", QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellTopBorderBrush},
+        {"\\clbrdrl", QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellLeftBorderBrush},
+        {"\\clbrdrb", QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellBottomBorderBrush},
+        {"\\clbrdrr", QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle, QTextFormat::TableCellRightBorderBrush},
+    };
+    if (f.verticalAlignment() == QTextCharFormat::AlignMiddle)
+        m_out.append("\\clvertalc");
+    else if (f.verticalAlignment() == QTextCharFormat::AlignBottom)
+        m_out.append("\\clvertalb");
+    for (const Side &side : sides) {
+        const bool own = f.hasProperty(side.width);
+        const double width = own ? f.doubleProperty(side.width) : tf.border();
+        const int style = own ? (f.hasProperty(side.style) ? f.intProperty(side.style) : int(QTextFrameFormat::BorderStyle_Solid))
+                              : int(tf.borderStyle());
+        const QBrush brush = own ? f.brushProperty(side.brush) : tf.borderBrush();
+        if (width <= 0 || style == QTextFrameFormat::BorderStyle_None)
+            continue;
+        m_out.append(std::string_view(side.word));
+        switch (style) {
+        case QTextFrameFormat::BorderStyle_Double: m_out.append("\\brdrdb"); break;
+        case QTextFrameFormat::BorderStyle_Dotted: m_out.append("\\brdrdot"); break;
+        case QTextFrameFormat::BorderStyle_Dashed:
+        case QTextFrameFormat::BorderStyle_DotDash:
+        case QTextFrameFormat::BorderStyle_DotDotDash: m_out.append("\\brdrdash"); break;
+        case QTextFrameFormat::BorderStyle_Outset: m_out.append("\\brdroutset"); break;
+        case QTextFrameFormat::BorderStyle_Inset: m_out.append("\\brdrinset"); break;
+        case QTextFrameFormat::BorderStyle_Groove: m_out.append("\\brdrengrave"); break;
+        case QTextFrameFormat::BorderStyle_Ridge: m_out.append("\\brdremboss"); break;
+        default: m_out.append("\\brdrs"); break;
+        }
+        word("\\brdrw", std::clamp(twips(width), 1, 1440));
+        if (brush.style() != Qt::NoBrush)
+            word("\\brdrcf", colorIndex(brush.color()));
+    }
+    if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
+        word("\\clcbpat", colorIndex(f.background().color()));
+}
+
+void Writer::writeRowDefinition(QTextTable *table, int row)
 {
     m_out.append("\\trowd\\trgaph108\\trleft0");
     const auto widths = table->format().columnWidthConstraints();
     const int columns = table->columns();
+    int height = 0;
+    for (int c = 0; c < columns; ++c) {
+        const QTextTableCell cell = table->cellAt(row, c);
+        if (cell.row() == row && cell.column() == c)
+            height = std::max(height, cell.format().intProperty(RowHeightProperty));
+    }
+    if (height)
+        word("\\trrh", height);
     int x = 0;
     for (int c = 0; c < columns; ++c) {
+        // Merged cells: the first of them and those merged into it, across and down.
+        const QTextTableCell cell = table->cellAt(row, c);
+        if (cell.rowSpan() > 1)
+            m_out.append(std::string_view(cell.row() == row ? "\\clvmgf" : "\\clvmrg"));
+        if (cell.columnSpan() > 1)
+            m_out.append(std::string_view(cell.column() == c ? "\\clmgf" : "\\clmrg"));
+        writeCellProps(table, cell);
         int w = kDefaultTableWidth / columns;
         if (c < widths.size() && widths[c].type() == QTextLength::FixedLength)
             w = std::max(1, twips(widths[c].rawValue()));
@@ -685,16 +750,15 @@ void Writer::writeTable(QTextTable *table, int level)
 {
     for (int r = 0; r < table->rows(); ++r) {
         if (level == 1) {
-            writeRowDefinition(table);
+            writeRowDefinition(table, r);
             m_out.append('\n');
         }
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() != r || cell.column() != c) {
-                // A position covered by a merged cell: an empty cell keeps the grid.
-                m_out.append("\\pard\\intbl");
-                if (level > 1)
-                    word("\\itap", level);
+                // A position covered by a merged cell: an empty cell keeps the grid, with the merged
+                // cell's paragraph properties, which its paragraph may be read with after the merge.
+                writeParagraphFormat(cell.firstCursorPosition().block(), level);
                 m_out.append(std::string_view(level > 1 ? "\\nestcell\n" : "\\cell\n"));
                 continue;
             }
@@ -704,7 +768,7 @@ void Writer::writeTable(QTextTable *table, int level)
             m_out.append("\\row\n");
         } else {
             m_out.append("{\\*\\nesttableprops");
-            writeRowDefinition(table);
+            writeRowDefinition(table, r);
             m_out.append("\\nestrow}{\\nonesttables\\par}\n");
         }
     }
