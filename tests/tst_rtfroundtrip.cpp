@@ -680,6 +680,10 @@ void TstRtfRoundTrip::hostileKeptGroups_data()
         << QByteArray("{\\rtf1 a{\\shp{\\*\\shpinst s}{\\shprslt \\par}}b}") << "a\nb" << QByteArray("shp");
     QTest::newRow("a font table that replaces the kept one")
         << QByteArray("{\\rtf1{\\fonttbl{\\f5 Arial;}}{\\f5 a}{\\b\\fonttbl{\\f0 Tekton;}}{\\f5 b}}") << "ab" << QByteArray("{\\f5 Arial;}");
+    QTest::newRow("a list override table that replaces the kept one")
+        << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\ls2}}"
+                      "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}\\ls2 a\\par\\ls1 b\\par}")
+        << "a\nb" << QByteArray("\\ls2");
     QTest::newRow("kept group past the depth limit")
         << "{\\rtf1 a" + QByteArray(1200, '{') + "{\\*\\bkmkstart x}" + QByteArray(1200, '}') + "b}" << "ab" << QByteArray("bkmkstart");
     QTest::newRow("a kept group on every character")

@@ -876,8 +876,11 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
             c.fields = fieldChain(c.fields, s.field);
         break;
     case Kw::ListTable:
+        // As with fonts, a later table takes the place of an earlier one and of its bytes.
         setDest(Dest::ListTable);
         s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
+        m_kept.listTable = QByteArray();
+        m_lists.clear();
         break;
     case Kw::List:
         if (s.dest == Dest::ListTable && m_lists.size() < std::size_t(kMaxTableEntries))
@@ -896,6 +899,9 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::ListOverrideTable:
         setDest(Dest::ListOverrideTable);
         s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
+        m_kept.listOverrideTable = QByteArray();
+        m_overrides.clear();
+        m_overrideList.clear();
         break;
     case Kw::ListOverride:
         if (s.dest == Dest::ListOverrideTable && m_overrideList.size() < std::size_t(kMaxTableEntries))
