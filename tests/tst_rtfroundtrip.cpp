@@ -684,6 +684,8 @@ void TstRtfRoundTrip::hostileKeptGroups_data()
         << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\ls2}}"
                       "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}\\ls2 a\\par\\ls1 b\\par}")
         << "a\nb" << QByteArray("\\ls2");
+    QTest::newRow("field instruction after shown text")
+        << QByteArray("{\\rtf1 {\\field{x*\\fldinst PAGE}{\\fldrslt 7}}}") << "x*7" << QByteArray("fldinst PAGE");
     QTest::newRow("kept group past the depth limit")
         << "{\\rtf1 a" + QByteArray(1200, '{') + "{\\*\\bkmkstart x}" + QByteArray(1200, '}') + "b}" << "ab" << QByteArray("bkmkstart");
     QTest::newRow("a kept group on every character")

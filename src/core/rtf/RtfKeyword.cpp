@@ -107,7 +107,8 @@ constexpr Entry kEntries[] = {
     {"macpict", Kw::MacPict}, {"pmmetafile", Kw::PmMetafile}, {"picw", Kw::PicW}, {"pich", Kw::PicH},
     {"picwgoal", Kw::PicWGoal}, {"pichgoal", Kw::PicHGoal}, {"picscalex", Kw::PicScaleX},
     {"picscaley", Kw::PicScaleY}, {"wbmbitspixel", Kw::WBmBitsPixel}, {"wbmplanes", Kw::WBmPlanes},
-    {"wbmwidthbytes", Kw::WBmWidthBytes}, {"picbpp", Kw::PicBpp},
+    {"wbmwidthbytes", Kw::WBmWidthBytes}, {"picbpp", Kw::PicBpp}, {"piccropl", Kw::PicCropL},
+    {"piccropt", Kw::PicCropT}, {"piccropr", Kw::PicCropR}, {"piccropb", Kw::PicCropB},
 };
 
 const std::unordered_map<std::string_view, Kw> &table()

@@ -47,7 +47,8 @@ enum class Kw : std::uint16_t {
     PnLcRm, PnUcLtr, PnLcLtr, PnStart, PnTxtA, PnTxtB,
     // Pictures.
     PngBlip, JpegBlip, DiBitmap, WBitmap, WMetafile, EmfBlip, MacPict, PmMetafile, PicW, PicH, PicWGoal,
-    PicHGoal, PicScaleX, PicScaleY, WBmBitsPixel, WBmPlanes, WBmWidthBytes, PicBpp,
+    PicHGoal, PicScaleX, PicScaleY, WBmBitsPixel, WBmPlanes, WBmWidthBytes, PicBpp, PicCropL, PicCropT, PicCropR,
+    PicCropB,
 };
 
 Kw lookupKeyword(std::string_view name);

@@ -17,6 +17,11 @@ enum Property : int {
     PictureModeProperty,
     // QSize on an image format: \picw and \pich as read.
     PictureExtentProperty,
+    // On an image format: \picwgoal/\pichgoal (QSize, 0 where not given), \picscalex/y (QSize) and
+    // \piccropl/t/r/b (QRect from (left, top) to (right, bottom)), as read.
+    PictureGoalProperty,
+    PictureScaleProperty,
+    PictureCropProperty,
 
     // What the editor keeps of a file without showing it: RTF bytes as the file held them, written back
     // where they were. Each carrier has a KeptIdProperty, so that the characters or paragraphs an edit

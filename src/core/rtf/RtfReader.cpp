@@ -865,6 +865,8 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::FldInst:
         if (s.field >= 0) {
             setDest(Dest::FieldInst);
+            // Only an instruction that opens its group is kept: what stood before it was shown.
+            s.wholeGroup = m_wordAtStart;
         } else {
             skipGroup();
         }
@@ -1290,6 +1292,10 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::PicBpp: m_pict.bpp = param; break;
     case Kw::WBmPlanes: break;
     case Kw::WBmWidthBytes: m_pict.widthBytes = param; break;
+    case Kw::PicCropL: m_pict.cropl = std::clamp(param, -31680, 31680); break;
+    case Kw::PicCropT: m_pict.cropt = std::clamp(param, -31680, 31680); break;
+    case Kw::PicCropR: m_pict.cropr = std::clamp(param, -31680, 31680); break;
+    case Kw::PicCropB: m_pict.cropb = std::clamp(param, -31680, 31680); break;
     }
 }
 
@@ -1598,7 +1604,7 @@ void Reader::finishField(int index)
 
 void Reader::finishFieldKey(const GroupState &popped)
 {
-    if (popped.field < 0)
+    if (popped.field < 0 || !popped.wholeGroup)
         return;
     FieldState &f = m_fields[std::size_t(popped.field)];
     // From just after \field when nothing showed before the instruction (switches such as \fldlock

@@ -1,6 +1,7 @@
 #include "rtf/RtfWriter.h"
 
 #include "rtf/RtfKept.h"
+#include "rtf/RtfPicture.h"
 #include "rtf/RtfProperties.h"
 
 #include <QBuffer>
@@ -1181,8 +1182,45 @@ void Writer::writeImage(const QTextImageFormat &f)
     }
     word("\\picw", extent.width());
     word("\\pich", extent.height());
-    word("\\picwgoal", twips(w));
-    word("\\pichgoal", twips(h));
+    // The file's goal size, scaling and cropping while the picture shows at the size they give; else the
+    // size it shows at.
+    RtfPicture read;
+    read.kind = kind;
+    read.picw = extent.width();
+    read.pich = extent.height();
+    const QSize goal = f.property(PictureGoalProperty).toSize(), scale = f.property(PictureScaleProperty).toSize();
+    const QRect crop = f.property(PictureCropProperty).toRect();
+    read.goalw = goal.width();
+    read.goalh = goal.height();
+    read.scalex = scale.width();
+    read.scaley = scale.height();
+    read.cropl = crop.left();
+    read.cropt = crop.top();
+    read.cropr = crop.right();
+    read.cropb = crop.bottom();
+    const QSizeF shown = read.displayTwips(QSize());
+    if (f.hasProperty(PictureGoalProperty) && std::abs(shown.width() - w * kTwipsPerPixel) < 1.5
+        && std::abs(shown.height() - h * kTwipsPerPixel) < 1.5) {
+        if (read.goalw > 0)
+            word("\\picwgoal", read.goalw);
+        if (read.goalh > 0)
+            word("\\pichgoal", read.goalh);
+        if (read.scalex != 100)
+            word("\\picscalex", read.scalex);
+        if (read.scaley != 100)
+            word("\\picscaley", read.scaley);
+        if (read.cropl)
+            word("\\piccropl", read.cropl);
+        if (read.cropt)
+            word("\\piccropt", read.cropt);
+        if (read.cropr)
+            word("\\piccropr", read.cropr);
+        if (read.cropb)
+            word("\\piccropb", read.cropb);
+    } else {
+        word("\\picwgoal", twips(w));
+        word("\\pichgoal", twips(h));
+    }
     m_out.append('\n');
     const QByteArray hexData = data.toHex();
     for (qsizetype i = 0; i < hexData.size(); i += 128) {
