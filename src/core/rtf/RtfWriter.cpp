@@ -801,15 +801,18 @@ void Writer::writeParagraphFormat(const QTextBlock &block, int level)
         m_out.append("\\intbl");
         word("\\itap", level);
     }
+    // Beside a kept stylesheet, values the paragraph does not set would come from its default style in
+    // other programs: every one is written.
+    const bool all = m_explicitSpacing;
     switch (f.alignment() & Qt::AlignHorizontal_Mask) {
     case Qt::AlignRight: m_out.append("\\qr"); break;
     case Qt::AlignHCenter: m_out.append("\\qc"); break;
     case Qt::AlignJustify: m_out.append("\\qj"); break;
-    default: break;
+    default:
+        if (all)
+            m_out.append("\\ql");
+        break;
     }
-    // Beside a kept stylesheet, values the paragraph does not set would come from its default style in
-    // other programs: every one is written.
-    const bool all = m_explicitSpacing;
     QTextList *list = block.textList();
     if (list) {
         // The indents as read while the text still starts where they put it.
