@@ -266,7 +266,7 @@ private:
     QByteArray lastToken() const { return slice(m_tok.tokenStart(), m_tok.position()); }
     bool mayKeep(qsizetype n);
     bool mayCarry();
-    void keepWord(const QByteArray &raw, bool inline_);
+    void keepWord(bool inline_);
     void keepGroup(const QByteArray &bytes, bool footnote);
     void takeKept(QTextFormat &format);
     void flushMark();
@@ -449,7 +449,7 @@ void Reader::run()
                 break;
             }
             if (kw == Kw::Unknown) {
-                keepWord(lastToken(), false);
+                keepWord(false);
                 break;
             }
             onWord(kw, t);
@@ -657,14 +657,19 @@ bool Reader::mayCarry()
     return true;
 }
 
-void Reader::keepWord(const QByteArray &raw, bool inline_)
+void Reader::keepWord(bool inline_)
 {
     // Control words the reader does not know are kept where they describe the document or a section;
     // inside paragraphs they would be character or paragraph properties that the editor does not have.
+    // Most words are not kept: their bytes are taken only for those that are.
     const GroupState &s = st();
     if (m_overflowDepth > 0 || s.dest != Dest::Normal || s.inRegion)
         return;
-    if (m_prologOpen && m_stack.size() == 2) {
+    const bool prologue = m_prologOpen && m_stack.size() == 2;
+    if (!prologue && !m_sectionOpen && !inline_)
+        return;
+    const QByteArray raw = lastToken();
+    if (prologue) {
         if (mayKeep(raw.size()))
             m_kept.prolog += raw;
     } else if (m_sectionOpen) {
@@ -793,7 +798,7 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         }
         break;
     case Kw::KeptWord:
-        keepWord(lastToken(), true);
+        keepWord(true);
         break;
     case Kw::Chftn:
         if (body && !s.inRegion && mayCarry()) {
