@@ -195,13 +195,15 @@ QTransform Player::logicalToImage() const
         break;
     default: break; // MM_TEXT
     }
-    const QTransform toDevice = QTransform::fromTranslate(-s.windowOrg.x(), -s.windowOrg.y()) * QTransform::fromScale(sx, sy)
+    const QTransform toDevice = QTransform::fromTranslate(-s.windowOrg.x(), -s.windowOrg.y())
+                                * QTransform::fromScale(sx, sy)
                                 * QTransform::fromTranslate(s.viewportOrg.x(), s.viewportOrg.y());
     const QRectF &frame = m_deviceFrame;
     if (frame.width() <= 0 || frame.height() <= 0)
         return QTransform(0, 0, 0, 0, 0, 0);
-    const QTransform toImage = QTransform::fromTranslate(-frame.left(), -frame.top())
-                               * QTransform::fromScale(m_size.width() / frame.width(), m_size.height() / frame.height());
+    const QTransform toImage
+        = QTransform::fromTranslate(-frame.left(), -frame.top())
+          * QTransform::fromScale(m_size.width() / frame.width(), m_size.height() / frame.height());
     return s.world * toDevice * toImage;
 }
 
@@ -523,7 +525,8 @@ void Player::selectStock(quint32 index)
 QString ansiText(const uchar *bytes, qsizetype n, int charset)
 {
     static std::map<int, std::unique_ptr<RtfCodePage>> pages;
-    const int cp = charset == 2 ? 1252 : (RtfCodePage::codePageForCharset(charset) ? RtfCodePage::codePageForCharset(charset) : 1252);
+    const int forCharset = RtfCodePage::codePageForCharset(charset);
+    const int cp = charset == 2 || !forCharset ? 1252 : forCharset;
     auto &page = pages[cp];
     if (!page)
         page = std::make_unique<RtfCodePage>(cp);
@@ -673,7 +676,8 @@ bool Player::playWmf(const QByteArray &data)
         case 0x081A: // PIE
         case 0x0830: // CHORD
             if (spendPoints(16))
-                arc(rectAt(4), QPointF(w(3), w(2)), QPointF(w(1), w(0)), function == 0x0817 ? 0 : function == 0x0830 ? 1 : 2);
+                arc(rectAt(4), QPointF(w(3), w(2)), QPointF(w(1), w(0)),
+                    function == 0x0817 ? 0 : function == 0x0830 ? 1 : 2);
             break;
         case 0x0324: // POLYGON
         case 0x0325: { // POLYLINE
@@ -760,7 +764,8 @@ bool Player::playWmf(const QByteArray &data)
                 dibAt = 6 + 2 * (first + 8);
             }
             if (r.size() > dibAt + 40)
-                bitmap(dest.normalized(), QByteArray(reinterpret_cast<const char *>(r.at(dibAt)), r.size() - dibAt), source);
+                bitmap(dest.normalized(), QByteArray(reinterpret_cast<const char *>(r.at(dibAt)), r.size() - dibAt),
+                       source);
             break;
         }
         case 0x061D: // PATBLT
@@ -941,7 +946,8 @@ bool Player::playEmf(const QByteArray &data)
         case 88: // POLYBEZIERTO16
         case 89: { // POLYLINETO16
             const bool small = type >= 85;
-            const int kind = small ? int(type) - 83 : int(type); // 2 bezier, 3 polygon, 4 polyline, 5 bezier to, 6 line to
+            // 2 bezier, 3 polygon, 4 polyline, 5 bezier to, 6 line to
+            const int kind = small ? int(type) - 83 : int(type);
             QPolygonF pts;
             if (!points(28, small, r.u32(24), pts) || pts.isEmpty())
                 break;
@@ -1083,7 +1089,9 @@ bool Player::playEmf(const QByteArray &data)
             if (cbBmi == 0) {
                 // No source: a fill with the brush (PATCOPY) or with black or white.
                 const quint32 rop = r.u32(40);
-                fillRect(dest.normalized(), rop == 0x00000042 ? QBrush(Qt::black) : rop == 0x00FF0062 ? QBrush(Qt::white) : m_state.brush);
+                fillRect(dest.normalized(), rop == 0x00000042   ? QBrush(Qt::black)
+                                            : rop == 0x00FF0062 ? QBrush(Qt::white)
+                                                                : m_state.brush);
                 break;
             }
             if (!r.has(offBmi, cbBmi) || !r.has(offBits, cbBits))

@@ -16,7 +16,8 @@ constexpr char kKeptProperty[] = "rtfKept";
 qsizetype KeptDocument::byteSize() const
 {
     qsizetype n = fontTable.size() + colorTable.size() + styleSheet.size() + info.size() + prolog.size()
-                  + listTable.size() + listOverrideTable.size() + qsizetype((listIds.size() + overrides.size()) * sizeof(int));
+                  + listTable.size() + listOverrideTable.size()
+                  + qsizetype((listIds.size() + overrides.size()) * sizeof(int));
     for (const auto &font : fonts)
         n += qsizetype(sizeof font) + font.second.size() * 2;
     return n + qsizetype(colors.size() * sizeof(QColor));

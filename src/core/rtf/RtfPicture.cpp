@@ -109,7 +109,8 @@ QSizeF RtfPicture::goalTwips(const QSize &pixels) const
         w = picw > 0 ? (metafile ? picw * 1440.0 / 2540.0 : picw * kTwipsPerPixel) : pixels.width() * kTwipsPerPixel;
     if (h <= 0)
         h = pich > 0 ? (metafile ? pich * 1440.0 / 2540.0 : pich * kTwipsPerPixel) : pixels.height() * kTwipsPerPixel;
-    return QSizeF(std::clamp(w, 15.0, kMaxDisplayPixels * kTwipsPerPixel), std::clamp(h, 15.0, kMaxDisplayPixels * kTwipsPerPixel));
+    return QSizeF(std::clamp(w, 15.0, kMaxDisplayPixels * kTwipsPerPixel),
+                  std::clamp(h, 15.0, kMaxDisplayPixels * kTwipsPerPixel));
 }
 
 QSizeF RtfPicture::displayTwips(const QSize &pixels) const
@@ -164,17 +165,17 @@ QTextImageFormat RtfPicture::imageFormat(QTextDocument *document, const QString 
         QSizeF full(goal.width() / kTwipsPerPixel * (scalex > 0 ? scalex : 100) / 100.0,
                     goal.height() / kTwipsPerPixel * (scaley > 0 ? scaley : 100) / 100.0);
         const double shrink = std::min(1.0, kMaxMetafileSide / std::max(full.width(), full.height()));
-        const QSize size(std::max(1, int(std::lround(full.width() * shrink))), std::max(1, int(std::lround(full.height() * shrink))));
+        const QSize size(std::max(1, int(std::lround(full.width() * shrink))),
+                         std::max(1, int(std::lround(full.height() * shrink))));
         image = playMetafile(data, kind == PictureKind::Emf, size);
     }
     if (!image.isNull() && (cropl || cropt || cropr || cropb)) {
         // The crop margins are twips of the goal size; negative ones would add a border, which is not
         // drawn.
         const double sx = image.width() / goal.width(), sy = image.height() / goal.height();
-        const QRect visible = QRectF(QPointF(std::max(0, cropl) * sx, std::max(0, cropt) * sy),
-                                     QPointF(image.width() - std::max(0, cropr) * sx, image.height() - std::max(0, cropb) * sy))
-                                  .toAlignedRect()
-                                  .intersected(image.rect());
+        const QPointF topLeft(std::max(0, cropl) * sx, std::max(0, cropt) * sy);
+        const QPointF bottomRight(image.width() - std::max(0, cropr) * sx, image.height() - std::max(0, cropb) * sy);
+        const QRect visible = QRectF(topLeft, bottomRight).toAlignedRect().intersected(image.rect());
         image = visible.isEmpty() ? QImage() : image.copy(visible);
     }
     if (image.isNull())

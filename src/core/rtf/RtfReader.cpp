@@ -1940,7 +1940,8 @@ int Reader::markerTwips(const QTextCharFormat &format, const QString &sample)
     const QString key = font.key() + sample;
     auto it = m_markerWidths.constFind(key);
     if (it == m_markerWidths.constEnd())
-        it = m_markerWidths.insert(key, int(std::ceil(QFontMetricsF(font).horizontalAdvance(sample + QLatin1Char(' ')) * kTwipsPerPixel)));
+        it = m_markerWidths.insert(
+            key, int(std::ceil(QFontMetricsF(font).horizontalAdvance(sample + QLatin1Char(' ')) * kTwipsPerPixel)));
     return *it;
 }
 
@@ -1959,7 +1960,8 @@ void Reader::applyBlockFormat()
         // The marker takes the font and size of the paragraph's text, and hangs before where the text
         // starts: at the left indent when the first line hangs, else after the marker and a tab.
         const QTextBlock block = m_cursor.block();
-        const QTextCharFormat first = block.begin().atEnd() ? charFormat(st().chr) : block.begin().fragment().charFormat();
+        const QTextCharFormat first
+            = block.begin().atEnd() ? charFormat(st().chr) : block.begin().fragment().charFormat();
         if (first.hasProperty(QTextFormat::FontFamilies))
             marker.setFontFamilies(first.fontFamilies().toStringList());
         if (first.fontPointSize() > 0)
@@ -2096,9 +2098,11 @@ void Reader::applyRowCells(TableState &t, const RowDef &row)
     if (r >= table->rows() || n == 0)
         return;
     static constexpr QTextFrameFormat::BorderStyle styles[] = {
-        QTextFrameFormat::BorderStyle_None,   QTextFrameFormat::BorderStyle_Solid,  QTextFrameFormat::BorderStyle_Double,
-        QTextFrameFormat::BorderStyle_Dotted, QTextFrameFormat::BorderStyle_Dashed, QTextFrameFormat::BorderStyle_Outset,
-        QTextFrameFormat::BorderStyle_Inset,  QTextFrameFormat::BorderStyle_Groove, QTextFrameFormat::BorderStyle_Ridge};
+        QTextFrameFormat::BorderStyle_None,   QTextFrameFormat::BorderStyle_Solid,
+        QTextFrameFormat::BorderStyle_Double, QTextFrameFormat::BorderStyle_Dotted,
+        QTextFrameFormat::BorderStyle_Dashed, QTextFrameFormat::BorderStyle_Outset,
+        QTextFrameFormat::BorderStyle_Inset,  QTextFrameFormat::BorderStyle_Groove,
+        QTextFrameFormat::BorderStyle_Ridge};
     for (int c = 0; c < n; ++c) {
         const CellDef &def = row.cells[std::size_t(c)];
         QTextTableCell cell = table->cellAt(r, c);
@@ -2119,11 +2123,28 @@ void Reader::applyRowCells(TableState &t, const RowDef &row)
             changed = true;
             const QColor c2 = color(b.color);
             const QBrush brush(c2.isValid() ? c2 : QColor(Qt::black));
+            const QTextFrameFormat::BorderStyle style = styles[b.style];
             switch (side) {
-            case 0: f.setTopBorder(width); f.setTopBorderStyle(styles[b.style]); f.setTopBorderBrush(brush); break;
-            case 1: f.setLeftBorder(width); f.setLeftBorderStyle(styles[b.style]); f.setLeftBorderBrush(brush); break;
-            case 2: f.setBottomBorder(width); f.setBottomBorderStyle(styles[b.style]); f.setBottomBorderBrush(brush); break;
-            default: f.setRightBorder(width); f.setRightBorderStyle(styles[b.style]); f.setRightBorderBrush(brush); break;
+            case 0:
+                f.setTopBorder(width);
+                f.setTopBorderStyle(style);
+                f.setTopBorderBrush(brush);
+                break;
+            case 1:
+                f.setLeftBorder(width);
+                f.setLeftBorderStyle(style);
+                f.setLeftBorderBrush(brush);
+                break;
+            case 2:
+                f.setBottomBorder(width);
+                f.setBottomBorderStyle(style);
+                f.setBottomBorderBrush(brush);
+                break;
+            default:
+                f.setRightBorder(width);
+                f.setRightBorderStyle(style);
+                f.setRightBorderBrush(brush);
+                break;
             }
         }
         if (const QColor shading = color(def.shading); def.shading >= 0 && shading.isValid()) {
@@ -2153,7 +2174,8 @@ void Reader::applyRowCells(TableState &t, const RowDef &row)
             for (int cc = left; cc < left + columns; ++cc) {
                 if (rr == top && cc == left)
                     continue;
-                const QTextTableCell prev = cc > 0 ? table->cellAt(rr, cc - 1) : table->cellAt(rr - 1, table->columns() - 1);
+                const QTextTableCell prev
+                    = cc > 0 ? table->cellAt(rr, cc - 1) : table->cellAt(rr - 1, table->columns() - 1);
                 if (prev.isValid())
                     before.emplace_back(prev, prev.lastCursorPosition().blockFormat());
             }

@@ -516,7 +516,8 @@ QByteArray Writer::run()
         fontIndex(m_defaultFamily);
     m_explicitSpacing = m_kept && !m_kept->styleSheet.isEmpty();
     m_keptLists = m_kept && !m_kept->listTable.isEmpty() && !m_kept->listOverrideTable.isEmpty();
-    m_out.reserveTotal(kHeaderRoom + std::min<qsizetype>(m_doc->characterCount(), qsizetype(m_to) - m_from + 1) * 2 + 1024);
+    const qsizetype characters = std::min<qsizetype>(m_doc->characterCount(), qsizetype(m_to) - m_from + 1);
+    m_out.reserveTotal(kHeaderRoom + characters * 2 + 1024);
     m_out.advance(kHeaderRoom);
     writeFrame(m_doc->rootFrame(), 0);
     closeFields(0);
@@ -676,11 +677,12 @@ void Writer::writeCellProps(const QTextTable *table, const QTextTableCell &cell)
         const char *word;
         int width, style, brush;
     };
+    using F = QTextFormat;
     static constexpr Side sides[] = {
-        {"\\clbrdrt", QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellTopBorderBrush},
-        {"\\clbrdrl", QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellLeftBorderBrush},
-        {"\\clbrdrb", QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellBottomBorderBrush},
-        {"\\clbrdrr", QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle, QTextFormat::TableCellRightBorderBrush},
+        {"\\clbrdrt", F::TableCellTopBorder, F::TableCellTopBorderStyle, F::TableCellTopBorderBrush},
+        {"\\clbrdrl", F::TableCellLeftBorder, F::TableCellLeftBorderStyle, F::TableCellLeftBorderBrush},
+        {"\\clbrdrb", F::TableCellBottomBorder, F::TableCellBottomBorderStyle, F::TableCellBottomBorderBrush},
+        {"\\clbrdrr", F::TableCellRightBorder, F::TableCellRightBorderStyle, F::TableCellRightBorderBrush},
     };
     if (f.verticalAlignment() == QTextCharFormat::AlignMiddle)
         m_out.append("\\clvertalc");
@@ -689,8 +691,9 @@ void Writer::writeCellProps(const QTextTable *table, const QTextTableCell &cell)
     for (const Side &side : sides) {
         const bool own = f.hasProperty(side.width);
         const double width = own ? f.doubleProperty(side.width) : tf.border();
-        const int style = own ? (f.hasProperty(side.style) ? f.intProperty(side.style) : int(QTextFrameFormat::BorderStyle_Solid))
-                              : int(tf.borderStyle());
+        const int ownStyle
+            = f.hasProperty(side.style) ? f.intProperty(side.style) : int(QTextFrameFormat::BorderStyle_Solid);
+        const int style = own ? ownStyle : int(tf.borderStyle());
         const QBrush brush = own ? f.brushProperty(side.brush) : tf.borderBrush();
         if (width <= 0 || style == QTextFrameFormat::BorderStyle_None)
             continue;
