@@ -557,6 +557,11 @@ void TstRtfRoundTrip::keptGroups_data()
     QTest::newRow("stylesheet and document properties")
         << QByteArray("{\\rtf1{\\stylesheet{\\s1\\b Heading;}}{\\info{\\title T}{\\operator Op}{\\*\\company C}}\\pard x}")
         << "x" << QByteArrayList{"{\\stylesheet{\\s1\\b Heading;}}", "{\\info{\\title T}{\\operator Op}{\\*\\company C}}"};
+    QTest::newRow("paragraph styles beside the stylesheet")
+        << QByteArray("{\\rtf1{\\stylesheet{\\s1\\sb240\\b\\fs28 Heading;}}\\pard\\s1 Bold {\\b0 plain}\\par\\pard body\\par}")
+        << "Bold plain\nbody"
+        << QByteArrayList{"{\\stylesheet{\\s1\\sb240\\b\\fs28 Heading;}}", "\\pard\\plain\\s1\\ql", "\\sb240", "\\b Bold }",
+                          "\\b0 plain}", "\\pard\\plain\\ql\\li0\\fi0\\ri0\\sb0\\sa0\\sl0\\slmult0{"};
     QTest::newRow("groups after the text")
         << QByteArray("{\\rtf1 x\\par{\\*\\themedata 504b}{\\*\\datastore 0105}}")
         << "x" << QByteArrayList{"x}{\\*\\themedata 504b}{\\*\\datastore 0105}\\par"};

@@ -1002,7 +1002,13 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
             p.style = param;
             const auto it = m_paraStyles.constFind(param);
             if (it != m_paraStyles.constEnd()) {
+                // The style's tab stops are not added to the paragraph's: writers give them with the
+                // paragraph.
+                const ParaProps own = p;
                 overlayNonDefault(p, it->para);
+                p.tabCount = own.tabCount;
+                std::copy(std::begin(own.tabPos), std::end(own.tabPos), std::begin(p.tabPos));
+                std::copy(std::begin(own.tabType), std::end(own.tabType), std::begin(p.tabType));
                 overlayNonDefault(c, it->chr);
             }
         }
@@ -1990,6 +1996,8 @@ void Reader::applyBlockFormat()
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         m_breakBeforeCurrent = false;
     }
+    if (p.style > 0 && m_paraStyles.contains(p.style))
+        f.setProperty(ParagraphStyleProperty, int(p.style));
     if (!m_pendingKept.isEmpty()) {
         f.setProperty(KeptEndProperty, m_pendingKept);
         f.setProperty(KeptIdProperty, newKeptId());
@@ -2291,6 +2299,15 @@ void Reader::finish()
     }
     if (!m_kept.colorTable.isNull())
         m_kept.colors = m_colors;
+    if (!m_kept.styleSheet.isEmpty()) {
+        for (auto it = m_paraStyles.constBegin(); it != m_paraStyles.constEnd(); ++it) {
+            const CharProps &c = it->chr;
+            m_kept.paragraphStyles.push_back({it.key(), c.bold != 0, c.italic != 0, c.underline != 0, c.strike != 0,
+                                              c.caps != 0, c.valign != 0 || c.offset != 0, c.fg > 0});
+        }
+        std::sort(m_kept.paragraphStyles.begin(), m_kept.paragraphStyles.end(),
+                  [](const auto &a, const auto &b) { return a.number < b.number; });
+    }
     if (m_kept.listTable.isNull() || m_kept.listOverrideTable.isNull()) {
         m_kept.listTable.clear();
         m_kept.listOverrideTable.clear();
