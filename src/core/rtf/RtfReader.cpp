@@ -776,6 +776,8 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     const bool has = t.hasParam;
     const int on = has ? (param != 0) : 1; // toggles: \b on, \b0 off
     const bool body = s.dest == Dest::Normal;
+    // The document's tables stand in the document's group (or \upr's), not inside another destination.
+    const bool documentLevel = body || s.dest == Dest::Upr;
 
     switch (kw) {
     case Kw::Unknown:
@@ -810,6 +812,8 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         break;
 
     case Kw::FontTable:
+        if (!documentLevel)
+            break;
         setDest(Dest::FontTable);
         s.tableFrom = m_wordAtStart && m_stack.size() > 2 ? std::uint32_t(m_tok.position()) : 0;
         // A later table (the Unicode one of \upr) takes the place of an earlier one, and of its bytes.
@@ -819,6 +823,8 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         m_cpCache = nullptr;
         break;
     case Kw::ColorTable:
+        if (!documentLevel)
+            break;
         setDest(Dest::ColorTable);
         m_kept.colorTable = QByteArray();
         s.tableFrom = m_wordAtStart && m_stack.size() > 2 ? std::uint32_t(m_tok.position()) : 0;
@@ -827,10 +833,14 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         m_red = m_green = m_blue = 0;
         break;
     case Kw::StyleSheet:
+        if (!documentLevel)
+            break;
         setDest(Dest::StyleSheet);
         s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
         break;
     case Kw::Info:
+        if (!documentLevel)
+            break;
         setDest(Dest::Info);
         s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
         break;
@@ -883,6 +893,8 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
             c.fields = fieldChain(c.fields, s.field);
         break;
     case Kw::ListTable:
+        if (!documentLevel)
+            break;
         // As with fonts, a later table takes the place of an earlier one and of its bytes.
         setDest(Dest::ListTable);
         s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
@@ -904,6 +916,8 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         }
         break;
     case Kw::ListOverrideTable:
+        if (!documentLevel)
+            break;
         setDest(Dest::ListOverrideTable);
         s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
         m_kept.listOverrideTable = QByteArray();
