@@ -575,7 +575,7 @@ void TstRtfRoundTrip::keptGroups_data()
         << QByteArrayList{"\\deff5{\\fonttbl{\\f5\\froman Arial;}{\\f9\\fmodern Courier;}", "{\\colortbl;\\red255\\green0\\blue0;",
                           "{\\f9\\fs24\\cf1 x}", "{\\*\\bkmkstart {\\f9\\cf1 b}}{\\f5\\fs24 y}"};
     QTest::newRow("a font table inside another table is not the document's")
-        << QByteArray("{\\rtf1{\\fonttbl{\\f1 Arial;}}{\\colortbl;{\\fonttbl{\\f1 Other;}}\\red255\\green0\\blue0;}{\\f1\\cf1 x}}")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f1 Arial;}}{\\colortbl;\\red255\\green0\\blue0;{\\fonttbl{\\f1 Other}}}{\\f1\\cf1 x}}")
         << "x" << QByteArrayList{"{\\fonttbl{\\f1 Arial;}", "{\\f1\\fs24\\cf1 x}"};
     QTest::newRow("binary data in a kept group")
         << QByteArray("{\\rtf1 a{\\*\\blob \\bin4 }{\\}}b}") << "ab" << QByteArrayList{"a}{\\*\\blob \\bin4 }{\\}}{"};
