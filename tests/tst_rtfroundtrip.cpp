@@ -562,6 +562,12 @@ void TstRtfRoundTrip::keptGroups_data()
         << "Bold plain\nbody"
         << QByteArrayList{"{\\stylesheet{\\s1\\sb240\\b\\fs28 Heading;}}", "\\pard\\plain\\s1\\ql", "\\sb240", "\\b Bold }",
                           "\\b0 plain}", "\\pard\\plain\\ql\\li0\\fi0\\ri0\\sb0\\sa0\\sl0\\slmult0{"};
+    QTest::newRow("hidden text")
+        << QByteArray("{\\rtf1 a{\\v hidden \\{x\\} \\'e9}b\\v\\b more\\par}") << "ab"
+        << QByteArrayList{"a}{\\v hidden \\{x\\} \\u233?}{", " b}", "{\\v more}\\par"};
+    QTest::newRow("field showing hidden text alone")
+        << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst TC x}{\\fldrslt{\\v h}}}b}") << "ab"
+        << QByteArrayList{"a}{\\field{\\*\\fldinst TC x}{\\fldrslt{\\v h}}}{", " b}"};
     QTest::newRow("groups after the text")
         << QByteArray("{\\rtf1 x\\par{\\*\\themedata 504b}{\\*\\datastore 0105}}")
         << "x" << QByteArrayList{"x}{\\*\\themedata 504b}{\\*\\datastore 0105}\\par"};

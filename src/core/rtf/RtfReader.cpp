@@ -270,6 +270,7 @@ private:
     void keepGroup(const QByteArray &bytes, bool footnote);
     void takeKept(QTextFormat &format);
     void flushMark();
+    void flushHidden();
     void closeSection();
     void closePrologue(bool body)
     {
@@ -358,6 +359,7 @@ private:
     CharProps m_runProps;
     // The run will carry kept bytes: it ends with the group it is in, as the writer writes it.
     bool m_runCarries = false;
+    QString m_hidden; // hidden text not yet kept
     QHash<QByteArray, QTextCharFormat> m_formatCache;
     CharProps m_lastProps;
     const QTextCharFormat *m_lastFormat = nullptr;
@@ -1354,8 +1356,15 @@ QString *Reader::textTarget()
     GroupState &s = m_stack.back();
     switch (s.dest) {
     case Dest::Normal:
-        if (s.chr.hidden)
-            return nullptr;
+        if (s.chr.hidden) {
+            // Hidden text is not shown but kept, as a group of its own where it stood.
+            if (s.inRegion || m_overflowDepth > 0)
+                return nullptr;
+            if (m_hidden.isEmpty())
+                flushRun();
+            return &m_hidden;
+        }
+        flushHidden();
         if (m_runBuffer.isEmpty()) {
             ensurePlace(tableDepth());
             m_runProps = s.chr;
@@ -1670,6 +1679,7 @@ void Reader::closeField(const GroupState &popped)
         return;
     if (m_pendingKept.size() >= f.pendingKept)
         m_pendingKept.truncate(f.pendingKept);
+    m_hidden.clear(); // hidden text of the result is in the field's bytes
     keepGroup(slice(popped.openAt, m_tok.position()), false);
 }
 
@@ -1779,9 +1789,35 @@ QTextBlockFormat Reader::blockFormat(const ParaProps &p, bool inList, int listIn
     return f;
 }
 
+void Reader::flushHidden()
+{
+    if (m_hidden.isEmpty())
+        return;
+    QByteArray bytes("{\\v ");
+    for (const QChar ch : std::as_const(m_hidden)) {
+        const char16_t u = ch.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            bytes.append('\\').append(char(u));
+        } else if (u == '\t') {
+            bytes.append("\\tab ");
+        } else if (u == 0x2028) {
+            bytes.append("\\line ");
+        } else if (u >= 0x20 && u < 0x80) {
+            bytes.append(char(u));
+        } else if (u >= 0x80) {
+            bytes.append("\\u").append(QByteArray::number(qint16(u))).append('?');
+        }
+    }
+    bytes.append('}');
+    m_hidden.clear();
+    if ((!m_pendingKept.isEmpty() || mayCarry()) && mayKeep(bytes.size()))
+        m_pendingKept += bytes;
+}
+
 void Reader::flushRun()
 {
     flushMark();
+    flushHidden();
     if (m_runBuffer.isEmpty())
         return;
     if (m_pendingKept.isEmpty()) {
