@@ -700,6 +700,9 @@ void TstRtfRoundTrip::hostileKeptGroups_data()
         << "a\nb" << QByteArray("\\ls2");
     QTest::newRow("field instruction after shown text")
         << QByteArray("{\\rtf1 {\\field{x*\\fldinst PAGE}{\\fldrslt 7}}}") << "x*7" << QByteArray("fldinst PAGE");
+    QTest::newRow("a stylesheet that replaces the kept one")
+        << QByteArray("{\\rtf1{\\stylesheet{\\s1 One;}}{\\b\\stylesheet{\\s2 Two;}}\\pard\\s1 a\\par}") << "a"
+        << QByteArray("\\s1");
     QTest::newRow("kept group past the depth limit")
         << "{\\rtf1 a" + QByteArray(1200, '{') + "{\\*\\bkmkstart x}" + QByteArray(1200, '}') + "b}" << "ab" << QByteArray("bkmkstart");
     QTest::newRow("a kept group on every character")

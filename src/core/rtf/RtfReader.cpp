@@ -837,8 +837,12 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::StyleSheet:
         if (!documentLevel)
             break;
+        // As with the other tables, a later stylesheet takes the place of an earlier one and its bytes.
         setDest(Dest::StyleSheet);
         s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
+        m_kept.styleSheet = QByteArray();
+        m_paraStyles.clear();
+        m_charStyles.clear();
         break;
     case Kw::Info:
         if (!documentLevel)
