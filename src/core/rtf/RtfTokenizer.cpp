@@ -76,7 +76,6 @@ RtfTokenizer::Token RtfTokenizer::next()
             ++m_p;
             continue;
         }
-        m_start = m_p;
         if (c == '{') {
             ++m_p;
             t.type = Type::GroupOpen;
