@@ -42,3 +42,10 @@ set_tests_properties(e2e_package PROPERTIES
   LABELS e2e
   SKIP_RETURN_CODE 77
   TIMEOUT 600)
+
+add_test(NAME e2e_typing
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_typing.sh $<TARGET_FILE:quillora>)
+set_tests_properties(e2e_typing PROPERTIES
+  LABELS e2e
+  SKIP_RETURN_CODE 77
+  TIMEOUT 300)
