@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -83,6 +85,35 @@ QString prose(int words)
     return out.join(u' ');
 }
 
+// More than a load builds at once (see PlainTextBuild): a first paragraph longer than the builder's
+// slices, made of characters outside the BMP and starting at an odd place, then short lines whose ends
+// mix CR LF, LF and one CR.
+QByteArray largePlainText()
+{
+    QByteArray out = "x" + QByteArray("\xf0\x9f\x98\x80").repeated(40000) + "\r\n";
+    for (int i = 0; out.size() < 800 * 1024; ++i)
+        out += "line " + QByteArray::number(i) + (i % 97 == 0 ? "\n" : i == 5000 ? "\r" : "\r\n");
+    return out;
+}
+
+// What Text gives for a plain text file: every line end a CR LF.
+QString crlfText(const QByteArray &bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return text;
+}
+
+// Presses the Cancel button of the progress dialog a load shows, if it shows.
+void cancelLoadProgress()
+{
+    if (auto *dialog = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget()))
+        if (auto *cancel = dialog->findChild<QPushButton *>())
+            cancel->click();
+}
+
 template<typename T>
 void expectOptional(const std::optional<T> &value, const QVariant &expected)
 {
@@ -125,6 +156,10 @@ private Q_SLOTS:
     void richTextRoundTrip();
     void failedLoadKeepsContent_data();
     void failedLoadKeepsContent();
+    void largePlainTextLoadsWhole();
+    void largePlainTextShowsItsFirstScreenMeanwhile();
+    void cancelledLargeLoadKeepsContent_data();
+    void cancelledLargeLoadKeepsContent();
     void formatRangePages();
     void events();
     void paragraphsRunInTheControlsDirection();
@@ -670,6 +705,81 @@ void TstRichTextBox::failedLoadKeepsContent()
     QCOMPARE(box.Text(), QStringLiteral("keep me"));
     QCOMPARE(box.SelStart(), 2);
     QCOMPARE(change.count(), 0);
+}
+
+void TstRichTextBox::largePlainTextLoadsWhole()
+{
+    const QByteArray bytes = largePlainText();
+    TestEnv::writeFile(QStringLiteral("large.txt"), bytes);
+    RichTextBox box;
+    box.resize(400, 300);
+    box.show();
+    QSignalSpy change(&box, &RichTextBox::Change);
+    box.LoadFile(QStringLiteral("large.txt"), RichTextBox::TextFile);
+    QCOMPARE(change.count(), 1);
+    QCOMPARE(box.Text(), crlfText(bytes));
+    QVERIFY(!box.CanUndo());
+    box.SaveFile(QStringLiteral("out.txt"), RichTextBox::TextFile);
+    QVERIFY(TestEnv::readFile(QStringLiteral("out.txt")) == bytes);
+}
+
+void TstRichTextBox::largePlainTextShowsItsFirstScreenMeanwhile()
+{
+    TestEnv::writeFile(QStringLiteral("large.txt"), largePlainText());
+    RichTextBox box;
+    box.resize(400, 300);
+    box.show();
+    box.setLoadProgressDelay(0);
+    const QTextDocument *before = box.document();
+    const QTextDocument *shown = nullptr;
+    QString shownText, dialogLabel;
+    QMetaObject::invokeMethod(&box, [&] {
+        shown = box.document();
+        shownText = shown->toPlainText();
+        if (auto *dialog = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget()))
+            dialogLabel = dialog->labelText();
+    }, Qt::QueuedConnection);
+    box.LoadFile(QStringLiteral("large.txt"), RichTextBox::TextFile);
+    QVERIFY(shown && shown != before && shown != box.document());
+    const QString whole = box.document()->toPlainText();
+    QVERIFY(shownText.size() > 1000 && shownText.size() < whole.size() / 10);
+    QVERIFY(whole.startsWith(shownText));
+    QCOMPARE(dialogLabel, QStringLiteral("Opening large.txt"));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TstRichTextBox::cancelledLargeLoadKeepsContent_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::newRow("text kept in view") << QStringLiteral("keep me");
+    QTest::newRow("an empty box, which showed the first screen") << QString();
+}
+
+void TstRichTextBox::cancelledLargeLoadKeepsContent()
+{
+    QFETCH(QString, content);
+    TestEnv::writeFile(QStringLiteral("large.txt"), largePlainText());
+    RichTextBox box;
+    box.resize(400, 300);
+    box.show();
+    box.setText(content);
+    box.setSelStart(content.size());
+    box.setLoadProgressDelay(0);
+    const QTextDocument *before = box.document();
+    QSignalSpy change(&box, &RichTextBox::Change);
+    QMetaObject::invokeMethod(&box, cancelLoadProgress, Qt::QueuedConnection);
+    try {
+        box.LoadFile(QStringLiteral("large.txt"), RichTextBox::TextFile);
+        QFAIL("the load should have been cancelled");
+    } catch (const AppError &e) {
+        QCOMPARE(e.number(), int(AppError::CancelSelected));
+    }
+    QCOMPARE(box.document(), before);
+    QCOMPARE(box.Text(), content);
+    QCOMPARE(change.count(), 0);
+    QVERIFY(!QApplication::activeModalWidget());
+    box.setSelText(QStringLiteral("!"));
+    QCOMPARE(box.Text(), content + QStringLiteral("!"));
 }
 
 void TstRichTextBox::formatRangePages()

@@ -1,4 +1,5 @@
 #include "RichTextBox.h"
+#include "PlainTextBuild.h"
 #include "RichTextLines.h"
 #include "RichTextMime.h"
 #include "RichTextPages.h"
@@ -11,11 +12,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -90,6 +93,7 @@ public:
     // The document's undo steps and revision right after the last large edit, to undo it alike.
     int largeEditUndoSteps = -1;
     quint64 largeEditRevision = 0;
+    int progressDelayMs = 1000;
 };
 
 RichTextBox::RichTextBox(QWidget *parent)
@@ -594,17 +598,6 @@ void RichTextBox::setFontSize(double points)
 
 namespace {
 
-// A plain text file that mixes line ends keeps each line's own kind in its block's user state (-1, as a new
-// block has, takes the file's main kind). The break after the last block is none.
-void setLineEnds(QTextDocument *doc, const QByteArray &kinds)
-{
-    if (kinds.isEmpty() || doc->blockCount() != kinds.size() + 1)
-        return;
-    qsizetype i = 0;
-    for (QTextBlock b = doc->begin(); b.isValid() && i < kinds.size(); b = b.next())
-        b.setUserState(kinds.at(i++));
-}
-
 QByteArray lineEnds(const QTextDocument *doc, TextFormat::LineEnd main)
 {
     QByteArray kinds;
@@ -625,18 +618,51 @@ void RichTextBox::LoadFile(const QString &path, int type)
     if (type != RtfFile && type != TextFile)
         throw AppError(AppError::InvalidArgument);
     const QByteArray bytes = FileIO::readAll(path);
-    auto *doc = new QTextDocument(this);
-    doc->setDefaultFont(font());
-    setParagraphDirection(doc, layoutDirection());
-    doc->setUndoRedoEnabled(false);
+    auto prepare = [this](QTextDocument *doc) {
+        doc->setDefaultFont(font());
+        setParagraphDirection(doc, layoutDirection());
+    };
+    // While a large text is built, a box that showed nothing shows its first screen; what it showed
+    // comes back if the load fails or is cancelled.
+    const QPointer<RichTextBox> alive(this);
+    const QPointer<QTextDocument> shown = document();
+    std::unique_ptr<QTextDocument> first;
+    auto showAgain = qScopeGuard([&] {
+        if (first && alive) {
+            d->loading = true;
+            setDocument(shown);
+            d->loading = false;
+        }
+    });
+    QTextDocument *doc = nullptr;
     TextFormat format;
     try {
         if (type == TextFile) {
-            DecodedText decoded = TextCodec::decode(bytes);
+            const DecodedText decoded = TextCodec::decode(bytes);
             format = decoded.format;
-            QTextCursor(doc).insertText(decoded.text);
-            setLineEnds(doc, decoded.lineEnds);
+            PlainTextBuild::Options options;
+            options.window = window();
+            options.label = QStringLiteral("Opening ") + QFileInfo(path).fileName();
+            options.progressDelayMs = d->progressDelayMs;
+            options.prepare = prepare;
+            options.showFirst = [&](std::unique_ptr<QTextDocument> screen) {
+                if (!isVisible() || !shown || !shown->isEmpty())
+                    return;
+                shown->setParent(this); // not the edit's own any more, which it would delete
+                first = std::move(screen);
+                d->loading = true;
+                setDocument(first.get());
+                d->loading = false;
+            };
+            std::unique_ptr<QTextDocument> built = PlainTextBuild::build(decoded, options);
+            if (!built || !alive)
+                throw AppError(AppError::CancelSelected);
+            doc = built.release();
+            doc->setParent(this);
         } else {
+            doc = new QTextDocument(this);
+            prepare(doc);
+            doc->setUndoRedoEnabled(false);
             rtf::read(bytes, doc);
         }
     } catch (...) {
@@ -648,14 +674,19 @@ void RichTextBox::LoadFile(const QString &path, int type)
     d->text.clear();
     d->pages->clear();
     // The control deletes a document it created itself; one we created is ours to delete.
-    QPointer<QTextDocument> old = document();
     d->loading = true;
     setDocument(doc);
     d->loading = false;
-    if (old && old->parent() == this)
-        delete old;
+    showAgain.dismiss();
+    if (shown && shown->parent() == this)
+        delete shown;
     d->format = format;
     Q_EMIT Change();
+}
+
+void RichTextBox::setLoadProgressDelay(int ms)
+{
+    d->progressDelayMs = ms;
 }
 
 void RichTextBox::SaveFile(const QString &path, int type) const

@@ -78,7 +78,12 @@ public:
     void setFontSize(double points);
 
     // Throw AppError; a failed load leaves the content as it was, a failed save leaves the old file whole.
+    // A large plain text is built while the event loop runs (see PlainTextBuild): the box shows the
+    // text's first screen meanwhile if it showed nothing, and a progress dialog shows after a while,
+    // whose Cancel ends the load with AppError::CancelSelected.
     void LoadFile(const QString &path, int type);
+    // How long such a load runs before its progress dialog shows (a second unless set).
+    void setLoadProgressDelay(int ms);
     void SaveFile(const QString &path, int type) const;
     // How the plain text was read (encoding, mark, line ends); kept for the next plain text save.
     const TextFormat &textFormat() const;
