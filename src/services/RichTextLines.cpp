@@ -13,8 +13,11 @@ namespace {
 
 // Below this many characters left to read, the counts are read through at once (a few milliseconds).
 constexpr int SynchronousChars = 32 * 1024;
-// One background step: characters laid out and read per slice, and time spent per timer call.
-constexpr int SliceChars = 16 * 1024;
+// The background's steps: characters asked for at a time (the layout goes on to its next check point,
+// some 2000 pixels further, a few milliseconds of work), and the time steps may start in one timer
+// call. Time, not text, bounds a call: a step's cost depends on the text, the fonts and the machine's
+// load, and a key must wait for at most one call.
+constexpr int StepChars = 2 * 1024;
 constexpr qint64 SliceBudgetNs = 4'000'000;
 
 int laidOutLines(const QTextBlock &b)
@@ -190,8 +193,9 @@ void RichTextLines::tick()
     }
     QElapsedTimer clock;
     clock.start();
-    while (!layoutDone() && clock.nsecsElapsed() < SliceBudgetNs)
-        verifySlice(SliceChars);
+    do
+        verifySlice(StepChars);
+    while (!layoutDone() && clock.nsecsElapsed() < SliceBudgetNs);
     if (layoutDone())
         m_timer.stop();
     else // the view's scroll range follows the growing layout (the finished layout says so itself)

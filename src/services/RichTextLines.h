@@ -20,8 +20,9 @@ class QTextEdit;
 // wrap mode or default font starts the reading over.
 //
 // While it reads, it holds back the layout's own lazy-layout timer, whose steps grow to 200,000
-// characters (a tenth of a second and more on a large text) and would stall typing; the slices here
-// stay within a few milliseconds and tell the view the document's size as it grows.
+// characters (a tenth of a second and more on a large text) and would stall typing; each of the timer
+// calls here ends its steps after a few milliseconds of elapsed time and tells the view the document's
+// size as it grows.
 class RichTextLines : public QObject
 {
 public:
