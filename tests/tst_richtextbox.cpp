@@ -1,6 +1,7 @@
 // RichTextBox: the CR LF position model, text and selection, format reads, line queries, Find, plain
 // text files through the widget, failed loads, range formatting and the events.
 #include "RichTextBox.h"
+#include "ParagraphLayout.h"
 
 #include "AppError.h"
 #include "TestEnv.h"
@@ -20,6 +21,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextList>
+#include <QTextTable>
 #include <QtTest>
 
 namespace {
@@ -114,6 +116,51 @@ void cancelLoadProgress()
             cancel->click();
 }
 
+// Paragraphs of one kind for the layout comparison: what is special about them is set on each.
+void fillParagraphs(QTextDocument *doc, const QString &kind)
+{
+    QTextCursor c(doc);
+    for (int i = 0; i < 6; ++i) {
+        if (i)
+            c.insertBlock();
+        QTextBlockFormat f;
+        QString text = prose(12 + 9 * i);
+        if (kind == u"margins") {
+            f.setLeftMargin(10 * i);
+            f.setRightMargin(7 * i);
+            f.setTextIndent(i % 2 ? 25 : -8);
+            f.setTopMargin(3 * i);
+            f.setBottomMargin(5);
+        } else if (kind == u"alignment") {
+            f.setAlignment(i % 3 == 0 ? Qt::AlignHCenter : i % 3 == 1 ? Qt::AlignRight : Qt::AlignJustify);
+        } else if (kind == u"line height") {
+            f.setLineHeight(i % 2 ? 150 : 20, i % 2 ? QTextBlockFormat::ProportionalHeight : QTextBlockFormat::MinimumHeight);
+        } else if (kind == u"right to left") {
+            f.setLayoutDirection(Qt::RightToLeft);
+            f.setTextIndent(12);
+        } else if (kind == u"tabs") {
+            f.setTabPositions({QTextOption::Tab(60, QTextOption::LeftTab), QTextOption::Tab(140, QTextOption::RightTab)});
+            text.replace(u' ', u'\t');
+        } else if (kind == u"long words") {
+            text = QString(40 + 20 * i, u'w') + QStringLiteral(" and ") + QString(15, u'm');
+        } else if (kind == u"lists") {
+            f.setIndent(i % 3);
+        } else if (kind == u"bigger fonts") {
+            QTextCharFormat big;
+            big.setFontPointSize(9 + 3 * i);
+            c.setCharFormat(big);
+        }
+        c.setBlockFormat(f);
+        c.insertText(text);
+        if (kind == u"lists" && i % 2) {
+            QTextListFormat list;
+            list.setStyle(i % 4 == 1 ? QTextListFormat::ListDisc : QTextListFormat::ListDecimal);
+            list.setIndent(1 + i % 2);
+            c.createList(list);
+        }
+    }
+}
+
 template<typename T>
 void expectOptional(const std::optional<T> &value, const QVariant &expected)
 {
@@ -163,6 +210,10 @@ private Q_SLOTS:
     void formatRangePages();
     void events();
     void paragraphsRunInTheControlsDirection();
+    void paragraphLayoutBreaksLinesAsQtDoes_data();
+    void paragraphLayoutBreaksLinesAsQtDoes();
+    void paragraphLayoutHitsWhatItShows();
+    void paragraphLayoutLeavesTablesToQt();
 };
 
 void TstRichTextBox::defaultFont()
@@ -480,7 +531,9 @@ void TstRichTextBox::lineCountOfLargeDocumentBecomesExact()
     box.setText(paragraphs(1500, 30));
     // Read in the background; the questions meanwhile answer at once.
     QVERIFY(box.LineCount() >= box.document()->blockCount());
-    box.document()->documentLayout()->documentSize(); // finishes the layout behind the count's back
+    // Finishes the layout behind the count's back, whichever layout it is.
+    for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next())
+        box.document()->documentLayout()->blockBoundingRect(b);
     const int expected = layoutLineCount(box.document());
     QVERIFY(expected > box.document()->blockCount());
     QTRY_COMPARE_WITH_TIMEOUT(box.LineCount(), expected, 20000);
@@ -780,6 +833,91 @@ void TstRichTextBox::cancelledLargeLoadKeepsContent()
     QVERIFY(!QApplication::activeModalWidget());
     box.setSelText(QStringLiteral("!"));
     QCOMPARE(box.Text(), content + QStringLiteral("!"));
+}
+
+void TstRichTextBox::paragraphLayoutBreaksLinesAsQtDoes_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"plain", "margins", "alignment", "line height", "right to left", "tabs", "long words",
+                             "lists", "bigger fonts"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// Line breaks decide the line counts, WYSIWYG and printing: the paragraph layout breaks every line
+// where Qt's own layout does, at the same place, with every kind of paragraph it lays out, and puts the
+// paragraphs at the same heights.
+void TstRichTextBox::paragraphLayoutBreaksLinesAsQtDoes()
+{
+    QFETCH(QString, kind);
+    QTextDocument qt;
+    qt.setDefaultFont(QFont(QStringLiteral("Tahoma"), 9));
+    QTextOption option = qt.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    qt.setDefaultTextOption(option);
+    fillParagraphs(&qt, kind);
+    std::unique_ptr<QTextDocument> ours(qt.clone());
+    ours->setDocumentLayout(new ParagraphLayout(ours.get()));
+    for (QTextDocument *doc : {&qt, ours.get()})
+        doc->setPageSize(QSizeF(320, -1));
+    qt.documentLayout()->blockBoundingRect(qt.lastBlock()); // Qt's lays out up to there
+    int lines = 0;
+    for (QTextBlock a = qt.begin(), b = ours->begin(); a.isValid(); a = a.next(), b = b.next()) {
+        const QRectF qtRect = qt.documentLayout()->blockBoundingRect(a);
+        const QRectF ourRect = ours->documentLayout()->blockBoundingRect(b);
+        const QTextLayout *la = a.layout();
+        const QTextLayout *lb = b.layout();
+        QCOMPARE(lb->lineCount(), la->lineCount());
+        for (int i = 0; i < la->lineCount(); ++i) {
+            QCOMPARE(lb->lineAt(i).textStart(), la->lineAt(i).textStart());
+            QCOMPARE(lb->lineAt(i).x(), la->lineAt(i).x());
+            QCOMPARE(lb->lineAt(i).y(), la->lineAt(i).y());
+        }
+        QCOMPARE(ourRect.topLeft(), qtRect.topLeft());
+        lines += la->lineCount();
+    }
+    QVERIFY(lines > qt.blockCount()); // they do wrap
+    QCOMPARE(ours->documentLayout()->documentSize().height(), qt.documentLayout()->documentSize().height());
+}
+
+// A caret painted at a position is a point that hits that position again, through the estimated
+// heights of paragraphs not laid out yet.
+void TstRichTextBox::paragraphLayoutHitsWhatItShows()
+{
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("Tahoma"), 9));
+    QTextCursor(&doc).insertText(QStringList(400, prose(40)).join(u'\n'));
+    auto *layout = new ParagraphLayout(&doc);
+    doc.setDocumentLayout(layout);
+    doc.setPageSize(QSizeF(300, -1));
+    const qreal estimated = layout->documentSize().height();
+    for (const int position : {0, 5, 1000, 30000, doc.characterCount() / 2, doc.characterCount() - 1}) {
+        const QTextBlock block = doc.findBlock(position);
+        const QPointF at = layout->blockBoundingRect(block).topLeft();
+        const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
+        const QPointF caret(at.x() + line.cursorToX(position - block.position()), at.y() + line.y() + line.height() / 2);
+        QCOMPARE(layout->hitTest(caret, Qt::FuzzyHit), position);
+    }
+    QVERIFY(layout->hitTest(QPointF(10, -5), Qt::FuzzyHit) == 0);
+    QCOMPARE(layout->hitTest(QPointF(10, 1e7), Qt::FuzzyHit), doc.characterCount() - 1);
+    // Laid out all the way, the document is as tall as its paragraphs.
+    layout->layOut(0, doc.blockCount() - 1);
+    const QRectF last = layout->blockBoundingRect(doc.lastBlock());
+    QCOMPARE(layout->documentSize().height(), last.bottom() + doc.documentMargin());
+    QVERIFY(layout->documentSize().height() != estimated);
+}
+
+void TstRichTextBox::paragraphLayoutLeavesTablesToQt()
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(prose(30));
+    QVERIFY(ParagraphLayout::suits(&doc));
+    doc.setDocumentLayout(new ParagraphLayout(&doc));
+    doc.setPageSize(QSizeF(300, -1));
+    c.insertTable(2, 2);
+    QVERIFY(!ParagraphLayout::suits(&doc));
+    QTRY_VERIFY(!qobject_cast<ParagraphLayout *>(doc.documentLayout()));
+    QVERIFY(doc.documentLayout()->blockBoundingRect(doc.lastBlock()).isValid());
 }
 
 void TstRichTextBox::formatRangePages()

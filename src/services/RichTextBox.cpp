@@ -1,4 +1,5 @@
 #include "RichTextBox.h"
+#include "ParagraphLayout.h"
 #include "PlainTextBuild.h"
 #include "RichTextLines.h"
 #include "RichTextMime.h"
@@ -100,6 +101,7 @@ RichTextBox::RichTextBox(QWidget *parent)
     : QTextEdit(parent), d(new Private(this))
 {
     d->pages = std::make_unique<RichTextPages>(*this);
+    ParagraphLayout::install(document(), this);
     setFont(QFont(QStringLiteral("Tahoma"), 9));
     document()->setDefaultFont(font());
     setParagraphDirection(document(), layoutDirection());
@@ -650,6 +652,7 @@ void RichTextBox::LoadFile(const QString &path, int type)
                     return;
                 shown->setParent(this); // not the edit's own any more, which it would delete
                 first = std::move(screen);
+                ParagraphLayout::install(first.get(), this);
                 d->loading = true;
                 setDocument(first.get());
                 d->loading = false;
@@ -670,6 +673,7 @@ void RichTextBox::LoadFile(const QString &path, int type)
         throw;
     }
     doc->setUndoRedoEnabled(true);
+    ParagraphLayout::install(doc, this);
     d->textValid = false;
     d->text.clear();
     d->pages->clear();

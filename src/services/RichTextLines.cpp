@@ -1,4 +1,5 @@
 #include "RichTextLines.h"
+#include "ParagraphLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
@@ -19,6 +20,8 @@ constexpr int SynchronousChars = 32 * 1024;
 // load, and a key must wait for at most one call.
 constexpr int StepChars = 2 * 1024;
 constexpr qint64 SliceBudgetNs = 4'000'000;
+// How often the view hears of the growing size meanwhile.
+constexpr qint64 SizeNoticeMs = 100;
 
 int laidOutLines(const QTextBlock &b)
 {
@@ -48,6 +51,13 @@ void RichTextLines::attach(QTextDocument *document)
     if (document) {
         connect(document, &QTextDocument::contentsChange, this, &RichTextLines::contentsChange);
         document->documentLayout()->installEventFilter(this);
+        // Another layout lays everything out again: count again.
+        connect(document, &QTextDocument::documentLayoutChanged, this, [this] {
+            m_document->documentLayout()->installEventFilter(this);
+            m_counts.clear();
+            m_wrapMode = -1;
+            ++m_revision;
+        });
     }
 }
 
@@ -143,8 +153,11 @@ void RichTextLines::refresh()
     }
     if (!layoutDone()) {
         const int from = m_document->findBlockByNumber(m_verifiedUpTo).position();
-        if (m_document->characterCount() - from <= SynchronousChars)
+        if (m_document->characterCount() - from <= SynchronousChars) {
             verifySlice(SynchronousChars);
+            if (auto *paragraphs = qobject_cast<ParagraphLayout *>(m_document->documentLayout()))
+                paragraphs->noticeSize();
+        }
         else if (!m_timer.isActive())
             m_timer.start();
     }
@@ -173,9 +186,11 @@ void RichTextLines::verifySlice(int maxChars)
     QTextBlock b = m_document->findBlockByNumber(m_verifiedUpTo);
     const int end = int(std::min<qint64>(qint64(b.position()) + maxChars, m_document->characterCount() - 1));
     const QTextBlock lastBlock = m_document->findBlock(end);
-    // Asking for the last paragraph's place lays the lazy layout out up to it.
-    m_laidOutHeight = m_document->documentLayout()->blockBoundingRect(lastBlock).bottom();
     const int last = lastBlock.blockNumber();
+    if (auto *paragraphs = qobject_cast<ParagraphLayout *>(m_document->documentLayout()))
+        paragraphs->layOut(m_verifiedUpTo, last);
+    else // asking for the last paragraph's place lays the lazy layout out up to it
+        m_laidOutHeight = m_document->documentLayout()->blockBoundingRect(lastBlock).bottom();
     readRange(m_verifiedUpTo, last);
     m_verifiedUpTo = last + 1;
 }
@@ -198,7 +213,15 @@ void RichTextLines::tick()
     while (!layoutDone() && clock.nsecsElapsed() < SliceBudgetNs);
     if (layoutDone())
         m_timer.stop();
-    else // the view's scroll range follows the growing layout (the finished layout says so itself)
+    // The view's scroll range follows the growing layout, a few times a second (a size change costs the
+    // view a repaint of its scroll bars).
+    auto *paragraphs = qobject_cast<ParagraphLayout *>(m_document->documentLayout());
+    if (!layoutDone() && m_sizeClock.isValid() && m_sizeClock.elapsed() < SizeNoticeMs)
+        return;
+    m_sizeClock.start();
+    if (paragraphs)
+        paragraphs->noticeSize();
+    else if (!layoutDone()) // the finished layout says so itself
         Q_EMIT m_document->documentLayout()->documentSizeChanged(QSizeF(m_document->textWidth(), m_laidOutHeight));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -79,4 +80,5 @@ private:
     QTimer m_timer;
     quint64 m_revision = 0;
     qreal m_laidOutHeight = 0;
+    QElapsedTimer m_sizeClock; // since the view last heard of the size
 };
