@@ -136,7 +136,7 @@ ParagraphLayout::~ParagraphLayout() = default;
 
 bool ParagraphLayout::wanted()
 {
-    static const bool on = qEnvironmentVariableIntValue("QUILLORA_PARAGRAPH_LAYOUT") == 1;
+    static const bool on = qgetenv("QUILLORA_PARAGRAPH_LAYOUT") != "0";
     return on;
 }
 
@@ -274,7 +274,18 @@ int ParagraphLayout::indexAt(qreal y) const
 
 // ---- laying out ----
 
-void ParagraphLayout::reset()
+void ParagraphLayout::settle() const
+{
+    if (!m_resetPending)
+        return;
+    m_resetPending = false;
+    reset();
+    // A short text is laid out at once, as it would be within a few events anyway.
+    if (document()->characterCount() <= EagerChars)
+        const_cast<ParagraphLayout *>(this)->layOut(0, int(m_height.size()) - 1);
+}
+
+void ParagraphLayout::reset() const
 {
     const QTextDocument *doc = document();
     const Geometry g = geometry();
@@ -417,6 +428,7 @@ void ParagraphLayout::place(const QTextBlock &block, int index, const Geometry &
 
 void ParagraphLayout::layOut(int first, int last)
 {
+    settle();
     const Geometry g = geometry();
     if (g.null || m_height.empty())
         return;
@@ -441,19 +453,13 @@ void ParagraphLayout::documentChanged(int from, int charsRemoved, int charsAdded
     QTextDocument *doc = document();
     if (!m_leaving && !suits(doc))
         leaveForQtLayout();
-    if (m_leaving) {
-        // Only estimates until Qt's layout takes over.
-        reset();
-        return;
-    }
     const int length = doc->characterCount();
     const int blocks = doc->blockCount();
-    if (m_height.empty() || (from == 0 && charsRemoved == 0 && charsAdded == length)) {
-        reset();
-        // A short text is laid out at once, as it would be within a few events anyway.
-        if (length <= EagerChars)
-            layOut(0, blocks - 1);
-        noticeSize();
+    // Laid out again from scratch (a new width, font or document) when next asked, however many times
+    // that is asked for meanwhile: a document shown gets a new layout, options and width in a row.
+    if (m_leaving || m_resetPending || (from == 0 && charsRemoved == 0 && charsAdded == length)) {
+        m_resetPending = true;
+        m_sizeNotice.start();
         Q_EMIT update(QRectF(0, 0, INT_MAX, INT_MAX));
         return;
     }
@@ -510,6 +516,7 @@ void ParagraphLayout::noticeSize() const
 
 QSizeF ParagraphLayout::documentSize() const
 {
+    settle();
     const Geometry g = geometry();
     if (m_treeDirty)
         rebuildTree();
@@ -533,6 +540,7 @@ QRectF ParagraphLayout::frameBoundingRect(QTextFrame *frame) const
 
 QRectF ParagraphLayout::blockBoundingRect(const QTextBlock &block) const
 {
+    settle();
     const Geometry g = geometry();
     if (g.null || !block.isValid() || !block.isVisible() || m_height.empty())
         return QRectF();
@@ -546,6 +554,7 @@ QRectF ParagraphLayout::blockBoundingRect(const QTextBlock &block) const
 
 int ParagraphLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
 {
+    settle();
     const QTextDocument *doc = document();
     const Geometry g = geometry();
     const int lastPosition = doc->rootFrame()->lastPosition();
@@ -596,6 +605,7 @@ int ParagraphLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy)
 
 void ParagraphLayout::draw(QPainter *painter, const PaintContext &context)
 {
+    settle();
     const QTextDocument *doc = document();
     const Geometry g = geometry();
     if (g.null || m_height.empty())

@@ -21,7 +21,8 @@ class QTextLayout;
 // markers, selections, the cursor and pictures; it does not lay out tables or other frames: a document
 // that holds one (suits() false) keeps Qt's layout, and one that gains one goes back to Qt's layout.
 //
-// Behind a switch while it is new: wanted() reads QUILLORA_PARAGRAPH_LAYOUT=1 from the environment.
+// A switch keeps Qt's layout at hand while this one is new: wanted() is false when the environment
+// holds QUILLORA_PARAGRAPH_LAYOUT=0.
 class ParagraphLayout : public QAbstractTextDocumentLayout
 {
     Q_OBJECT
@@ -55,7 +56,8 @@ protected:
 private:
     struct Geometry;
     Geometry geometry() const;
-    void reset();
+    void settle() const; // the pending reset, if any
+    void reset() const;
     void resize(int first, int delta);
     qreal estimate(const QTextBlock &block, const Geometry &g) const;
     qreal gapAbove(const QTextBlock &block) const;
@@ -86,5 +88,6 @@ private:
     mutable QSizeF m_reportedSize;
     mutable qreal m_pendingAbove = 0; // growth above the view not yet made up for
     mutable QTimer m_sizeNotice;
+    mutable bool m_resetPending = true;
     bool m_leaving = false;
 };
