@@ -21,7 +21,7 @@ namespace {
 // Qt's layout computes in 1/64 pixel; so does this one, so that its widths, and so its line breaks, are
 // the same to the last bit, and sums of heights stay exact.
 // A text this short is laid out whole whenever it is laid out again.
-constexpr int EagerChars = 64 * 1024;
+constexpr int EagerChars = 16 * 1024;
 
 qreal fx(qreal v)
 {
@@ -147,11 +147,12 @@ bool ParagraphLayout::suits(const QTextDocument *document)
 
 bool ParagraphLayout::install(QTextDocument *document, QAbstractScrollArea *view)
 {
-    if (!wanted() || !suits(document) || qobject_cast<ParagraphLayout *>(document->documentLayout()))
+    // The layout the document has, if it has one yet: asking documentLayout() would make one.
+    const auto *current = document->findChild<QAbstractTextDocumentLayout *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!wanted() || !suits(document) || qobject_cast<const ParagraphLayout *>(current))
         return false;
-    QPaintDevice *device = document->documentLayout()->paintDevice();
     auto *layout = new ParagraphLayout(document, view);
-    layout->setPaintDevice(device);
+    layout->setPaintDevice(current ? current->paintDevice() : nullptr);
     document->setDocumentLayout(layout);
     return true;
 }
@@ -244,11 +245,6 @@ qreal ParagraphLayout::prefix(int count) const
     for (size_t i = size_t(count); i > 0; i -= i & (~i + 1))
         sum += m_tree[i];
     return sum;
-}
-
-qreal ParagraphLayout::top(int index) const
-{
-    return geometry().top + prefix(index) + m_gap[size_t(index)];
 }
 
 int ParagraphLayout::indexAt(qreal y) const

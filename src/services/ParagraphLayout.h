@@ -65,7 +65,6 @@ private:
     // Lays block out if it is not; its height changes in the tree. Returns the change.
     qreal ensure(const QTextBlock &block, int index, const Geometry &g) const;
     qreal layBlock(const QTextBlock &block, const Geometry &g) const;
-    qreal top(int index) const; // where the paragraph's text starts
     int indexAt(qreal y) const;
     void place(const QTextBlock &block, int index, const Geometry &g) const;
     void setHeight(int index, qreal height) const;

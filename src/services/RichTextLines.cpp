@@ -14,9 +14,9 @@ namespace {
 
 // Below this many characters left to read, the counts are read through at once (a few milliseconds).
 constexpr int SynchronousChars = 32 * 1024;
-// The background's steps: characters asked for at a time (the layout goes on to its next check point,
-// some 2000 pixels further, a few milliseconds of work), and the time steps may start in one timer
-// call. Time, not text, bounds a call: a step's cost depends on the text, the fonts and the machine's
+// The background's steps: characters asked for at a time (Qt's layout goes on to its next check
+// point, some 2000 pixels further; a few milliseconds of work either way), and the time steps may
+// start in one timer call. Time, not text, bounds a call: a step's cost depends on the text, the fonts and the machine's
 // load, and a key must wait for at most one call.
 constexpr int StepChars = 2 * 1024;
 constexpr qint64 SliceBudgetNs = 4'000'000;
@@ -157,9 +157,9 @@ void RichTextLines::refresh()
             verifySlice(SynchronousChars);
             if (auto *paragraphs = qobject_cast<ParagraphLayout *>(m_document->documentLayout()))
                 paragraphs->noticeSize();
-        }
-        else if (!m_timer.isActive())
+        } else if (!m_timer.isActive()) {
             m_timer.start();
+        }
     }
     if (m_treeDirty)
         rebuildTree();

@@ -20,10 +20,10 @@ class QTextEdit;
 // document becomes exact in the background; a small document is read through at once. A change of width,
 // wrap mode or default font starts the reading over.
 //
-// While it reads, it holds back the layout's own lazy-layout timer, whose steps grow to 200,000
-// characters (a tenth of a second and more on a large text) and would stall typing; each of the timer
-// calls here ends its steps after a few milliseconds of elapsed time and tells the view the document's
-// size as it grows.
+// The paragraph layout (ParagraphLayout) lays out what it is asked for; with Qt's layout, reading holds
+// back the layout's own lazy-layout timer, whose steps grow to 200,000 characters (a tenth of a second
+// and more on a large text) and would stall typing. Either way each of the timer calls here ends its
+// steps after a few milliseconds of elapsed time, and the view hears of the size as it grows.
 class RichTextLines : public QObject
 {
 public:
