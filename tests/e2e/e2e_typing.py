@@ -1,8 +1,9 @@
 """Typing in a large document as a user feels it, in the real editor: start it with a 10 MB RTF file of a
 word processor's kind and with a 10 MB plain text file, and type 100 keys with xdotool at the start of
-the text while the background layout runs, again once it has finished, and in the middle. Reports how
+the text while the background layout runs, again once it has finished, and in the middle (after a
+marker line found with Search > Find). Reports how
 long the main window took to be mapped and to answer, the editor's CPU time per key (from
-/proc/<pid>/stat) and the longest time its event loop did not answer the X server's pings meanwhile.
+/proc/<pid>/stat, background work included) and the longest time its event loop did not answer the X server's pings meanwhile.
 The figures are reported, never judged: the machine may be loaded. The test fails only when the
 editor does not start, dies, or the typed keys do not land where they were typed (checked in the file
 that Ctrl+S saves).
@@ -22,6 +23,7 @@ from e2elib import E2EFailure, log, wait_for  # noqa: E402
 
 MB = 1024 * 1024
 KEYS = 100
+MARKER = "MIDDLEMARKER"
 WORDS = ["the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "lorem", "ipsum", "dolor", "sit", "amet",
          "consectetur", "adipiscing", "elit", "sed", "do", "eiusmod", "tempor", "incididunt", "labore", "magna"]
 
@@ -136,6 +138,8 @@ def main(procs):
 
     rng = random.Random(18)
     text = prose(10 * MB, rng)
+    half = text.index("\n", len(text) // 2) + 1
+    text = text[:half] + MARKER + "\n" + text[half:]
     text_path = os.path.join(tmp, "large.txt")
     with open(text_path, "w") as f:
         f.write(text)
@@ -158,16 +162,18 @@ def main(procs):
         report_idle(editor, "background layout after the keys")
         type_keys(watch, editor, "keys at the start, laid out")
 
-        # Search > Go To the paragraph in the middle of the text, then back to the document.
-        middle_line = text.count("\n") // 2
-        e2elib.xdotool("key", "ctrl+g", check=True)
-        time.sleep(0.5)
-        e2elib.xdotool("type", "--delay", "20", "--", str(middle_line), check=True)
+        # Search > Find the marker line in the middle of the text; the document has the focus again with
+        # the marker selected, and Right leaves the caret after it.
+        e2elib.xdotool("key", "--clearmodifiers", "ctrl+f", check=True)
+        find = wait_for("the Find window", lambda: e2elib.find_windows(r"^Find$"), 10, alive=editor.proc)[0]
+        e2elib.xdotool("windowfocus", "--sync", find, check=True)
+        e2elib.xdotool("type", "--delay", "20", "--", MARKER, check=True)
         e2elib.xdotool("key", "Return", check=True)
-        time.sleep(0.5)
-        e2elib.xdotool("key", "Escape", check=True)
-        report_idle(editor, "after Go To")
+        if watch.ping(editor.window, 60) is None:
+            raise E2EFailure("the editor did not answer within 60 s of Find")
         e2elib.xdotool("windowfocus", "--sync", str(editor.window))
+        e2elib.xdotool("key", "Right", check=True)
+        report_idle(editor, "after Find")
         type_keys(watch, editor, "keys in the middle, laid out")
 
         before = os.stat(text_path).st_mtime_ns
@@ -179,7 +185,7 @@ def main(procs):
             saved = f.read()
         if not saved.startswith("x" * (2 * KEYS)) or saved.startswith("x" * (2 * KEYS + 1)):
             raise E2EFailure(f"the keys typed at the start are not there: {saved[:80]!r}")
-        middle = saved.find("x" * KEYS, 2 * KEYS)
+        middle = saved.find(MARKER + "x" * KEYS + "\n")
         if middle < 0 or len(saved) != len(text) + 3 * KEYS:
             runs = [m.span() for m in re.finditer("x{3,}", saved)]
             raise E2EFailure(f"the keys typed in the middle are not in the saved file ({len(saved) - len(text)} "
