@@ -4,6 +4,7 @@
 #include "RichTextBox.h"
 #include "Ruler.h"
 #include "StatusBar.h"
+#include "Translations.h"
 #include "WindowPlacement.h"
 #include "TestEnv.h"
 #include "frmDocument.h"
@@ -11,6 +12,7 @@
 #include "frmMDI.h"
 #include "frmSplash.h"
 #include "modDocument.h"
+#include "MenuHelp.h"
 #include "modGeneral.h"
 #include "modRegistry.h"
 #include "qlCmDlg.h"
@@ -33,7 +35,9 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QToolBar>
+#include <QPushButton>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -139,6 +143,11 @@ private Q_SLOTS:
     void cleanup()
     {
         stop();
+        // The translators a test installed (the application owns them).
+        for (QTranslator *t : qApp->findChildren<QTranslator *>(QString(), Qt::FindDirectChildrenOnly)) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
     }
 
     void startupShowsTheFourStepsInOrder()
@@ -785,6 +794,68 @@ private Q_SLOTS:
         QVERIFY(!markClean->isEnabled());
         mdi->activeDocument()->bChanged = true;
         QVERIFY(markClean->isEnabled());
+    }
+
+    // The translation for the locale's language is found in the folder, English wins over later languages,
+    // and a language without one loads nothing.
+    void translationForTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("translated language") << QStringLiteral("eo") << true;
+        QTest::newRow("English") << QStringLiteral("en_US") << false;
+        QTest::newRow("language without a translation") << QStringLiteral("fr_FR") << false;
+    }
+
+    void translationForTheLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, loaded);
+        const QStringList files = Translations::Install(QLocale(locale), QStringLiteral(QUILLORA_TEST_TRANSLATIONS),
+                                                        QStringLiteral(QUILLORA_TEST_TRANSLATIONS));
+        const bool translated = QCoreApplication::translate("frmMDI", "No open documents !")
+            != QLatin1String("No open documents !");
+        QCOMPARE(files.size(), loaded ? 1 : 0);
+        QCOMPARE(translated, loaded);
+    }
+
+    // A translation loaded before the main window is made reaches the menus and toolbars (their tables),
+    // the menu help lines, the message box and a dialog.
+    void translationReachesTheWindows()
+    {
+        QCOMPARE(Translations::Install(QLocale(QStringLiteral("eo")), QStringLiteral(QUILLORA_TEST_TRANSLATIONS),
+                                       QString()).size(), 1);
+        start();
+        QCOMPARE(mdi->menu("mnuFile")->title(), QStringLiteral("&Dosiero"));
+        QCOMPARE(mdi->action("mnuFileNew")->text(), QStringLiteral("&Nova"));
+        QCOMPARE(mdi->button("tbrStandard", "New")->toolTip(), QStringLiteral("Krei novan dokumenton (butono)"));
+        QCOMPARE(modMenuStatus::GetMenuHelp(mdi->action("mnuFileNew")->text()),
+                 QStringLiteral("Krei novan dokumenton (menuo)"));
+
+        mdi->action("mnuSearchGoTo")->trigger();
+        QWidget *goTo = mdi->findChild<QWidget *>(QStringLiteral("frmGoTo"));
+        QVERIFY(goTo);
+        QCOMPARE(goTo->windowTitle(), QStringLiteral("Iri al..."));
+        goTo->close();
+
+        closeAllDocuments();
+        QString text;
+        QString okCaption;
+        ModalDriver answers;
+        answers.then([&](QWidget *box) {
+            auto *ok = box->findChild<QPushButton *>(QStringLiteral("cmdOk"));
+            auto *label = box->findChild<QLabel *>(QStringLiteral("lblMsg"));
+            if (!ok || !ok->isVisible() || !label)
+                return false;
+            text = label->text();
+            okCaption = ok->text();
+            ok->click();
+            return true;
+        });
+        mdi->runCommand(Cmd::FileSave);
+        QTRY_VERIFY(answers.done());
+        QCOMPARE(text, QStringLiteral("Neniu dokumento estas malfermita !"));
+        QCOMPARE(okCaption, QStringLiteral("&Bone"));
     }
 
     // A screen reader reads each text panel as its current text and is told when it changes.

@@ -10,6 +10,7 @@
 #include "qlCmDlg.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
@@ -179,8 +180,9 @@ void MarkClean(DocumentHost &mdi)
 
 void Redo(DocumentHost &mdi)
 {
-    ShowMessageBox(mdi.hostWidget(), QStringLiteral("This function has not been implanted yet!"),
-                   QStringLiteral("Quillora"), 1, -1);
+    ShowMessageBox(mdi.hostWidget(),
+                   QCoreApplication::translate("modEditing", "This function has not been implanted yet!"),
+                   QCoreApplication::translate("modEditing", "Quillora"), 1, -1);
 }
 
 namespace {
