@@ -53,23 +53,6 @@ double luminance(QRgb c)
 }
 
 // A dark palette as dark desktop themes give one.
-QPalette darkPalette()
-{
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
-    p.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
-    p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    p.setColor(QPalette::AlternateBase, QColor(0x26, 0x26, 0x26));
-    p.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
-    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    p.setColor(QPalette::ButtonText, QColor(0xe6, 0xe6, 0xe6));
-    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
-    p.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x50));
-    p.setColor(QPalette::Light, QColor(0x55, 0x55, 0x55));
-    p.setColor(QPalette::Highlight, QColor(0x3d, 0x6f, 0xb4));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    return p;
-}
 
 // How many pixels of the widget stand out from its background (the colour of its bottom right corner) by
 // at least half the range of luminance, and how many are near white.
@@ -424,7 +407,7 @@ private Q_SLOTS:
         // Document text, plain and from an RTF file with the automatic colour, reads light on dark; no part of
         // the main window paints a white of its own; a palette changed later is followed too.
         const QPalette original = QApplication::palette();
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(TestEnv::darkPalette());
         const QString rtf = file(QStringLiteral("auto.rtf"), "{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;}"
                                                              "\\fs40 Automatic colour \\cf1 blue\\cf0  again\\par}");
         start(rtf);
@@ -435,11 +418,11 @@ private Q_SLOTS:
             d->showNormal();
             d->resize(500, 200);
             const Contrast c = contrastOf(d->rtfText->viewport());
-            QCOMPARE(QColor(c.background), darkPalette().color(QPalette::Base));
+            QCOMPARE(QColor(c.background), TestEnv::darkPalette().color(QPalette::Base));
             QVERIFY2(c.standingOut > 40, qPrintable(d->caption()));
             QCOMPARE(c.nearWhite, 0);
         }
-        QCOMPARE(mdi->mdiArea()->background().color(), darkPalette().color(QPalette::Dark));
+        QCOMPARE(mdi->mdiArea()->background().color(), TestEnv::darkPalette().color(QPalette::Dark));
         for (QWidget *part : {static_cast<QWidget *>(mdi->SB), static_cast<QWidget *>(mdi->picRuler), static_cast<QWidget *>(mdi->tvwFolders),
                               static_cast<QWidget *>(mdi->File1)}) {
             const Contrast c = contrastOf(part);
