@@ -2874,7 +2874,7 @@ Please contact me for new tip file at E-Mail: quillora@example.org</source>
 <context>
     <name>modEditing</name>
     <message>
-        <location filename="../src/documents/modEditing.cpp" line="+184"/>
+        <location filename="../src/documents/modEditing.cpp" line="+231"/>
         <source>This function has not been implanted yet!</source>
         <translation type="unfinished"></translation>
     </message>
