@@ -119,6 +119,8 @@ set(QUILLORA_APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/app/StatusBar.h
   ${CMAKE_CURRENT_LIST_DIR}/app/ToolWindows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/ToolWindows.h
+  ${CMAKE_CURRENT_LIST_DIR}/app/Translations.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/Translations.h
   ${CMAKE_CURRENT_LIST_DIR}/app/WindowPlacement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/WindowPlacement.h
 )

@@ -101,6 +101,25 @@ private Q_SLOTS:
         QCOMPARE(text()->SelFontName(), std::optional<QString>(text()->FontName()));
     }
 
+    // The dialog has no colour to choose: the selection, red in part, takes the automatic colour, so it reads
+    // light on a dark palette and follows a palette changed afterwards, as text without a colour of its own
+    // does.
+    void chosenFontTakesTheAutomaticColour()
+    {
+        const QPalette original = QApplication::palette();
+        QApplication::setPalette(TestEnv::darkPalette());
+        prepareMixedSelection();
+        qlCmDlg::Answer answer;
+        answer.accepted = true;
+        answer.font = QFont(QStringLiteral("DejaVu Sans"), 12);
+        qlCmDlg::queueAnswer(answer);
+        mdi->action("mnuFormatFont")->trigger();
+        QCOMPARE(qlCmDlg::queuedAnswers(), 0);
+        QTRY_COMPARE(text()->SelColor(), std::optional<QColor>(TestEnv::darkPalette().color(QPalette::Text)));
+        QApplication::setPalette(original);
+        QTRY_COMPARE(text()->SelColor(), std::optional<QColor>(original.color(QPalette::Text)));
+    }
+
     void cancelChangesNothingAndShowsNothing()
     {
         prepareMixedSelection();

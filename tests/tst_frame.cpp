@@ -4,6 +4,7 @@
 #include "RichTextBox.h"
 #include "Ruler.h"
 #include "StatusBar.h"
+#include "Translations.h"
 #include "WindowPlacement.h"
 #include "TestEnv.h"
 #include "frmDocument.h"
@@ -11,6 +12,7 @@
 #include "frmMDI.h"
 #include "frmSplash.h"
 #include "modDocument.h"
+#include "MenuHelp.h"
 #include "modGeneral.h"
 #include "modRegistry.h"
 #include "qlCmDlg.h"
@@ -33,7 +35,9 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QToolBar>
+#include <QPushButton>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -49,23 +53,6 @@ double luminance(QRgb c)
 }
 
 // A dark palette as dark desktop themes give one.
-QPalette darkPalette()
-{
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
-    p.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
-    p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    p.setColor(QPalette::AlternateBase, QColor(0x26, 0x26, 0x26));
-    p.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
-    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    p.setColor(QPalette::ButtonText, QColor(0xe6, 0xe6, 0xe6));
-    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
-    p.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x50));
-    p.setColor(QPalette::Light, QColor(0x55, 0x55, 0x55));
-    p.setColor(QPalette::Highlight, QColor(0x3d, 0x6f, 0xb4));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    return p;
-}
 
 // How many pixels of the widget stand out from its background (the colour of its bottom right corner) by
 // at least half the range of luminance, and how many are near white.
@@ -139,6 +126,11 @@ private Q_SLOTS:
     void cleanup()
     {
         stop();
+        // The translators a test installed (the application owns them).
+        for (QTranslator *t : qApp->findChildren<QTranslator *>(QString(), Qt::FindDirectChildrenOnly)) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
     }
 
     void startupShowsTheFourStepsInOrder()
@@ -415,7 +407,7 @@ private Q_SLOTS:
         // Document text, plain and from an RTF file with the automatic colour, reads light on dark; no part of
         // the main window paints a white of its own; a palette changed later is followed too.
         const QPalette original = QApplication::palette();
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(TestEnv::darkPalette());
         const QString rtf = file(QStringLiteral("auto.rtf"), "{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;}"
                                                              "\\fs40 Automatic colour \\cf1 blue\\cf0  again\\par}");
         start(rtf);
@@ -426,11 +418,11 @@ private Q_SLOTS:
             d->showNormal();
             d->resize(500, 200);
             const Contrast c = contrastOf(d->rtfText->viewport());
-            QCOMPARE(QColor(c.background), darkPalette().color(QPalette::Base));
+            QCOMPARE(QColor(c.background), TestEnv::darkPalette().color(QPalette::Base));
             QVERIFY2(c.standingOut > 40, qPrintable(d->caption()));
             QCOMPARE(c.nearWhite, 0);
         }
-        QCOMPARE(mdi->mdiArea()->background().color(), darkPalette().color(QPalette::Dark));
+        QCOMPARE(mdi->mdiArea()->background().color(), TestEnv::darkPalette().color(QPalette::Dark));
         for (QWidget *part : {static_cast<QWidget *>(mdi->SB), static_cast<QWidget *>(mdi->picRuler), static_cast<QWidget *>(mdi->tvwFolders),
                               static_cast<QWidget *>(mdi->File1)}) {
             const Contrast c = contrastOf(part);
@@ -785,6 +777,68 @@ private Q_SLOTS:
         QVERIFY(!markClean->isEnabled());
         mdi->activeDocument()->bChanged = true;
         QVERIFY(markClean->isEnabled());
+    }
+
+    // The translation for the locale's language is found in the folder, English wins over later languages,
+    // and a language without one loads nothing.
+    void translationForTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("translated language") << QStringLiteral("eo") << true;
+        QTest::newRow("English") << QStringLiteral("en_US") << false;
+        QTest::newRow("language without a translation") << QStringLiteral("fr_FR") << false;
+    }
+
+    void translationForTheLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, loaded);
+        const QStringList files = Translations::Install(QLocale(locale), QStringLiteral(QUILLORA_TEST_TRANSLATIONS),
+                                                        QStringLiteral(QUILLORA_TEST_TRANSLATIONS));
+        const bool translated = QCoreApplication::translate("frmMDI", "No open documents !")
+            != QLatin1String("No open documents !");
+        QCOMPARE(files.size(), loaded ? 1 : 0);
+        QCOMPARE(translated, loaded);
+    }
+
+    // A translation loaded before the main window is made reaches the menus and toolbars (their tables),
+    // the menu help lines, the message box and a dialog.
+    void translationReachesTheWindows()
+    {
+        QCOMPARE(Translations::Install(QLocale(QStringLiteral("eo")), QStringLiteral(QUILLORA_TEST_TRANSLATIONS),
+                                       QString()).size(), 1);
+        start();
+        QCOMPARE(mdi->menu("mnuFile")->title(), QStringLiteral("&Dosiero"));
+        QCOMPARE(mdi->action("mnuFileNew")->text(), QStringLiteral("&Nova"));
+        QCOMPARE(mdi->button("tbrStandard", "New")->toolTip(), QStringLiteral("Krei novan dokumenton (butono)"));
+        QCOMPARE(modMenuStatus::GetMenuHelp(mdi->action("mnuFileNew")->text()),
+                 QStringLiteral("Krei novan dokumenton (menuo)"));
+
+        mdi->action("mnuSearchGoTo")->trigger();
+        QWidget *goTo = mdi->findChild<QWidget *>(QStringLiteral("frmGoTo"));
+        QVERIFY(goTo);
+        QCOMPARE(goTo->windowTitle(), QStringLiteral("Iri al..."));
+        goTo->close();
+
+        closeAllDocuments();
+        QString text;
+        QString okCaption;
+        ModalDriver answers;
+        answers.then([&](QWidget *box) {
+            auto *ok = box->findChild<QPushButton *>(QStringLiteral("cmdOk"));
+            auto *label = box->findChild<QLabel *>(QStringLiteral("lblMsg"));
+            if (!ok || !ok->isVisible() || !label)
+                return false;
+            text = label->text();
+            okCaption = ok->text();
+            ok->click();
+            return true;
+        });
+        mdi->runCommand(Cmd::FileSave);
+        QTRY_VERIFY(answers.done());
+        QCOMPARE(text, QStringLiteral("Neniu dokumento estas malfermita !"));
+        QCOMPARE(okCaption, QStringLiteral("&Bone"));
     }
 
     // A screen reader reads each text panel as its current text and is told when it changes.

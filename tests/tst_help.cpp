@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QtTest>
 
 class TstHelp : public QObject, public EditorFixture
@@ -18,6 +19,8 @@ class TstHelp : public QObject, public EditorFixture
     Q_OBJECT
 
 private:
+    static double luminance(const QColor &c) { return (0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF()); }
+
     frmHelp *helpWindow() const { return mdi->findChild<frmHelp *>(QStringLiteral("frmHelp")); }
 
     static QString helpFile() { return AppPaths::dataFile(QStringLiteral("Quillora.qch")); }
@@ -123,6 +126,33 @@ private Q_SLOTS:
         }
         // The pages link to each other; a pattern that matched nothing would check nothing.
         QVERIFY(links > pages.size());
+    }
+
+    // The pages' headings take the palette's text colour: on a dark palette they stand out from the page
+    // as the text does, in the help window's first page and in a page with a table of keys.
+    void headingsReadOnADarkPalette()
+    {
+        const QPalette original = QApplication::palette();
+        QApplication::setPalette(TestEnv::darkPalette());
+        frmHelp *help = ShowHelp(mdi.get(), frmHelp::Contents, helpFile());
+        QVERIFY(help);
+        const double base = luminance(help->browser()->palette().color(QPalette::Base));
+        int headings = 0;
+        for (const QString &page : {QStringLiteral("index.html"), QStringLiteral("shortcuts.html")}) {
+            help->browser()->setSource(QUrl(frmHelp::homePage()).resolved(QUrl(page)));
+            const QTextDocument *doc = help->browser()->document();
+            for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+                if (block.blockFormat().headingLevel() == 0 || block.text().isEmpty())
+                    continue;
+                ++headings;
+                const QBrush brush = block.begin().fragment().charFormat().foreground();
+                const QColor shown =
+                    brush.style() == Qt::NoBrush ? help->browser()->palette().color(QPalette::Text) : brush.color();
+                QVERIFY2(std::abs(luminance(shown) - base) >= 0.5, qPrintable(page + QLatin1String(": ") + block.text()));
+            }
+        }
+        QApplication::setPalette(original);
+        QVERIFY(headings >= 4);
     }
 
     void missingOrDamagedHelpFile_data()

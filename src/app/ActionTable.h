@@ -2,6 +2,8 @@
 
 #include "Commands.h"
 
+#include <QString>
+
 #include <span>
 
 // The menu bar, the popup menu and the five toolbars, declared once as data.
@@ -63,5 +65,8 @@ struct SecondaryKey
 };
 
 std::span<const SecondaryKey> secondaryKeys();
+
+// A caption, tooltip or title of these tables in the language the user reads.
+QString text(const char *source);
 
 } // namespace ActionTable

@@ -63,7 +63,7 @@ double levelIndent(const QTextBlock &block)
 
 Ruler::Ruler(QWidget *parent) : QWidget(parent)
 {
-    setAccessibleName(QStringLiteral("Ruler"));
+    setAccessibleName(tr("Ruler"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     watchGeometry();
 }

@@ -16,8 +16,11 @@ namespace {
 // of whenever it changes; this goes in its description. The three indicators are named by what they show
 // and describe their state.
 constexpr const char *kPanelRoles[StatusBar::PanelCount] = {
-    "Help", "Line label", "Line number", "Total lines label", "Total lines", "Num Lock", "Caps Lock",
-    "Insert", "Clock"};
+    QT_TRANSLATE_NOOP("StatusBar", "Help"), QT_TRANSLATE_NOOP("StatusBar", "Line label"),
+    QT_TRANSLATE_NOOP("StatusBar", "Line number"), QT_TRANSLATE_NOOP("StatusBar", "Total lines label"),
+    QT_TRANSLATE_NOOP("StatusBar", "Total lines"), QT_TRANSLATE_NOOP("StatusBar", "Num Lock"),
+    QT_TRANSLATE_NOOP("StatusBar", "Caps Lock"), QT_TRANSLATE_NOOP("StatusBar", "Insert"),
+    QT_TRANSLATE_NOOP("StatusBar", "Clock")};
 
 bool isIndicator(int index)
 {
@@ -29,18 +32,18 @@ bool isIndicator(int index)
 StatusBar::StatusBar(QWidget *parent) : QStatusBar(parent)
 {
     setObjectName(QStringLiteral("SB"));
-    setAccessibleName(QStringLiteral("Status bar"));
+    setAccessibleName(tr("Status bar"));
     setSizeGripEnabled(true);
-    const QStringList initial = {QStringLiteral("For Help, press F1"), QStringLiteral("Line #:"), QString(),
-                                 QStringLiteral("Total lines:"), QString(), QStringLiteral("NUM"),
-                                 QStringLiteral("CAPS"), QStringLiteral("INS"), QString()};
+    const QStringList initial = {tr("For Help, press F1"), tr("Line #:"), QString(),
+                                 tr("Total lines:"), QString(), tr("NUM"),
+                                 tr("CAPS"), tr("INS"), QString()};
     for (int i = 0; i < PanelCount; ++i) {
         auto *label = new QLabel(initial[i], this);
         label->setObjectName(QStringLiteral("SBPanel%1").arg(i + 1));
         if (isIndicator(i))
-            label->setAccessibleName(QString::fromLatin1(kPanelRoles[i]));
+            label->setAccessibleName(tr(kPanelRoles[i]));
         else
-            label->setAccessibleDescription(QString::fromLatin1(kPanelRoles[i]));
+            label->setAccessibleDescription(tr(kPanelRoles[i]));
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
         label->setMargin(1);
@@ -96,7 +99,7 @@ void StatusBar::setIndicator(int panelNumber, bool on)
 {
     QLabel *label = panel(panelNumber);
     label->setEnabled(on);
-    label->setAccessibleDescription(on ? QStringLiteral("on") : QStringLiteral("off"));
+    label->setAccessibleDescription(on ? tr("on") : tr("off"));
 }
 
 void StatusBar::setOverwrite(bool overwrite)

@@ -65,8 +65,8 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
             qFatal("The command table's row %d is missing or out of order", i);
     initBundledResources();
     setObjectName(QStringLiteral("frmMDI"));
-    setWindowTitle(QStringLiteral("Quillora"));
-    setAccessibleName(QStringLiteral("Quillora"));
+    setWindowTitle(tr("Quillora"));
+    setAccessibleName(tr("Quillora"));
     setWindowIcon(QIcon::hasThemeIcon(QStringLiteral("quillora")) ? QIcon::fromTheme(QStringLiteral("quillora"))
                                                                    : bundledIcon("quillora"));
     setAcceptDrops(true);
@@ -74,7 +74,7 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiClient"));
-    m_mdiArea->setAccessibleName(QStringLiteral("Documents"));
+    m_mdiArea->setAccessibleName(tr("Documents"));
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
     // A closed window hands the focus to the one used before it, which is the one in front.
     m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
@@ -117,7 +117,7 @@ void frmMDI::addMenuRows(std::span<const ActionTable::MenuRow> rows, QMenu *root
     for (size_t i = 0; i < rows.size(); ++i) {
         const ActionTable::MenuRow &row = rows[i];
         if (row.depth == 0) {
-            levels[0] = menuBar()->addMenu(QString::fromUtf8(row.caption));
+            levels[0] = menuBar()->addMenu(ActionTable::text(row.caption));
             levels[0]->setObjectName(QLatin1String(row.objectName));
             levels[0]->menuAction()->setObjectName(QLatin1String(row.objectName));
             m_menus.insert(QLatin1String(row.objectName), levels[0]);
@@ -131,13 +131,13 @@ void frmMDI::addMenuRows(std::span<const ActionTable::MenuRow> rows, QMenu *root
         const bool isSubmenu = i + 1 < rows.size() && rows[i + 1].depth > row.depth;
         QAction *act;
         if (isSubmenu) {
-            QMenu *sub = parentMenu->addMenu(QString::fromUtf8(row.caption));
+            QMenu *sub = parentMenu->addMenu(ActionTable::text(row.caption));
             sub->setObjectName(QLatin1String(row.objectName));
             m_menus.insert(QLatin1String(row.objectName), sub);
             levels[row.depth] = sub;
             act = sub->menuAction();
         } else {
-            act = parentMenu->addAction(QString::fromUtf8(row.caption));
+            act = parentMenu->addAction(ActionTable::text(row.caption));
             if (row.shortcut && *row.shortcut) {
                 act->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
                 // Menu accelerators take precedence over the document's own keys while enabled.
@@ -177,7 +177,7 @@ void frmMDI::buildMenus()
         modes->addAction(action(name));
     connect(menu("mnuWindow"), &QMenu::aboutToShow, this, &frmMDI::fillWindowList);
 
-    mnuPop = new QMenu(QStringLiteral("Popup"), this);
+    mnuPop = new QMenu(tr("Popup"), this);
     mnuPop->setObjectName(QStringLiteral("mnuPop"));
     addMenuRows(ActionTable::popupMenu(), mnuPop);
     addSecondaryKeys();
@@ -213,9 +213,9 @@ void frmMDI::buildToolbars()
         if (bandNumber == 2 || bandNumber == 4 || bandNumber == 6)
             addToolBarBreak(Qt::TopToolBarArea);
         const QString name = QLatin1String(def.objectName);
-        auto *bar = new QToolBar(QString::fromUtf8(def.title), this);
+        auto *bar = new QToolBar(ActionTable::text(def.title), this);
         bar->setObjectName(bandNumber == 2 ? QStringLiteral("cbrBarBand2") : name);
-        bar->setAccessibleName(QString::fromUtf8(def.title) + QStringLiteral(" toolbar"));
+        bar->setAccessibleName(ActionTable::text(def.title) + tr(" toolbar"));
         bar->setIconSize(QSize(16, 16));
         bar->toggleViewAction()->setVisible(false);
         addToolBar(Qt::TopToolBarArea, bar);
@@ -224,7 +224,7 @@ void frmMDI::buildToolbars()
             QAction *act = bar->addAction(buttonIcon(row), QString::fromUtf8(row.key));
             act->setObjectName(QLatin1String(row.key));
             act->setData(QLatin1String(row.key));
-            act->setToolTip(QString::fromUtf8(row.tooltip));
+            act->setToolTip(ActionTable::text(row.tooltip));
             act->setStatusTip(QString());
             // The format buttons show a pressed state that only the program sets.
             act->setCheckable(row.checkable || (name == QLatin1String("tbrFormat") && row.cmd != Cmd::SearchFind));
@@ -240,13 +240,13 @@ void frmMDI::buildToolbars()
             layout->setContentsMargins(2, 0, 2, 0);
             cboFontName = new QComboBox(picFont);
             cboFontName->setObjectName(QStringLiteral("cboFontName"));
-            cboFontName->setAccessibleName(QStringLiteral("Font name"));
+            cboFontName->setAccessibleName(tr("Font name"));
             cboFontName->setEditable(true);
             cboFontName->setInsertPolicy(QComboBox::NoInsert);
             cboFontName->setMinimumContentsLength(18);
             cboFontSize = new QComboBox(picFont);
             cboFontSize->setObjectName(QStringLiteral("cboFontSize"));
-            cboFontSize->setAccessibleName(QStringLiteral("Font size"));
+            cboFontSize->setAccessibleName(tr("Font size"));
             cboFontSize->setEditable(true);
             cboFontSize->setInsertPolicy(QComboBox::NoInsert);
             cboFontSize->setMinimumContentsLength(3);
@@ -259,9 +259,9 @@ void frmMDI::buildToolbars()
     }
 
     addToolBarBreak(Qt::TopToolBarArea);
-    cbrRuler = new QToolBar(QStringLiteral("Ruler"), this);
+    cbrRuler = new QToolBar(tr("Ruler"), this);
     cbrRuler->setObjectName(QStringLiteral("cbrRuler"));
-    cbrRuler->setAccessibleName(QStringLiteral("Ruler"));
+    cbrRuler->setAccessibleName(tr("Ruler"));
     cbrRuler->setMovable(false);
     cbrRuler->toggleViewAction()->setVisible(false);
     picRuler = new Ruler(cbrRuler);
@@ -278,9 +278,9 @@ void frmMDI::buildToolbars()
 
 void frmMDI::buildPanels()
 {
-    picFileBar = new QDockWidget(QStringLiteral("Files"), this);
+    picFileBar = new QDockWidget(tr("Files"), this);
     picFileBar->setObjectName(QStringLiteral("picFileBar"));
-    picFileBar->setAccessibleName(QStringLiteral("File tree"));
+    picFileBar->setAccessibleName(tr("File tree"));
     picFileBar->setFeatures(QDockWidget::NoDockWidgetFeatures);
     picFileBar->toggleViewAction()->setVisible(false);
     fileTree = new FileTreePanel(picFileBar);

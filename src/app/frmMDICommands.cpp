@@ -87,7 +87,7 @@ void frmMDI::openFromFileTree(const QString &path, bool nameReadable)
         return;
     RunReported(static_cast<QWidget *>(this), QStringLiteral("frmMDI\\File1_Click"), [&] {
         if (!nameReadable)
-            throw AppError(AppError::BadFileName, QStringLiteral("Bad file name: the name is not valid in the system's encoding"));
+            throw AppError(AppError::BadFileName, tr("Bad file name: the name is not valid in the system's encoding"));
         loadInto(doc, path);
     });
 }
@@ -181,7 +181,7 @@ bool frmMDI::requireDocument()
 {
     if (activeDocument())
         return true;
-    ShowMessageBox(this, QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
+    ShowMessageBox(this, tr("No open documents !"), tr("Quillora"), 1, -1);
     return false;
 }
 

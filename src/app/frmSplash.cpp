@@ -65,7 +65,7 @@ void waitUntilShown(QWidget *widget)
 frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmSplash"));
-    setAccessibleName(QStringLiteral("Quillora is starting"));
+    setAccessibleName(tr("Quillora is starting"));
     setFixedSize(kWidth, kHeight);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -74,23 +74,23 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
 
     const int left = kBar + 8;
     const int w = kWidth - left - 12;
-    label(this, QStringLiteral("Quillora"), 36, kBlue, QRect(left, 18, w, 70))->setObjectName(QStringLiteral("lblTitle"));
-    label(this, QStringLiteral("by"), 8.25, Qt::black, QRect(left, 92, w, 16));
-    label(this, QStringLiteral("The Quillora developers"), 12, Qt::red, QRect(left, 110, w, 24))
+    label(this, tr("Quillora"), 36, kBlue, QRect(left, 18, w, 70))->setObjectName(tr("lblTitle"));
+    label(this, tr("by"), 8.25, Qt::black, QRect(left, 92, w, 16));
+    label(this, tr("The Quillora developers"), 12, Qt::red, QRect(left, 110, w, 24))
         ->setObjectName(QStringLiteral("lblAuthor"));
     lblVersion = label(this, QString(), 8.25, Qt::black, QRect(left, 142, w, 16));
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    label(this, QStringLiteral("Free software, offered without any warranty."), 8.25, Qt::black,
+    label(this, tr("Free software, offered without any warranty."), 8.25, Qt::black,
           QRect(left, 164, w, 16))
         ->setObjectName(QStringLiteral("lblLegal"));
-    lblStatus = label(this, QStringLiteral("Getting settings from registry..."), 8.25, Qt::yellow,
+    lblStatus = label(this, tr("Getting settings from registry..."), 8.25, Qt::yellow,
                       QRect(kBar + 4, kHeight - kStrip + 4, kWidth - kBar - 8, kStrip - 8));
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblStatus->setAttribute(Qt::WA_TranslucentBackground);
 
     // Load handler: the version label.
-    lblVersion->setText(QStringLiteral("Version %1.%2.%3")
+    lblVersion->setText(tr("Version %1.%2.%3")
                             .arg(QUILLORA_VERSION_MAJOR)
                             .arg(QUILLORA_VERSION_MINOR)
                             .arg(QUILLORA_VERSION_PATCH));
@@ -139,17 +139,17 @@ void frmSplash::Startup(std::unique_ptr<frmMDI> &mdi, const QString &commandLine
 
 void frmSplash::Loading(std::unique_ptr<frmMDI> &mdi, const QString &commandLine)
 {
-    CStatus(QStringLiteral("Loading Fonts..."));
+    CStatus(tr("Loading Fonts..."));
     mdi = std::make_unique<frmMDI>();
     mdi->Load(commandLine);
     LoadFontList(mdi->cboFontName, mdi->cboFontSize);
 
-    CStatus(QStringLiteral("Loading Recent Files..."));
+    CStatus(tr("Loading Recent Files..."));
     modMRU::GetMRUList(*mdi);
 
-    CStatus(QStringLiteral("Setting all menus and buttons..."));
+    CStatus(tr("Setting all menus and buttons..."));
     modGeneral::RefreshCommandState(*mdi);
 
-    CStatus(QStringLiteral("Getting settings from registry..."));
+    CStatus(tr("Getting settings from registry..."));
     modGeneral::GetSettings(*mdi);
 }

@@ -1,7 +1,9 @@
 #include "frmMDI.h"
+#include "Translations.h"
 #include "modGeneral.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 
 int main(int argc, char **argv)
 {
@@ -10,6 +12,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quillora"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.30"));
     QApplication::setDesktopFileName(QStringLiteral("quillora"));
+    Translations::Install(QLocale::system(), Translations::editorFolder(),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
     std::unique_ptr<frmMDI> mdi;
     modGeneral::Main(mdi, modGeneral::commandLineText(QCoreApplication::arguments()));

@@ -18,7 +18,7 @@ const QString kHookName = QStringLiteral("modMenuStatusHook");
 
 QString resetText()
 {
-    return QStringLiteral("Press F1 for help.");
+    return QCoreApplication::translate("modMenuStatus", "Press F1 for help.");
 }
 
 // The caption as the menu shows it: the text, and for an item with a shortcut a tab and its name.

@@ -7,6 +7,7 @@
 #include "modRegistry.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QToolBar>
 
@@ -58,7 +59,8 @@ void SetViewMode(frmMDI &mdi, int mode, QAction *source)
         // The click flipped the item's mark; without a document nothing changes.
         if (source == item)
             item->setChecked(!item->isChecked());
-        ShowMessageBox(&mdi, QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
+        ShowMessageBox(&mdi, QCoreApplication::translate("modView", "No open documents !"),
+                       QCoreApplication::translate("modView", "Quillora"), 1, -1);
         return;
     }
     modApi::SetViewMode(mdi.activeText(), mdi.currentPrinter(), mode);

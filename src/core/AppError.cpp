@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include <QCoreApplication>
+
 AppError::AppError(int number, QString description)
     : m_number(number), m_description(std::move(description)), m_what(m_description.toUtf8())
 {
@@ -13,25 +15,25 @@ QString AppError::standardDescription(int number)
 {
     switch (number) {
     case None: return QString();
-    case InvalidArgument: return QStringLiteral("Invalid procedure call or argument");
-    case Overflow: return QStringLiteral("Overflow");
-    case OutOfMemory: return QStringLiteral("Out of memory");
-    case TypeMismatch: return QStringLiteral("Type mismatch");
-    case BadFileName: return QStringLiteral("Bad file name or number");
-    case FileNotFound: return QStringLiteral("File not found");
-    case DeviceIO: return QStringLiteral("Device I/O error");
-    case DiskFull: return QStringLiteral("Disk full");
-    case DeviceUnavailable: return QStringLiteral("Device unavailable");
-    case PermissionDenied: return QStringLiteral("Permission denied");
-    case PathFileAccess: return QStringLiteral("Path/File access error");
-    case PathNotFound: return QStringLiteral("Path not found");
-    case ObjectNotSet: return QStringLiteral("Object variable or With block variable not set");
-    case InvalidFileFormat: return QStringLiteral("Invalid file format");
-    case InvalidPropertyValue: return QStringLiteral("Invalid property value");
-    case InvalidPicture: return QStringLiteral("Invalid picture");
-    case PrinterError: return QStringLiteral("Printer error");
-    case CancelSelected: return QStringLiteral("Cancel was selected.");
-    default: return QStringLiteral("Application-defined or object-defined error");
+    case InvalidArgument: return QCoreApplication::translate("AppError", "Invalid procedure call or argument");
+    case Overflow: return QCoreApplication::translate("AppError", "Overflow");
+    case OutOfMemory: return QCoreApplication::translate("AppError", "Out of memory");
+    case TypeMismatch: return QCoreApplication::translate("AppError", "Type mismatch");
+    case BadFileName: return QCoreApplication::translate("AppError", "Bad file name or number");
+    case FileNotFound: return QCoreApplication::translate("AppError", "File not found");
+    case DeviceIO: return QCoreApplication::translate("AppError", "Device I/O error");
+    case DiskFull: return QCoreApplication::translate("AppError", "Disk full");
+    case DeviceUnavailable: return QCoreApplication::translate("AppError", "Device unavailable");
+    case PermissionDenied: return QCoreApplication::translate("AppError", "Permission denied");
+    case PathFileAccess: return QCoreApplication::translate("AppError", "Path/File access error");
+    case PathNotFound: return QCoreApplication::translate("AppError", "Path not found");
+    case ObjectNotSet: return QCoreApplication::translate("AppError", "Object variable or With block variable not set");
+    case InvalidFileFormat: return QCoreApplication::translate("AppError", "Invalid file format");
+    case InvalidPropertyValue: return QCoreApplication::translate("AppError", "Invalid property value");
+    case InvalidPicture: return QCoreApplication::translate("AppError", "Invalid picture");
+    case PrinterError: return QCoreApplication::translate("AppError", "Printer error");
+    case CancelSelected: return QCoreApplication::translate("AppError", "Cancel was selected.");
+    default: return QCoreApplication::translate("AppError", "Application-defined or object-defined error");
     }
 }
 

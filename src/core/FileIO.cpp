@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -457,7 +458,8 @@ void writeInPlace(const Target &target, const QByteArray &bytes, FileIO::FileSta
             if (::ftruncate(out.get(), oldSize) != 0 || ::fsync(out.get()) != 0)
                 throwErrno(errno);
         } catch (...) {
-            throw AppError(error.number(), error.description() + QStringLiteral(" (the old content is kept in ")
+            throw AppError(error.number(), error.description()
+                                               + QCoreApplication::translate("FileIO", " (the old content is kept in ")
                                                + QFile::decodeName(asideName) + QStringLiteral(")"));
         }
         ::unlink(asideName.constData());

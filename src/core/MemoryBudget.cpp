@@ -4,6 +4,7 @@
 #include "modFileOperations.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 
 #include <atomic>
@@ -52,7 +53,8 @@ void ensureRoom(qint64 fileBytes, qint64 lineBreaks, qint64 held)
     if (wanted - held <= free)
         return;
     throw AppError(AppError::OutOfMemory,
-                   QStringLiteral("Out of memory: the file is %1 and needs about %2 of memory to open; %3 is free.")
+                   QCoreApplication::translate("MemoryBudget", "Out of memory: the file is %1 and needs about "
+                                                               "%2 of memory to open; %3 is free.")
                        .arg(modFileOperations::FormatByteSize(fileBytes), modFileOperations::FormatByteSize(wanted),
                             modFileOperations::FormatByteSize(free)));
 }

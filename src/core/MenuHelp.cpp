@@ -1,5 +1,7 @@
 #include "MenuHelp.h"
 
+#include <QCoreApplication>
+
 #include <array>
 #include <utility>
 
@@ -7,61 +9,62 @@ namespace modMenuStatus {
 
 namespace {
 
-// No prefix is the beginning of another, so the first hit is the only one.
+// No prefix is the beginning of another, so the first hit is the only one. A prefix is translated as the
+// beginning of its menu caption is, so the help line follows a translated menu.
 constexpr std::array<std::pair<const char *, const char *>, 53> kHelpLines{{
-    {"&New", "Create a new document"},
-    {"&Open", "Open an existing document"},
-    {"&Close", "Close the active document"},
-    {"Clos&e All", "Close all documents"},
-    {"&Save", "Save the active document"},
-    {"Save &As", "Save the active document with a new name"},
-    {"Save A&ll", "Save all documents"},
-    {"Sa&ve Selection As", "Save selection as file..."},
-    {"Revert to Save&d", "Revert the current document to the last saved version"},
-    {"Mana&ge Files", "Copy, rename or delete files"},
-    {"&Print", "Print the active document"},
-    {"E&xit", "Quit the application; prompts to save documents"},
-    {"&Undo", "Undo your last action"},
-    {"&Redo", "Redo the previously undone action"},
-    {"Cu&t", "Cut the selection to the Clipboard"},
-    {"&Copy", "Copy the selection to the Clipboard"},
-    {"&Paste", "Insert Clipboard contents"},
-    {"&Delete", "Delete the selected text"},
-    {"&Select All", "Select the entire document"},
-    {"Mar&k Clean", "Mark the active document as unmodified"},
-    {"&Find", "Search for text in the active document"},
-    {"Find &Next", "Find next occurrence of search string"},
-    {"&Replace", "Replace occurrences of search string"},
-    {"&Go To", "Go to specified line"},
-    {"&Status Bar", "Show or hide the status bar"},
-    {"&Ruler", "Show or hide the ruler"},
-    {"Fi&le Tree View", "Show or hide the file tree"},
-    {"&Full Screen", "Toggle full screen view"},
-    {"&No Wrap", "Set view mode"},
-    {"&Word Wrap", "Set view mode"},
-    {"WY&SIWYG", "Set view mode"},
-    {"Stay on &Top", "Make Quillora stay on top"},
-    {"Document P&roperties", "View properties for this document"},
-    {"Time and &Date", "Insert current time and date"},
-    {"&Picture", "Insert picture from file"},
-    {"&Text File", "Insert file into active document"},
-    {"Path and &File", "Insert path and filename"},
-    {"&Symbols", "Insert ANSI symbols"},
-    {"&Font", "Set selected text font"},
-    {"&Bullet", "Set bullets"},
-    {"To &Upper Case", "Change the selection to upper case"},
-    {"To &Lower Case", "Change the selection to lower case"},
-    {"Increase &Indent", "Increase indentation of selected lines"},
-    {"&Reduce Indent", "Reduce indentation of selected lines"},
-    {"&Options", "Show the Options dialog"},
-    {"&Cascade", "Arrange windows so they overlap"},
-    {"Tile &Horizontal", "Arrange windows as tiles down the screen"},
-    {"Tile &Vertical", "Arrange windows as tiles across the screen"},
-    {"&Arrange Icons", "Arrange icons at the bottom of the window"},
-    {"&Minimize All", "Minimize windows"},
-    {"&Restore All", "Restore windows to normal position"},
-    {"Tip of the &Day", "Display a tip of the day"},
-    {"&About", "Display program information, version number and copyright"},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&New"), QT_TRANSLATE_NOOP("MenuHelp", "Create a new document")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Open"), QT_TRANSLATE_NOOP("MenuHelp", "Open an existing document")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Close"), QT_TRANSLATE_NOOP("MenuHelp", "Close the active document")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "Clos&e All"), QT_TRANSLATE_NOOP("MenuHelp", "Close all documents")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Save"), QT_TRANSLATE_NOOP("MenuHelp", "Save the active document")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "Save &As"), QT_TRANSLATE_NOOP("MenuHelp", "Save the active document with a new name")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "Save A&ll"), QT_TRANSLATE_NOOP("MenuHelp", "Save all documents")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "Sa&ve Selection As"), QT_TRANSLATE_NOOP("MenuHelp", "Save selection as file...")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "Revert to Save&d"), QT_TRANSLATE_NOOP("MenuHelp", "Revert the current document to the last saved version")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "Mana&ge Files"), QT_TRANSLATE_NOOP("MenuHelp", "Copy, rename or delete files")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Print"), QT_TRANSLATE_NOOP("MenuHelp", "Print the active document")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "E&xit"), QT_TRANSLATE_NOOP("MenuHelp", "Quit the application; prompts to save documents")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Undo"), QT_TRANSLATE_NOOP("MenuHelp", "Undo your last action")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Redo"), QT_TRANSLATE_NOOP("MenuHelp", "Redo the previously undone action")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "Cu&t"), QT_TRANSLATE_NOOP("MenuHelp", "Cut the selection to the Clipboard")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Copy"), QT_TRANSLATE_NOOP("MenuHelp", "Copy the selection to the Clipboard")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Paste"), QT_TRANSLATE_NOOP("MenuHelp", "Insert Clipboard contents")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Delete"), QT_TRANSLATE_NOOP("MenuHelp", "Delete the selected text")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Select All"), QT_TRANSLATE_NOOP("MenuHelp", "Select the entire document")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "Mar&k Clean"), QT_TRANSLATE_NOOP("MenuHelp", "Mark the active document as unmodified")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Find"), QT_TRANSLATE_NOOP("MenuHelp", "Search for text in the active document")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "Find &Next"), QT_TRANSLATE_NOOP("MenuHelp", "Find next occurrence of search string")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Replace"), QT_TRANSLATE_NOOP("MenuHelp", "Replace occurrences of search string")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Go To"), QT_TRANSLATE_NOOP("MenuHelp", "Go to specified line")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Status Bar"), QT_TRANSLATE_NOOP("MenuHelp", "Show or hide the status bar")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Ruler"), QT_TRANSLATE_NOOP("MenuHelp", "Show or hide the ruler")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "Fi&le Tree View"), QT_TRANSLATE_NOOP("MenuHelp", "Show or hide the file tree")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Full Screen"), QT_TRANSLATE_NOOP("MenuHelp", "Toggle full screen view")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&No Wrap"), QT_TRANSLATE_NOOP("MenuHelp", "Set view mode")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Word Wrap"), QT_TRANSLATE_NOOP("MenuHelp", "Set view mode")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "WY&SIWYG"), QT_TRANSLATE_NOOP("MenuHelp", "Set view mode")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "Stay on &Top"), QT_TRANSLATE_NOOP("MenuHelp", "Make Quillora stay on top")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "Document P&roperties"), QT_TRANSLATE_NOOP("MenuHelp", "View properties for this document")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "Time and &Date"), QT_TRANSLATE_NOOP("MenuHelp", "Insert current time and date")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Picture"), QT_TRANSLATE_NOOP("MenuHelp", "Insert picture from file")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Text File"), QT_TRANSLATE_NOOP("MenuHelp", "Insert file into active document")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "Path and &File"), QT_TRANSLATE_NOOP("MenuHelp", "Insert path and filename")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Symbols"), QT_TRANSLATE_NOOP("MenuHelp", "Insert ANSI symbols")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Font"), QT_TRANSLATE_NOOP("MenuHelp", "Set selected text font")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Bullet"), QT_TRANSLATE_NOOP("MenuHelp", "Set bullets")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "To &Upper Case"), QT_TRANSLATE_NOOP("MenuHelp", "Change the selection to upper case")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "To &Lower Case"), QT_TRANSLATE_NOOP("MenuHelp", "Change the selection to lower case")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "Increase &Indent"), QT_TRANSLATE_NOOP("MenuHelp", "Increase indentation of selected lines")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Reduce Indent"), QT_TRANSLATE_NOOP("MenuHelp", "Reduce indentation of selected lines")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Options"), QT_TRANSLATE_NOOP("MenuHelp", "Show the Options dialog")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Cascade"), QT_TRANSLATE_NOOP("MenuHelp", "Arrange windows so they overlap")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "Tile &Horizontal"), QT_TRANSLATE_NOOP("MenuHelp", "Arrange windows as tiles down the screen")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "Tile &Vertical"), QT_TRANSLATE_NOOP("MenuHelp", "Arrange windows as tiles across the screen")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Arrange Icons"), QT_TRANSLATE_NOOP("MenuHelp", "Arrange icons at the bottom of the window")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Minimize All"), QT_TRANSLATE_NOOP("MenuHelp", "Minimize windows")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&Restore All"), QT_TRANSLATE_NOOP("MenuHelp", "Restore windows to normal position")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "Tip of the &Day"), QT_TRANSLATE_NOOP("MenuHelp", "Display a tip of the day")},
+    {QT_TRANSLATE_NOOP("MenuHelp", "&About"), QT_TRANSLATE_NOOP("MenuHelp", "Display program information, version number and copyright")},
 }};
 
 } // namespace
@@ -69,8 +72,8 @@ constexpr std::array<std::pair<const char *, const char *>, 53> kHelpLines{{
 QString GetMenuHelp(const QString &caption)
 {
     for (const auto &[prefix, line] : kHelpLines)
-        if (caption.startsWith(QLatin1String(prefix), Qt::CaseSensitive))
-            return QLatin1String(line);
+        if (caption.startsWith(QCoreApplication::translate("MenuHelp", prefix), Qt::CaseSensitive))
+            return QCoreApplication::translate("MenuHelp", line);
     return QString();
 }
 

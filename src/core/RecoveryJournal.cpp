@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "FileIO.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -304,7 +305,8 @@ bool RecoveryJournal::prepare()
     if (!makeFolders(m_folder) || ::faccessat(AT_FDCWD, path.constData(), W_OK | X_OK, AT_EACCESS) != 0) {
         const int err = errno;
         m_enabled = false;
-        reportFailure(m_folder + QStringLiteral(" cannot be written (") + AppError::fromErrno(err).description()
+        reportFailure(m_folder + QCoreApplication::translate("RecoveryJournal", " cannot be written (")
+                      + AppError::fromErrno(err).description()
                       + QLatin1Char(')'));
         return false;
     }
@@ -379,9 +381,11 @@ void RecoveryJournal::write(const QString &name, Encoder encode, std::function<v
                 FileIO::writeAtomic(path, bytes);
                 written = true;
             } catch (const AppError &error) {
-                failure = path + QStringLiteral(" cannot be written (") + error.description() + QLatin1Char(')');
+                failure = path + QCoreApplication::translate("RecoveryJournal", " cannot be written (") + error.description()
+                    + QLatin1Char(')');
             } catch (const std::exception &error) {
-                failure = path + QStringLiteral(" cannot be written (") + QString::fromLocal8Bit(error.what())
+                failure = path + QCoreApplication::translate("RecoveryJournal", " cannot be written (")
+                    + QString::fromLocal8Bit(error.what())
                     + QLatin1Char(')');
             }
         }

@@ -2,6 +2,8 @@
 
 #include "TextCodec.h"
 
+#include <QCoreApplication>
+
 namespace SymbolTable {
 
 QChar Character(int code)
@@ -18,11 +20,11 @@ QString Shown(int code)
     if (code >= 0 && code < 32)
         return QLatin1Char('<') + QLatin1String(names[code]) + QLatin1Char('>');
     if (code == 127)
-        return QStringLiteral("<DEL>");
+        return QCoreApplication::translate("SymbolTable", "<DEL>");
     const QChar c = Character(code);
     // An undefined code decodes to the C1 control of its own value.
     if (c.unicode() >= 0x80 && c.unicode() < 0xA0)
-        return QStringLiteral("<undefined>");
+        return QCoreApplication::translate("SymbolTable", "<undefined>");
     return QString(c);
 }
 

@@ -11,6 +11,8 @@
 #endif
 #ifdef __linux__
 #include <sys/mman.h>
+
+#include <QCoreApplication>
 #endif
 
 namespace {
@@ -523,7 +525,9 @@ QByteArray encode(const QString &text, const TextFormat &format, const QByteArra
         forEachUnit(s, n, ends, [&](char16_t c) {
             const int b = encodeCp1252(c);
             if (b < 0)
-                throw AppError(AppError::InvalidArgument, QStringLiteral("The text holds characters that Windows-1252 cannot hold"));
+                throw AppError(AppError::InvalidArgument,
+                               QCoreApplication::translate("TextCodec", "The text holds characters that Windows-1252 "
+                                                                        "cannot hold"));
             d[w++] = char(b);
         });
         break;

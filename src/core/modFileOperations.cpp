@@ -1,5 +1,6 @@
 #include "modFileOperations.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cmath>
@@ -19,7 +20,7 @@ QString GetFTitle(const QString &path)
 QString FormatByteSize(qint64 size)
 {
     if (size < 1024)
-        return QString::number(size) + QStringLiteral(" bytes");
+        return QString::number(size) + QCoreApplication::translate("modFileOperations", " bytes");
     // Three significant digits, cut off rather than rounded, as the desktop shell shows sizes:
     // 1.00 KB ... 9.99 KB, 10.0 KB ... 99.9 KB, 100 KB ... 999 KB, then 0.97 MB and on.
     static const char *const units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};

@@ -37,7 +37,7 @@ frmAbout::frmAbout(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About Quillora"));
+    setWindowTitle(tr("About Quillora"));
     setAccessibleName(windowTitle());
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -45,26 +45,26 @@ frmAbout::frmAbout(QWidget *parent)
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
 
-    auto *title = label(this, "lblTitle", QStringLiteral("Quillora"), 28, kBlue);
+    auto *title = label(this, "lblTitle", tr("Quillora"), 28, kBlue);
     QFont titleFont = title->font();
     titleFont.setBold(true);
     title->setFont(titleFont);
-    auto *by = label(this, "lblBy", QStringLiteral("by"), 8.25, Qt::black);
-    auto *author = label(this, "lblAuthor", QStringLiteral("The Quillora developers"), 12, Qt::red);
+    auto *by = label(this, "lblBy", tr("by"), 8.25, Qt::black);
+    auto *author = label(this, "lblAuthor", tr("The Quillora developers"), 12, Qt::red);
     lblVersion = label(this, "lblVersion", QString(), 8.25, Qt::black);
-    auto *legal = label(this, "lblLegal", QStringLiteral("Free software, offered without any warranty."), 8.25,
+    auto *legal = label(this, "lblLegal", tr("Free software, offered without any warranty."), 8.25,
                         Qt::black);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdSupport = new QPushButton(QStringLiteral("Su&pport..."), this);
+    cmdSupport = new QPushButton(tr("Su&pport..."), this);
     cmdSupport->setObjectName(QStringLiteral("cmdSupport"));
-    cmdSupport->setAccessibleName(QStringLiteral("Support..."));
+    cmdSupport->setAccessibleName(tr("Support..."));
     cmdSupport->setAutoDefault(false);
-    cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
+    cmdSysInfo = new QPushButton(tr("&System Info..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    cmdSysInfo->setAccessibleName(QStringLiteral("System Info..."));
+    cmdSysInfo->setAccessibleName(tr("System Info..."));
     cmdSysInfo->setAutoDefault(false);
 
     auto *labels = new QVBoxLayout;
@@ -95,7 +95,7 @@ frmAbout::frmAbout(QWidget *parent)
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
 
     // Loading: the version label.
-    lblVersion->setText(QStringLiteral("Version %1.%2.%3")
+    lblVersion->setText(tr("Version %1.%2.%3")
                             .arg(QUILLORA_VERSION_MAJOR)
                             .arg(QUILLORA_VERSION_MINOR)
                             .arg(QUILLORA_VERSION_PATCH));
@@ -119,8 +119,8 @@ void frmAbout::openSupport()
 {
     // The desktop's mail program takes over; without one the user is told rather than left waiting.
     if (!QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + supportAddress())))
-        ShowMessageBox(this, QStringLiteral("No mail program is set up to write to ") + supportAddress() + QLatin1Char('.'),
-                       QStringLiteral("Quillora"), 1, -1);
+        ShowMessageBox(this, tr("No mail program is set up to write to ") + supportAddress() + QLatin1Char('.'),
+                       tr("Quillora"), 1, -1);
 }
 
 const QStringList &frmAbout::sysInfoPrograms()
@@ -146,5 +146,5 @@ void frmAbout::StartSysInfo()
     const QString program = findSysInfoProgram();
     if (!program.isEmpty() && QProcess::startDetached(program, {}))
         return;
-    ShowMessageBox(this, QStringLiteral("System Information Is Unavailable At This Time"), QStringLiteral("Quillora"), 1, -1);
+    ShowMessageBox(this, tr("System Information Is Unavailable At This Time"), tr("Quillora"), 1, -1);
 }

@@ -86,7 +86,7 @@ frmDocInfo::frmDocInfo(QWidget *parent, const DocumentSource &documents, const Q
 {
     setObjectName(QStringLiteral("frmDocInfo"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Document Properties"));
+    setWindowTitle(tr("Document Properties"));
 
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -97,19 +97,19 @@ frmDocInfo::frmDocInfo(QWidget *parent, const DocumentSource &documents, const Q
     lblLocation->setMinimumWidth(300);
     lblSize = valueLabel(this, "lblSize");
     const char *dateNames[] = {"lblDate0", "lblDate1", "lblDate2"};
-    const QString dateCaptions[] = {QStringLiteral("Created:"), QStringLiteral("Modified:"), QStringLiteral("Accessed:")};
+    const QString dateCaptions[] = {tr("Created:"), tr("Modified:"), tr("Accessed:")};
     for (int i = 0; i < 3; ++i)
         lblDate[i] = valueLabel(this, dateNames[i], QStringLiteral("00/00/0000 00:00:00"));
     lblWordCount = valueLabel(this, "lblWordCount");
     lblNLines = valueLabel(this, "lblNLines");
     lblChr = valueLabel(this, "lblChr");
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose = new QPushButton(tr("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setDefault(true);
 
     const char *attribNames[] = {nullptr, "chkAttrib1", "chkAttrib2", "chkAttrib3", "chkAttrib4"};
-    const QString attribCaptions[] = {QString(), QStringLiteral("Hidden"), QStringLiteral("System"),
-                                      QStringLiteral("Read Only"), QStringLiteral("Archive")};
+    const QString attribCaptions[] = {QString(), tr("Hidden"), tr("System"),
+                                      tr("Read Only"), tr("Archive")};
     for (int i = 1; i <= 4; ++i) {
         chkAttrib[i] = new DisplayCheckBox(attribCaptions[i], this);
         chkAttrib[i]->setObjectName(QString::fromLatin1(attribNames[i]));
@@ -120,29 +120,29 @@ frmDocInfo::frmDocInfo(QWidget *parent, const DocumentSource &documents, const Q
     auto *head = new QHBoxLayout;
     head->addWidget(Picture1);
     auto *nameForm = new QFormLayout;
-    nameForm->addRow(QStringLiteral("File Name:"), lblName);
+    nameForm->addRow(tr("File Name:"), lblName);
     head->addLayout(nameForm, 1);
 
-    auto *general = new QGroupBox(QStringLiteral("General"), this);
+    auto *general = new QGroupBox(tr("General"), this);
     auto *generalForm = new QFormLayout(general);
-    generalForm->addRow(QStringLiteral("Location:"), lblLocation);
-    generalForm->addRow(QStringLiteral("Size:"), lblSize);
+    generalForm->addRow(tr("Location:"), lblLocation);
+    generalForm->addRow(tr("Size:"), lblSize);
 
-    auto *dates = new QGroupBox(QStringLiteral("Dates"), this);
+    auto *dates = new QGroupBox(tr("Dates"), this);
     auto *datesForm = new QFormLayout(dates);
     for (int i = 0; i < 3; ++i)
         datesForm->addRow(dateCaptions[i], lblDate[i]);
 
-    auto *attributes = new QGroupBox(QStringLiteral("Attributes"), this);
+    auto *attributes = new QGroupBox(tr("Attributes"), this);
     auto *attributesRow = new QHBoxLayout(attributes);
     for (int i : {1, 3, 4, 2})
         attributesRow->addWidget(chkAttrib[i]);
 
-    auto *document = new QGroupBox(QStringLiteral("Document"), this);
+    auto *document = new QGroupBox(tr("Document"), this);
     auto *documentForm = new QFormLayout(document);
-    documentForm->addRow(QStringLiteral("Word Count:"), lblWordCount);
-    documentForm->addRow(QStringLiteral("Number of Lines:"), lblNLines);
-    documentForm->addRow(QStringLiteral("Characters:"), lblChr);
+    documentForm->addRow(tr("Word Count:"), lblWordCount);
+    documentForm->addRow(tr("Number of Lines:"), lblNLines);
+    documentForm->addRow(tr("Characters:"), lblChr);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(head);

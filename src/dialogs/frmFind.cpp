@@ -17,10 +17,10 @@
 
 namespace {
 
-const QString kFirstSearch = QStringLiteral("&Find");
-const QString kNextSearch = QStringLiteral("&Find Next");
-const QString kSwitchToReplace = QStringLiteral("&Replace...");
-const QString kReplace = QStringLiteral("&Replace");
+constexpr const char *kFirstSearch = QT_TRANSLATE_NOOP("frmFind", "&Find");
+constexpr const char *kNextSearch = QT_TRANSLATE_NOOP("frmFind", "&Find Next");
+constexpr const char *kSwitchToReplace = QT_TRANSLATE_NOOP("frmFind", "&Replace...");
+constexpr const char *kReplace = QT_TRANSLATE_NOOP("frmFind", "&Replace");
 
 // Rows of the button column; Replace stands in the lower slot in find mode, in the upper one in
 // replace mode, where Replace All takes the lower one.
@@ -54,36 +54,36 @@ frmFind::frmFind(QWidget *owner, DocumentSource &documents)
       m_documents(documents)
 {
     setObjectName(QStringLiteral("frmFind"));
-    setWindowTitle(QStringLiteral("Find"));
-    setAccessibleName(QStringLiteral("Find"));
+    setWindowTitle(tr("Find"));
+    setAccessibleName(tr("Find"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
 
-    lblFind = new QLabel(QStringLiteral("Fin&d What:"), this);
+    lblFind = new QLabel(tr("Fin&d What:"), this);
     lblFind->setObjectName(QStringLiteral("lblFind"));
-    cboFind = makeCombo(this, "cboFind", QStringLiteral("Find What"));
+    cboFind = makeCombo(this, "cboFind", tr("Find What"));
     lblFind->setBuddy(cboFind);
-    lblReplace = new QLabel(QStringLiteral("Replace &With:"), this);
+    lblReplace = new QLabel(tr("Replace &With:"), this);
     lblReplace->setObjectName(QStringLiteral("lblReplace"));
-    cboReplace = makeCombo(this, "cboReplace", QStringLiteral("Replace With"));
+    cboReplace = makeCombo(this, "cboReplace", tr("Replace With"));
     lblReplace->setBuddy(cboReplace);
 
-    cmdFind = makeButton(this, "cmdFind", kFirstSearch);
+    cmdFind = makeButton(this, "cmdFind", tr(kFirstSearch));
     cmdFind->setDefault(true);
-    cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("Cancel"));
-    cmdReplace = makeButton(this, "cmdReplace", kSwitchToReplace);
-    cmdReplaceAll = makeButton(this, "cmdReplaceAll", QStringLiteral("Replace &All"));
-    cmdHelp = makeButton(this, "cmdHelp", QStringLiteral("&Help"));
+    cmdCancel = makeButton(this, "cmdCancel", tr("Cancel"));
+    cmdReplace = makeButton(this, "cmdReplace", tr(kSwitchToReplace));
+    cmdReplaceAll = makeButton(this, "cmdReplaceAll", tr("Replace &All"));
+    cmdHelp = makeButton(this, "cmdHelp", tr("&Help"));
     for (QPushButton *b : {cmdCancel, cmdReplace, cmdReplaceAll, cmdHelp})
         b->setAutoDefault(false);
 
-    fraOptions = new QGroupBox(QStringLiteral("Search Options"), this);
+    fraOptions = new QGroupBox(tr("Search Options"), this);
     fraOptions->setObjectName(QStringLiteral("fraOptions"));
-    chkWholeWord = new QCheckBox(QStringLiteral("Find Whole Word &Only"), fraOptions);
+    chkWholeWord = new QCheckBox(tr("Find Whole Word &Only"), fraOptions);
     chkWholeWord->setObjectName(QStringLiteral("chkWholeWord"));
-    chkMatchCase = new QCheckBox(QStringLiteral("Match Ca&se"), fraOptions);
+    chkMatchCase = new QCheckBox(tr("Match Ca&se"), fraOptions);
     chkMatchCase->setObjectName(QStringLiteral("chkMatchCase"));
-    chkNoHighlight = new QCheckBox(QStringLiteral("No &Highlight"), fraOptions);
+    chkNoHighlight = new QCheckBox(tr("No &Highlight"), fraOptions);
     chkNoHighlight->setObjectName(QStringLiteral("chkNoHighlight"));
     auto *options = new QVBoxLayout(fraOptions);
     options->addWidget(chkWholeWord);
@@ -140,7 +140,7 @@ frmFind::frmFind(QWidget *owner, DocumentSource &documents)
 
 bool frmFind::isReplaceMode() const
 {
-    return cmdReplace->text() == kReplace;
+    return cmdReplace->text() == tr(kReplace);
 }
 
 void frmFind::ShowReplaceMode()
@@ -150,7 +150,7 @@ void frmFind::ShowReplaceMode()
     m_buttons->removeWidget(cmdReplace);
     m_buttons->addWidget(cmdReplace, UpperSlot, 0);
     m_buttons->addWidget(cmdReplaceAll, LowerSlot, 0);
-    cmdReplace->setText(kReplace);
+    cmdReplace->setText(tr(kReplace));
     lblReplace->setVisible(true);
     cboReplace->setVisible(true);
     cmdReplaceAll->setVisible(true);
@@ -195,7 +195,7 @@ QWidget *frmFind::messageParent()
 
 void frmFind::textNotFound(const QString &title)
 {
-    ShowMessageBox(messageParent(), QStringLiteral("Text not found"), title, 1, -1);
+    ShowMessageBox(messageParent(), tr("Text not found"), title, 1, -1);
 }
 
 void frmFind::giveFocus(RichTextBox *text)
@@ -206,7 +206,7 @@ void frmFind::giveFocus(RichTextBox *text)
 
 void frmFind::backToFirstSearch(bool disableReplace)
 {
-    cmdFind->setText(kFirstSearch);
+    cmdFind->setText(tr(kFirstSearch));
     if (disableReplace) {
         cmdReplace->setEnabled(false);
         cmdReplaceAll->setEnabled(false);
@@ -219,23 +219,23 @@ void frmFind::cmdFind_Click()
         const int options = searchOptions();
         RichTextBox *text = activeText();
         const QString what = cboFind->currentText();
-        if (cmdFind->text() == kFirstSearch) {
+        if (cmdFind->text() == tr(kFirstSearch)) {
             if (text->Find(what, 0, -1, options) < 0) {
-                textNotFound(QStringLiteral("Quillora - Find"));
+                textNotFound(tr("Quillora - Find"));
                 backToFirstSearch(false);
                 Q_EMIT findNextEnabled(false);
             } else {
                 giveFocus(text);
                 cmdReplace->setEnabled(true);
                 cmdReplaceAll->setEnabled(true);
-                cmdFind->setText(kNextSearch);
+                cmdFind->setText(tr(kNextSearch));
                 Q_EMIT findNextEnabled(true);
             }
             return;
         }
         const int start = text->SelStart() + text->SelLength();
         if (text->Find(what, start, -1, options) < 0) {
-            textNotFound(QStringLiteral("Quillora - Find"));
+            textNotFound(tr("Quillora - Find"));
             backToFirstSearch(true);
             Q_EMIT findNextEnabled(false);
         } else {
@@ -252,7 +252,7 @@ void frmFind::FindNextCommand()
         RichTextBox *text = activeText();
         const int start = text->SelStart() + text->SelLength();
         if (text->Find(cboFind->currentText(), start, -1, options) < 0) {
-            textNotFound(QStringLiteral("Quillora - FindNext"));
+            textNotFound(tr("Quillora - FindNext"));
             backToFirstSearch(true);
             Q_EMIT findNextEnabled(false);
         } else {
@@ -274,7 +274,7 @@ void frmFind::cmdReplace_Click()
         text->setSelText(cboReplace->currentText());
         const int start = text->SelStart() + text->SelLength();
         if (text->Find(cboFind->currentText(), start, -1, options) < 0) {
-            textNotFound(QStringLiteral("Quillora - Replace"));
+            textNotFound(tr("Quillora - Replace"));
             backToFirstSearch(true);
         } else {
             giveFocus(text);
@@ -290,9 +290,9 @@ void frmFind::cmdReplaceAll_Click()
         const qint64 count = modFind::ReplaceAll(*text, cboFind->currentText(), cboReplace->currentText(), options);
         if (count > 0)
             ShowMessageBox(this,
-                           QStringLiteral("The specified region has been searched. \r\n") + QString::number(count)
-                               + QStringLiteral(" replacements have been made."),
-                           QStringLiteral("Quillora - ReplaceAll"), 1, -1);
+                           tr("The specified region has been searched. \r\n") + QString::number(count)
+                               + tr(" replacements have been made."),
+                           tr("Quillora - ReplaceAll"), 1, -1);
         backToFirstSearch(true);
     });
 }

@@ -22,18 +22,18 @@ frmGoTo::frmGoTo(QWidget *owner, DocumentSource &documents)
       m_documents(documents)
 {
     setObjectName(QStringLiteral("frmGoTo"));
-    setWindowTitle(QStringLiteral("Go To..."));
-    setAccessibleName(QStringLiteral("Go To"));
+    setWindowTitle(tr("Go To..."));
+    setAccessibleName(tr("Go To"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
 
-    fraGoTo = new QGroupBox(QStringLiteral("Go to what:"), this);
+    fraGoTo = new QGroupBox(tr("Go to what:"), this);
     fraGoTo->setObjectName(QStringLiteral("fraGoTo"));
-    GotoLine = new QRadioButton(QStringLiteral("&Line"), fraGoTo);
+    GotoLine = new QRadioButton(tr("&Line"), fraGoTo);
     GotoLine->setObjectName(QStringLiteral("GotoLine"));
-    GotoStart = new QRadioButton(QStringLiteral("&Start"), fraGoTo);
+    GotoStart = new QRadioButton(tr("&Start"), fraGoTo);
     GotoStart->setObjectName(QStringLiteral("GotoStart"));
-    GoToEnd = new QRadioButton(QStringLiteral("End"), fraGoTo);
+    GoToEnd = new QRadioButton(tr("End"), fraGoTo);
     GoToEnd->setObjectName(QStringLiteral("GoToEnd"));
     auto *options = new QHBoxLayout(fraGoTo);
     options->addWidget(GotoLine);
@@ -42,16 +42,16 @@ frmGoTo::frmGoTo(QWidget *owner, DocumentSource &documents)
 
     txtGo = new QLineEdit(this);
     txtGo->setObjectName(QStringLiteral("txtGo"));
-    txtGo->setAccessibleName(QStringLiteral("Line number"));
-    lblGo = new QLabel(QStringLiteral("Enter line number you want to go to"), this);
+    txtGo->setAccessibleName(tr("Line number"));
+    lblGo = new QLabel(tr("Enter line number you want to go to"), this);
     lblGo->setObjectName(QStringLiteral("lblGo"));
     lblGo->setAlignment(Qt::AlignCenter);
     lblGo->setBuddy(txtGo);
 
-    cmdGo = new QPushButton(QStringLiteral("&GO"), this);
+    cmdGo = new QPushButton(tr("&GO"), this);
     cmdGo->setObjectName(QStringLiteral("cmdGo"));
     cmdGo->setDefault(true);
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose = new QPushButton(tr("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setAutoDefault(false);
 
@@ -120,7 +120,7 @@ void frmGoTo::go()
         bool isNumber = false;
         const double number = QLocale().toDouble(txtGo->text().trimmed(), &isNumber);
         if (!isNumber) {
-            ShowMessageBox(this, QStringLiteral("You can only type numbers!!!"), QStringLiteral("Quillora - Go To"), 1, -1);
+            ShowMessageBox(this, tr("You can only type numbers!!!"), tr("Quillora - Go To"), 1, -1);
             return;
         }
         // Rounded to the nearest whole number, halves to the even one.
@@ -129,7 +129,7 @@ void frmGoTo::go()
             return;
         const int position = text->LineIndex(int(index));
         if (position == -1) {
-            ShowMessageBox(this, QStringLiteral("Invalid line number!"), QStringLiteral("Quillora - Go To"), 0, -1);
+            ShowMessageBox(this, tr("Invalid line number!"), tr("Quillora - Go To"), 0, -1);
             return;
         }
         text->setSelStart(position);

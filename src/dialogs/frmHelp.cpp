@@ -40,7 +40,7 @@ QString collectionFile()
 HelpBrowser::HelpBrowser(QHelpEngine *engine, QWidget *parent) : QTextBrowser(parent), m_engine(engine)
 {
     setObjectName(QStringLiteral("txtHelpPage"));
-    setAccessibleName(QStringLiteral("Help page"));
+    setAccessibleName(tr("Help page"));
     // Links inside the help file are followed here; any other link goes to the desktop.
     setOpenLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) {
@@ -69,7 +69,7 @@ frmHelp::frmHelp(QWidget *owner, const QString &helpFile, QString *error) : QWid
 {
     setObjectName(QStringLiteral("frmHelp"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Quillora Help"));
+    setWindowTitle(tr("Quillora Help"));
     setAccessibleName(windowTitle());
     resize(860, 600);
     m_usable = openEngine(helpFile, error);
@@ -98,14 +98,14 @@ bool frmHelp::openEngine(const QString &helpFile, QString *error)
         return false;
     };
     if (!QFileInfo::exists(helpFile))
-        return fail(QStringLiteral("The help file was not found:\r\n") + helpFile);
+        return fail(tr("The help file was not found:\r\n") + helpFile);
     if (QHelpEngineCore::namespaceName(helpFile) != kNamespace)
-        return fail(QStringLiteral("The help file cannot be read:\r\n") + helpFile);
+        return fail(tr("The help file cannot be read:\r\n") + helpFile);
 
     m_engine = new QHelpEngine(collectionFile(), this);
     m_engine->setReadOnly(false);
     if (!m_engine->setupData())
-        return fail(QStringLiteral("The help index cannot be set up: ") + m_engine->error());
+        return fail(tr("The help index cannot be set up: ") + m_engine->error());
     const QString path = QFileInfo(helpFile).absoluteFilePath();
     const QString stamp = QString::number(QFileInfo(helpFile).lastModified().toMSecsSinceEpoch());
     if (m_engine->documentationFileName(kNamespace) != path
@@ -113,7 +113,7 @@ bool frmHelp::openEngine(const QString &helpFile, QString *error)
         if (m_engine->registeredDocumentations().contains(kNamespace))
             m_engine->unregisterDocumentation(kNamespace);
         if (!m_engine->registerDocumentation(path))
-            return fail(QStringLiteral("The help file cannot be read:\r\n") + helpFile + QStringLiteral("\r\n")
+            return fail(tr("The help file cannot be read:\r\n") + helpFile + QStringLiteral("\r\n")
                         + m_engine->error());
         m_engine->setCustomValue(kRegisteredStamp, stamp);
     }
@@ -137,21 +137,21 @@ void frmHelp::buildTabs()
 
     QHelpContentWidget *contents = m_engine->contentWidget();
     contents->setObjectName(QStringLiteral("tvwContents"));
-    contents->setAccessibleName(QStringLiteral("Contents"));
+    contents->setAccessibleName(tr("Contents"));
     connect(contents, &QHelpContentWidget::linkActivated, this, &frmHelp::showLink);
     // The tree opens fully once the engine has read it.
     connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, contents, &QTreeView::expandAll);
-    m_tabs->addTab(contents, QStringLiteral("&Contents"));
+    m_tabs->addTab(contents, tr("&Contents"));
 
     auto *indexPage = new QWidget;
-    auto *indexLabel = new QLabel(QStringLiteral("&Type in the word to find:"), indexPage);
+    auto *indexLabel = new QLabel(tr("&Type in the word to find:"), indexPage);
     m_indexFilter = new QLineEdit(indexPage);
     m_indexFilter->setObjectName(QStringLiteral("txtIndex"));
-    m_indexFilter->setAccessibleName(QStringLiteral("Word to find"));
+    m_indexFilter->setAccessibleName(tr("Word to find"));
     indexLabel->setBuddy(m_indexFilter);
     QHelpIndexWidget *index = m_engine->indexWidget();
     index->setObjectName(QStringLiteral("lstIndex"));
-    index->setAccessibleName(QStringLiteral("Index"));
+    index->setAccessibleName(tr("Index"));
     connect(m_indexFilter, &QLineEdit::textChanged, index, [index](const QString &text) { index->filterIndices(text); });
     connect(m_indexFilter, &QLineEdit::returnPressed, index, &QHelpIndexWidget::activateCurrentItem);
     connect(index, &QHelpIndexWidget::documentActivated, this,
@@ -164,7 +164,7 @@ void frmHelp::buildTabs()
     indexLayout->addWidget(indexLabel);
     indexLayout->addWidget(m_indexFilter);
     indexLayout->addWidget(index, 1);
-    m_tabs->addTab(indexPage, QStringLiteral("&Index"));
+    m_tabs->addTab(indexPage, tr("&Index"));
 
     auto *searchPage = new QWidget;
     QHelpSearchEngine *searchEngine = m_engine->searchEngine();
@@ -172,13 +172,13 @@ void frmHelp::buildTabs()
     query->setObjectName(QStringLiteral("txtSearch"));
     QHelpSearchResultWidget *results = searchEngine->resultWidget();
     results->setObjectName(QStringLiteral("lstSearchResults"));
-    results->setAccessibleName(QStringLiteral("Search results"));
+    results->setAccessibleName(tr("Search results"));
     connect(query, &QHelpSearchQueryWidget::search, this, &frmHelp::runSearch);
     connect(results, &QHelpSearchResultWidget::requestShowLink, this, &frmHelp::showLink);
     auto *searchLayout = new QVBoxLayout(searchPage);
     searchLayout->addWidget(query);
     searchLayout->addWidget(results, 1);
-    m_tabs->addTab(searchPage, QStringLiteral("&Search"));
+    m_tabs->addTab(searchPage, tr("&Search"));
 }
 
 void frmHelp::showLink(const QUrl &url)
@@ -231,7 +231,7 @@ frmHelp *ShowHelp(QWidget *owner, frmHelp::Tab tab, const QString &helpFile)
         help = new frmHelp(owner, helpFile, &error);
         if (!help->isUsable()) {
             delete help;
-            ShowMessageBox(owner, error, QStringLiteral("Quillora - Help"), 0, -1);
+            ShowMessageBox(owner, error, frmHelp::tr("Quillora - Help"), 0, -1);
             return nullptr;
         }
         // It opens over the main window; afterwards it stays where the user puts it.

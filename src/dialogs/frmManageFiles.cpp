@@ -16,10 +16,10 @@
 
 namespace {
 
-const QString kCopyOpen = QStringLiteral("&Copy ->");
-const QString kCopyClose = QStringLiteral("&Copy <-");
-const QString kRenameOpen = QStringLiteral("&Rename ->");
-const QString kRenameClose = QStringLiteral("&Rename <-");
+constexpr const char *kCopyOpen = QT_TRANSLATE_NOOP("frmManageFiles", "&Copy ->");
+constexpr const char *kCopyClose = QT_TRANSLATE_NOOP("frmManageFiles", "&Copy <-");
+constexpr const char *kRenameOpen = QT_TRANSLATE_NOOP("frmManageFiles", "&Rename ->");
+constexpr const char *kRenameClose = QT_TRANSLATE_NOOP("frmManageFiles", "&Rename <-");
 
 // The File name box: tells after a typed character (Backspace and Enter included) has taken effect, and
 // after a mouse button press.
@@ -75,25 +75,25 @@ frmManageFiles::frmManageFiles(QWidget *owner, qlCmDlg &dialogs)
       m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("frmManageFiles"));
-    setWindowTitle(QStringLiteral("Manage Files"));
+    setWindowTitle(tr("Manage Files"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
 
     auto *nameBox = new NameBox(this);
-    txtFileName = box(nameBox, "txtFileName", QStringLiteral("File name"));
+    txtFileName = box(nameBox, "txtFileName", tr("File name"));
     nameBox->typed = [this] { copyNameToFrom(); };
-    lblFileName = label(this, "lblFileName", QStringLiteral("File name:"), txtFileName);
-    cmdDCopy = button(this, "cmdDCopy", kCopyOpen);
-    cmdDRename = button(this, "cmdDRename", kRenameOpen);
-    cmdDelete = button(this, "cmdDelete", QStringLiteral("&Delete"));
-    cmdBrowse = button(this, "cmdBrowse", QStringLiteral("&Browse..."));
-    cmdClose = button(this, "cmdClose", QStringLiteral("Close"));
-    txtFrom = box(new QLineEdit(this), "txtFrom", QStringLiteral("From"));
-    lblFrom = label(this, "lblFrom", QStringLiteral("From:"), txtFrom);
-    txtTo = box(new QLineEdit(this), "txtTo", QStringLiteral("To"));
-    lblTo = label(this, "lblTo", QStringLiteral("To:"), txtTo);
-    cmdCopy = button(this, "cmdCopy", QStringLiteral("Copy"));
-    cmdRename = button(this, "cmdRename", QStringLiteral("Rename"));
+    lblFileName = label(this, "lblFileName", tr("File name:"), txtFileName);
+    cmdDCopy = button(this, "cmdDCopy", tr(kCopyOpen));
+    cmdDRename = button(this, "cmdDRename", tr(kRenameOpen));
+    cmdDelete = button(this, "cmdDelete", tr("&Delete"));
+    cmdBrowse = button(this, "cmdBrowse", tr("&Browse..."));
+    cmdClose = button(this, "cmdClose", tr("Close"));
+    txtFrom = box(new QLineEdit(this), "txtFrom", tr("From"));
+    lblFrom = label(this, "lblFrom", tr("From:"), txtFrom);
+    txtTo = box(new QLineEdit(this), "txtTo", tr("To"));
+    lblTo = label(this, "lblTo", tr("To:"), txtTo);
+    cmdCopy = button(this, "cmdCopy", tr("Copy"));
+    cmdRename = button(this, "cmdRename", tr("Rename"));
 
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {cmdDCopy, cmdDRename, cmdDelete, cmdBrowse, cmdClose})
@@ -147,8 +147,8 @@ void frmManageFiles::expand(bool copy)
     for (QWidget *w : {static_cast<QWidget *>(lblFrom), static_cast<QWidget *>(txtFrom),
                        static_cast<QWidget *>(lblTo), static_cast<QWidget *>(txtTo)})
         w->setVisible(true);
-    cmdDCopy->setText(copy ? kCopyClose : kCopyOpen);
-    cmdDRename->setText(copy ? kRenameOpen : kRenameClose);
+    cmdDCopy->setText(copy ? tr(kCopyClose) : tr(kCopyOpen));
+    cmdDRename->setText(copy ? tr(kRenameOpen) : tr(kRenameClose));
     cmdCopy->setVisible(copy);
     cmdRename->setVisible(!copy);
 }
@@ -159,14 +159,14 @@ void frmManageFiles::collapse()
                        static_cast<QWidget *>(lblTo), static_cast<QWidget *>(txtTo),
                        static_cast<QWidget *>(cmdCopy), static_cast<QWidget *>(cmdRename)})
         w->setVisible(false);
-    cmdDCopy->setText(kCopyOpen);
-    cmdDRename->setText(kRenameOpen);
+    cmdDCopy->setText(tr(kCopyOpen));
+    cmdDRename->setText(tr(kRenameOpen));
 }
 
 // The toggles go by their own caption: the "->" caption opens, any other closes.
 void frmManageFiles::cmdDCopy_Click()
 {
-    if (cmdDCopy->text() == kCopyOpen)
+    if (cmdDCopy->text() == tr(kCopyOpen))
         expand(true);
     else
         collapse();
@@ -174,7 +174,7 @@ void frmManageFiles::cmdDCopy_Click()
 
 void frmManageFiles::cmdDRename_Click()
 {
-    if (cmdDRename->text() == kRenameOpen)
+    if (cmdDRename->text() == tr(kRenameOpen))
         expand(false);
     else
         collapse();
@@ -189,8 +189,8 @@ void frmManageFiles::cmdDelete_Click()
 void frmManageFiles::cmdBrowse_Click()
 {
     RunReported(this, QStringLiteral("frmManageFiles\\cmdBrowse_Click"), [this] {
-        m_dialogs.setDialogTitle(QStringLiteral("Select File"));
-        m_dialogs.setFilter(QStringLiteral("All Files (*.*)|*.*"));
+        m_dialogs.setDialogTitle(tr("Select File"));
+        m_dialogs.setFilter(tr("All Files (*.*)|*.*"));
         m_dialogs.setCancelError(true);
         try {
             m_dialogs.ShowOpen();

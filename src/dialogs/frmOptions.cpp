@@ -54,7 +54,7 @@ template<typename T>
 T &need(T *object)
 {
     if (!object)
-        throw AppError(91, QStringLiteral("Object variable or With block variable not set"));
+        throw AppError(91, QCoreApplication::translate("AppError", "Object variable or With block variable not set"));
     return *object;
 }
 
@@ -62,7 +62,7 @@ template<typename F>
 F &needFn(F &function)
 {
     if (!function)
-        throw AppError(91, QStringLiteral("Object variable or With block variable not set"));
+        throw AppError(91, QCoreApplication::translate("AppError", "Object variable or With block variable not set"));
     return function;
 }
 
@@ -119,23 +119,23 @@ frmOptions::frmOptions(QWidget *parent, DocumentSource *documents, OptionsTarget
       m_documents(documents), m_targets(std::move(targets))
 {
     setObjectName(QStringLiteral("frmOptions"));
-    setWindowTitle(QStringLiteral("Options"));
+    setWindowTitle(tr("Options"));
     setAccessibleName(windowTitle());
 
     tbrOptions = new QTabBar(this);
     tbrOptions->setObjectName(QStringLiteral("tbrOptions"));
-    tbrOptions->setAccessibleName(QStringLiteral("Options pages"));
-    for (const char *caption : {"General", "Editor", "View", "Assocciate"})
-        tbrOptions->addTab(QLatin1String(caption));
+    tbrOptions->setAccessibleName(tr("Options pages"));
+    for (const char *caption : {QT_TR_NOOP("General"), QT_TR_NOOP("Editor"), QT_TR_NOOP("View"), QT_TR_NOOP("Assocciate")})
+        tbrOptions->addTab(tr(caption));
     picGeneral = buildGeneral();
     picEditor = buildEditor();
     picView = buildView();
     picAsc = buildAssociate();
 
-    cmdOK = button(this, "cmdOK", QStringLiteral("&OK"));
+    cmdOK = button(this, "cmdOK", tr("&OK"));
     cmdOK->setDefault(true);
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"));
-    cmdApply = button(this, "cmdApply", QStringLiteral("&Apply"));
+    cmdCancel = button(this, "cmdCancel", tr("&Cancel"));
+    cmdApply = button(this, "cmdApply", tr("&Apply"));
     for (QPushButton *b : {cmdCancel, cmdApply})
         b->setAutoDefault(false);
 
@@ -182,11 +182,11 @@ QWidget *frmOptions::buildGeneral()
 {
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("picGeneral"));
-    auto *general = new QGroupBox(QStringLiteral("General"), page);
-    chkShowTips = checkBox(general, "chkShowTips", QStringLiteral("Show Tips at Startup"));
-    chkStayOnTop = checkBox(general, "chkStayOnTop", QStringLiteral("Stay on Top"));
-    cmdCleanReg = button(general, "cmdCleanReg", QStringLiteral("&Clean Registry"));
-    auto *cleanLabel = new QLabel(QStringLiteral("Remove Quillora key from the registry"), general);
+    auto *general = new QGroupBox(tr("General"), page);
+    chkShowTips = checkBox(general, "chkShowTips", tr("Show Tips at Startup"));
+    chkStayOnTop = checkBox(general, "chkStayOnTop", tr("Stay on Top"));
+    cmdCleanReg = button(general, "cmdCleanReg", tr("&Clean Registry"));
+    auto *cleanLabel = new QLabel(tr("Remove Quillora key from the registry"), general);
     auto *clean = new QHBoxLayout;
     clean->addWidget(cmdCleanReg);
     clean->addWidget(cleanLabel, 1);
@@ -195,11 +195,11 @@ QWidget *frmOptions::buildGeneral()
     generalLayout->addWidget(chkStayOnTop);
     generalLayout->addLayout(clean);
 
-    auto *document = new QGroupBox(QStringLiteral("Document"), page);
-    auto *stateLabel = new QLabel(QStringLiteral("Select document startup position:"), document);
+    auto *document = new QGroupBox(tr("Document"), page);
+    auto *stateLabel = new QLabel(tr("Select document startup position:"), document);
     cmbDocState = new QComboBox(document);
     cmbDocState->setObjectName(QStringLiteral("cmbDocState"));
-    cmbDocState->addItems({QStringLiteral("Normal"), QStringLiteral("Minimized"), QStringLiteral("Maximized")});
+    cmbDocState->addItems({tr("Normal"), tr("Minimized"), tr("Maximized")});
     stateLabel->setBuddy(cmbDocState);
     cmbDocState->setAccessibleName(stateLabel->text());
     auto *documentLayout = new QHBoxLayout(document);
@@ -218,19 +218,19 @@ QWidget *frmOptions::buildEditor()
 {
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("picEditor"));
-    auto *font = new QGroupBox(QStringLiteral("Font"), page);
-    auto *nameLabel = new QLabel(QStringLiteral("Font:"), font);
+    auto *font = new QGroupBox(tr("Font"), page);
+    auto *nameLabel = new QLabel(tr("Font:"), font);
     cmbOFontName = new QComboBox(font);
     cmbOFontName->setObjectName(QStringLiteral("cmbOFontName"));
-    cmbOFontName->setAccessibleName(QStringLiteral("Font"));
+    cmbOFontName->setAccessibleName(tr("Font"));
     cmbOFontName->setEditable(true);
     cmbOFontName->setInsertPolicy(QComboBox::NoInsert);
     cmbOFontName->setMinimumContentsLength(20);
     nameLabel->setBuddy(cmbOFontName);
-    auto *sizeLabel = new QLabel(QStringLiteral("Font Size:"), font);
+    auto *sizeLabel = new QLabel(tr("Font Size:"), font);
     cmbOFontSize = new QComboBox(font);
     cmbOFontSize->setObjectName(QStringLiteral("cmbOFontSize"));
-    cmbOFontSize->setAccessibleName(QStringLiteral("Font Size"));
+    cmbOFontSize->setAccessibleName(tr("Font Size"));
     cmbOFontSize->setEditable(true);
     cmbOFontSize->setInsertPolicy(QComboBox::NoInsert);
     cmbOFontSize->setMinimumContentsLength(5);
@@ -241,12 +241,12 @@ QWidget *frmOptions::buildEditor()
     fontLayout->addWidget(sizeLabel, 1, 0);
     fontLayout->addWidget(cmbOFontSize, 1, 1, Qt::AlignLeft);
 
-    auto *mode = new QGroupBox(QStringLiteral("View Mode"), page);
-    optNoWrap = new QRadioButton(QStringLiteral("No Wrap"), mode);
+    auto *mode = new QGroupBox(tr("View Mode"), page);
+    optNoWrap = new QRadioButton(tr("No Wrap"), mode);
     optNoWrap->setObjectName(QStringLiteral("optNoWrap"));
-    optWordWrap = new QRadioButton(QStringLiteral("Word Wrap"), mode);
+    optWordWrap = new QRadioButton(tr("Word Wrap"), mode);
     optWordWrap->setObjectName(QStringLiteral("optWordWrap"));
-    optWYSIWYG = new QRadioButton(QStringLiteral("WYSIWYG"), mode);
+    optWYSIWYG = new QRadioButton(tr("WYSIWYG"), mode);
     optWYSIWYG->setObjectName(QStringLiteral("optWYSIWYG"));
     auto *modeLayout = new QVBoxLayout(mode);
     for (QRadioButton *option : {optNoWrap, optWordWrap, optWYSIWYG})
@@ -264,22 +264,22 @@ QWidget *frmOptions::buildView()
 {
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("picView"));
-    auto *toolbars = new QGroupBox(QStringLiteral("Toolbars"), page);
-    chkStandard = checkBox(toolbars, "chkStandard", QStringLiteral("Standard"));
-    chkFormat = checkBox(toolbars, "chkFormat", QStringLiteral("Format"));
-    chkFile = checkBox(toolbars, "chkFile", QStringLiteral("File"));
-    chkFont = checkBox(toolbars, "chkFont", QStringLiteral("Font"));
-    chkEdit = checkBox(toolbars, "chkEdit", QStringLiteral("Edit"));
-    chkWindow = checkBox(toolbars, "chkWindow", QStringLiteral("Window"));
+    auto *toolbars = new QGroupBox(tr("Toolbars"), page);
+    chkStandard = checkBox(toolbars, "chkStandard", tr("Standard"));
+    chkFormat = checkBox(toolbars, "chkFormat", tr("Format"));
+    chkFile = checkBox(toolbars, "chkFile", tr("File"));
+    chkFont = checkBox(toolbars, "chkFont", tr("Font"));
+    chkEdit = checkBox(toolbars, "chkEdit", tr("Edit"));
+    chkWindow = checkBox(toolbars, "chkWindow", tr("Window"));
     auto *toolbarLayout = new QGridLayout(toolbars);
     QCheckBox *order[] = {chkStandard, chkFormat, chkFile, chkFont, chkEdit, chkWindow};
     for (int i = 0; i < 6; ++i)
         toolbarLayout->addWidget(order[i], i % 3, i / 3);
 
-    auto *other = new QGroupBox(QStringLiteral("Other"), page);
-    chkStatusBar = checkBox(other, "chkStatusBar", QStringLiteral("Status Bar"));
-    chkFileTree = checkBox(other, "chkFileTree", QStringLiteral("File Tree"));
-    chkRuler = checkBox(other, "chkRuler", QStringLiteral("Ruler"));
+    auto *other = new QGroupBox(tr("Other"), page);
+    chkStatusBar = checkBox(other, "chkStatusBar", tr("Status Bar"));
+    chkFileTree = checkBox(other, "chkFileTree", tr("File Tree"));
+    chkRuler = checkBox(other, "chkRuler", tr("Ruler"));
     auto *otherLayout = new QVBoxLayout(other);
     for (QCheckBox *box : {chkStatusBar, chkFileTree, chkRuler})
         otherLayout->addWidget(box);
@@ -296,14 +296,14 @@ QWidget *frmOptions::buildAssociate()
 {
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("picAsc"));
-    auto *frame = new QGroupBox(QStringLiteral("File Association"), page);
-    auto *label = new QLabel(QStringLiteral("Select file types you want to associate with Quillora:"), frame);
+    auto *frame = new QGroupBox(tr("File Association"), page);
+    auto *label = new QLabel(tr("Select file types you want to associate with Quillora:"), frame);
     label->setWordWrap(true);
-    chkAscText = checkBox(frame, "chkAscText", QStringLiteral("Text Files (TXT)"));
-    chkAscLog = checkBox(frame, "chkAscLog", QStringLiteral("Log Files (LOG)"));
-    chkAscRich = checkBox(frame, "chkAscRich", QStringLiteral("Rich Text Files (RTF)"));
-    chkAscBatch = checkBox(frame, "chkAscBatch", QStringLiteral("Batch Files (BAT)"));
-    chkAscINI = checkBox(frame, "chkAscINI", QStringLiteral("INI Files (INI)"));
+    chkAscText = checkBox(frame, "chkAscText", tr("Text Files (TXT)"));
+    chkAscLog = checkBox(frame, "chkAscLog", tr("Log Files (LOG)"));
+    chkAscRich = checkBox(frame, "chkAscRich", tr("Rich Text Files (RTF)"));
+    chkAscBatch = checkBox(frame, "chkAscBatch", tr("Batch Files (BAT)"));
+    chkAscINI = checkBox(frame, "chkAscINI", tr("INI Files (INI)"));
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(label);
     for (QCheckBox *box : {chkAscText, chkAscLog, chkAscRich, chkAscBatch, chkAscINI})
@@ -328,7 +328,7 @@ void frmOptions::showPage(int tab)
     const std::pair<QWidget *, const char *> pages[] = {
         {picGeneral, "General"}, {picEditor, "Editor"}, {picView, "View"}, {picAsc, "Assocciate"}};
     for (auto [page, name] : pages)
-        page->setVisible(caption == QLatin1String(name));
+        page->setVisible(caption == tr(name));
 }
 
 void frmOptions::showEvent(QShowEvent *event)

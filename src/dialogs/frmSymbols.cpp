@@ -17,19 +17,19 @@ frmSymbols::frmSymbols(QWidget *parent, const DocumentSource &documents)
 {
     setObjectName(QStringLiteral("frmSymbols"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Symbols"));
+    setWindowTitle(tr("Symbols"));
 
     lstSymbols = new QListWidget(this);
     lstSymbols->setObjectName(QStringLiteral("lstSymbols"));
-    lstSymbols->setAccessibleName(QStringLiteral("Symbols"));
+    lstSymbols->setAccessibleName(tr("Symbols"));
     lstSymbols->setMinimumSize(160, 260);
-    cmdInsert = new QPushButton(QStringLiteral("&Insert"), this);
+    cmdInsert = new QPushButton(tr("&Insert"), this);
     cmdInsert->setObjectName(QStringLiteral("cmdInsert"));
     cmdInsert->setDefault(true);
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose = new QPushButton(tr("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
-    auto *frame = new QGroupBox(QStringLiteral("Symbols"), this);
+    auto *frame = new QGroupBox(tr("Symbols"), this);
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(lstSymbols);
     auto *buttons = new QVBoxLayout;

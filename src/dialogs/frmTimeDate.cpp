@@ -20,36 +20,36 @@ frmTimeDate::frmTimeDate(QWidget *parent, const DocumentSource &documents, Clock
 {
     setObjectName(QStringLiteral("frmTimeDate"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Time and Date"));
+    setWindowTitle(tr("Time and Date"));
 
     lstDates = new QListWidget(this);
     lstDates->setObjectName(QStringLiteral("lstDates"));
-    lstDates->setAccessibleName(QStringLiteral("Formats"));
+    lstDates->setAccessibleName(tr("Formats"));
     lstDates->setMinimumWidth(220);
-    cmdInsert = new QPushButton(QStringLiteral("&Insert"), this);
+    cmdInsert = new QPushButton(tr("&Insert"), this);
     cmdInsert->setObjectName(QStringLiteral("cmdInsert"));
     cmdInsert->setDefault(true);
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose = new QPushButton(tr("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
     lblSample = new QLabel(this);
     lblSample->setObjectName(QStringLiteral("lblSample"));
-    lblSample->setAccessibleName(QStringLiteral("Sample"));
+    lblSample->setAccessibleName(tr("Sample"));
     lblSample->setTextFormat(Qt::PlainText);
     lblSample->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     // A long pattern's sample is cut at the edge instead of widening the dialog.
     lblSample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     lblSample->setMinimumHeight(lblSample->fontMetrics().height() + 8);
-    auto *prompt = new QLabel(QStringLiteral("Enter custom format:"), this);
+    auto *prompt = new QLabel(tr("Enter custom format:"), this);
     prompt->setAlignment(Qt::AlignCenter);
     txtCustom = new QLineEdit(this);
     txtCustom->setObjectName(QStringLiteral("txtCustom"));
-    txtCustom->setAccessibleName(QStringLiteral("Enter custom format:"));
+    txtCustom->setAccessibleName(tr("Enter custom format:"));
     prompt->setBuddy(txtCustom);
-    cmdInsCusFor = new QPushButton(QStringLiteral("Insert Custom Format"), this);
+    cmdInsCusFor = new QPushButton(tr("Insert Custom Format"), this);
     cmdInsCusFor->setObjectName(QStringLiteral("cmdInsCusFor"));
 
-    auto *formats = new QGroupBox(QStringLiteral("Formats:"), this);
+    auto *formats = new QGroupBox(tr("Formats:"), this);
     auto *formatsLayout = new QVBoxLayout(formats);
     formatsLayout->addWidget(lstDates);
     auto *buttons = new QVBoxLayout;
@@ -60,7 +60,7 @@ frmTimeDate::frmTimeDate(QWidget *parent, const DocumentSource &documents, Clock
     top->addWidget(formats, 1);
     top->addLayout(buttons);
 
-    auto *custom = new QGroupBox(QStringLiteral("Custom"), this);
+    auto *custom = new QGroupBox(tr("Custom"), this);
     auto *customLayout = new QVBoxLayout(custom);
     customLayout->addWidget(lblSample);
     customLayout->addWidget(prompt);

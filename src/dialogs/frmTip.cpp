@@ -29,15 +29,15 @@ QString shownText(const QString &tip)
 
 QString frmTip::missingFileText()
 {
-    return QStringLiteral("That the tips file was not found? \r\n\r\n"
-                          "Please contact me for new tip file at E-Mail: quillora@example.org");
+    return tr("That the tips file was not found? \r\n\r\n"
+              "Please contact me for new tip file at E-Mail: quillora@example.org");
 }
 
 frmTip::frmTip(QWidget *parent, const QString &tipsFile)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmTip"));
-    setWindowTitle(QStringLiteral("Tip of the Day"));
+    setWindowTitle(tr("Tip of the Day"));
     setAccessibleName(windowTitle());
 
     auto *panel = new QWidget(this);
@@ -54,9 +54,9 @@ frmTip::frmTip(QWidget *parent, const QString &tipsFile)
     const QIcon bulb = QIcon::fromTheme(QStringLiteral("dialog-information"),
                                         style()->standardIcon(QStyle::SP_MessageBoxInformation));
     picture->setPixmap(bulb.pixmap(32, 32));
-    picture->setAccessibleName(QStringLiteral("Tip"));
+    picture->setAccessibleName(tr("Tip"));
 
-    auto *heading = new QLabel(QStringLiteral("Did you know..."), panel);
+    auto *heading = new QLabel(tr("Did you know..."), panel);
     heading->setObjectName(QStringLiteral("lblTipHeading"));
     QFont headingFont = heading->font();
     headingFont.setBold(true);
@@ -77,16 +77,16 @@ frmTip::frmTip(QWidget *parent, const QString &tipsFile)
     panelLayout->addWidget(picture, 0, Qt::AlignTop);
     panelLayout->addLayout(text, 1);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdNextTip = new QPushButton(QStringLiteral("&Next Tip"), this);
+    cmdNextTip = new QPushButton(tr("&Next Tip"), this);
     cmdNextTip->setObjectName(QStringLiteral("cmdNextTip"));
-    cmdNextTip->setAccessibleName(QStringLiteral("Next Tip"));
+    cmdNextTip->setAccessibleName(tr("Next Tip"));
     cmdNextTip->setAutoDefault(false);
-    chkLoadTipsAtStartup = new QCheckBox(QStringLiteral("&Show Tips at Startup"), this);
+    chkLoadTipsAtStartup = new QCheckBox(tr("&Show Tips at Startup"), this);
     chkLoadTipsAtStartup->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
-    chkLoadTipsAtStartup->setAccessibleName(QStringLiteral("Show Tips at Startup"));
+    chkLoadTipsAtStartup->setAccessibleName(tr("Show Tips at Startup"));
 
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(cmdOK);

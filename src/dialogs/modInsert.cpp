@@ -16,6 +16,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImageReader>
@@ -100,7 +101,8 @@ bool InsertText(QWidget *parent, const DocumentSource &documents, const QString 
 {
     RichTextBox *target = documents.activeText();
     if (!target) {
-        ShowMessageBox(parent, QStringLiteral("No open documents !"), QStringLiteral("Quillora"), 1, -1);
+        ShowMessageBox(parent, QCoreApplication::translate("modInsert", "No open documents !"),
+                       QCoreApplication::translate("modInsert", "Quillora"), 1, -1);
         return false;
     }
     target->setSelText(text);
@@ -193,8 +195,8 @@ void InsertFileContent(RichTextBox &target, RichTextBox &scratch, const QString 
 void InsertPicture(QWidget *parent, const DocumentSource &documents, qlCmDlg &dialogs)
 {
     RunReported(parent, QStringLiteral("frmMDI\\mnuInsertPicture_Click"), [&] {
-        dialogs.setDialogTitle(QStringLiteral("Select Picture..."));
-        dialogs.setFilter(QStringLiteral(
+        dialogs.setDialogTitle(QCoreApplication::translate("modInsert", "Select Picture..."));
+        dialogs.setFilter(QCoreApplication::translate("modInsert",
             "Bitmaps (*.bmp;*.dib)|*.bmp;*.dib|GIF Images (*.gif)|*.gif|JPEG Images (*.jpg)|*.jpg|"));
         dialogs.setCancelError(true);
         try {
@@ -212,8 +214,9 @@ void InsertPicture(QWidget *parent, const DocumentSource &documents, qlCmDlg &di
 void InsertTextFile(QWidget *parent, const DocumentSource &documents, qlCmDlg &dialogs, RichTextBox &scratch)
 {
     RunReported(parent, QStringLiteral("frmMDI\\mnuInsertTextFile_Click"), [&] {
-        dialogs.setDialogTitle(QStringLiteral("Select File to Insert"));
-        dialogs.setFilter(QStringLiteral("Text Files (*.txt)|*.txt|RichText Files (*.rtf)|*.rtf|Log Files (*.log)|*.log|"
+        dialogs.setDialogTitle(QCoreApplication::translate("modInsert", "Select File to Insert"));
+        dialogs.setFilter(QCoreApplication::translate("modInsert",
+                                         "Text Files (*.txt)|*.txt|RichText Files (*.rtf)|*.rtf|Log Files (*.log)|*.log|"
                                          "Batch Files (*.bat)|*.bat|INI Files (*.ini)|*.ini|All Files (*.*)|*.*|"));
         dialogs.setCancelError(true);
         try {

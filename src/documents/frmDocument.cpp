@@ -51,7 +51,7 @@ frmDocument::frmDocument(DocumentHost &mdi) : QMdiSubWindow(nullptr), m_mdi(mdi)
     setAttribute(Qt::WA_DeleteOnClose);
     rtfText = new RichTextBox(this);
     rtfText->setObjectName(QStringLiteral("rtfText"));
-    rtfText->setAccessibleName(QStringLiteral("Document text"));
+    rtfText->setAccessibleName(tr("Document text"));
     setWidget(rtfText);
     setWindowIcon(QIcon::hasThemeIcon(QStringLiteral("text-x-generic")) ? QIcon::fromTheme(QStringLiteral("text-x-generic"))
                                                                          : mdi.hostWidget()->windowIcon());
@@ -227,9 +227,9 @@ void frmDocument::closeEvent(QCloseEvent *event)
 {
     if (bChanged) {
         const MsgAnswer answer = ShowMessageBox(m_mdi.hostWidget(),
-                       QStringLiteral("The File ") + caption() + QStringLiteral(" is changed !\r\n")
-                           + QStringLiteral("Do you want to save changes ?"),
-                       QStringLiteral("Quillora"), 1, 0);
+                       tr("The File ") + caption() + tr(" is changed !\r\n")
+                           + tr("Do you want to save changes ?"),
+                       tr("Quillora"), 1, 0);
         if (answer == MsgAnswer::Cancel) {
             event->ignore();
             modGeneral::EnableAll(m_mdi);

@@ -46,7 +46,7 @@ frmFScreen::frmFScreen(DocumentHost &mdi, frmDocument *doc)
 {
     setObjectName(QStringLiteral("frmFScreen"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Quillora - Full Screen"));
+    setWindowTitle(tr("Quillora - Full Screen"));
     FSRTB = new RichTextBox(this);
     FSRTB->setObjectName(QStringLiteral("FSRTB"));
     QFont font(QStringLiteral("Tahoma"));
@@ -114,16 +114,16 @@ frmFScreenB::frmFScreenB(frmFScreen *owner)
 {
     setObjectName(QStringLiteral("frmFScreenB"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Full Screen"));
+    setWindowTitle(tr("Full Screen"));
     tbrFull = new QToolBar(this);
     tbrFull->setObjectName(QStringLiteral("tbrFull"));
     tbrFull->setIconSize(QSize(24, 24));
     QAction *button = tbrFull->addAction(QIcon::fromTheme(QStringLiteral("view-restore"),
                                                           BundledIcon(QStringLiteral("fullscreen"))),
-                                         QStringLiteral("Close Full Screen"));
+                                         tr("Close Full Screen"));
     button->setObjectName(QStringLiteral("FullScreen"));
     button->setData(QStringLiteral("FullScreen"));
-    button->setToolTip(QStringLiteral("Close Full Screen"));
+    button->setToolTip(tr("Close Full Screen"));
     connect(button, &QAction::triggered, this, [this] { buttonClick(QStringLiteral("FullScreen")); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

@@ -13,6 +13,7 @@
 #include "PlainTextLoss.h"
 #include "qlCmDlg.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -60,8 +61,19 @@ namespace modDocument {
 
 namespace {
 
-const QString kFilter = QStringLiteral("Text Files (*.txt)|*.txt|RichText Files (*.rtf)|*.rtf|Log Files (*.log)|*.log|"
+// The texts of this file, for translation.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(modDocument)
+};
+
+// Description and pattern pairs; a translation changes the descriptions only.
+QString fileFilter()
+{
+    return QCoreApplication::translate("modDocument",
+                                       "Text Files (*.txt)|*.txt|RichText Files (*.rtf)|*.rtf|Log Files (*.log)|*.log|"
                                        "Batch Files (*.bat)|*.bat|INI Files (*.ini)|*.ini|All Files (*.*)|*.*|");
+}
 
 bool isCancel(const AppError &error)
 {
@@ -94,10 +106,10 @@ bool agreeToLoseFormatting(DocumentHost &mdi, frmDocument *doc)
         return true;
     const MsgAnswer answer = ShowMessageBox(
         mdi.hostWidget(),
-        QStringLiteral("The document ") + doc->caption()
-            + QStringLiteral(" holds formatting that plain text cannot keep (fonts, colours, pictures, tables or lists).\r\n")
-            + QStringLiteral("Do you want to save it as plain text ?"),
-        QStringLiteral("Quillora - Save"), 1, 0);
+        Text::tr("The document ") + doc->caption()
+            + Text::tr(" holds formatting that plain text cannot keep (fonts, colours, pictures, tables or lists).\r\n")
+            + Text::tr("Do you want to save it as plain text ?"),
+        Text::tr("Quillora - Save"), 1, 0);
     if (answer != MsgAnswer::Yes)
         return false;
     doc->plainTextAgreed = true;
@@ -120,10 +132,10 @@ bool agreeToEncoding(DocumentHost &mdi, frmDocument *doc, int type)
     const QString code = QStringLiteral("U+%1").arg(uint(unfit->character), 4, 16, QLatin1Char('0')).toUpper();
     const MsgAnswer answer = ShowMessageBox(
         mdi.hostWidget(),
-        QStringLiteral("The character ") + shown + QStringLiteral(" (") + code + QStringLiteral(") on line ")
-            + QString::number(unfit->line) + QStringLiteral(" cannot be saved as Windows-1252.\r\n")
-            + QStringLiteral("Do you want to save the file as UTF-8 ?"),
-        QStringLiteral("Quillora - Save"), 1, 0);
+        Text::tr("The character ") + shown + QStringLiteral(" (") + code + Text::tr(") on line ")
+            + QString::number(unfit->line) + Text::tr(" cannot be saved as Windows-1252.\r\n")
+            + Text::tr("Do you want to save the file as UTF-8 ?"),
+        Text::tr("Quillora - Save"), 1, 0);
     if (answer != MsgAnswer::Yes)
         return false;
     TextFormat format = doc->rtfText->textFormat();
@@ -135,8 +147,8 @@ bool agreeToEncoding(DocumentHost &mdi, frmDocument *doc, int type)
 
 QString changedOnDiskText(const QString &path)
 {
-    return QStringLiteral("The file ") + path
-           + QStringLiteral(" has been changed on disk since it was opened or saved here.\r\n");
+    return Text::tr("The file ") + path
+           + Text::tr(" has been changed on disk since it was opened or saved here.\r\n");
 }
 
 // A save over the document's own file that another program has changed since it was loaded or saved
@@ -147,8 +159,8 @@ bool agreeToOverwrite(DocumentHost &mdi, frmDocument *doc, const QString &path)
     if (path != doc->rtfText->filePath() || !doc->FileChangedOnDisk(&disk))
         return true;
     doc->setToldAbout(disk);
-    return ShowMessageBox(mdi.hostWidget(), changedOnDiskText(path) + QStringLiteral("Do you want to overwrite it ?"),
-                          QStringLiteral("Quillora - Save"), 1, 0)
+    return ShowMessageBox(mdi.hostWidget(), changedOnDiskText(path) + Text::tr("Do you want to overwrite it ?"),
+                          Text::tr("Quillora - Save"), 1, 0)
            == MsgAnswer::Yes;
 }
 
@@ -169,8 +181,8 @@ void OpenDocument(DocumentHost &mdi)
 {
     runRoutine(mdi, QStringLiteral("modDocument/OpenDocument"), true, [&] {
         qlCmDlg &dlg = mdi.commonDialog();
-        dlg.setDialogTitle(QStringLiteral("Select file(s) to open"));
-        dlg.setFilter(kFilter);
+        dlg.setDialogTitle(Text::tr("Select file(s) to open"));
+        dlg.setFilter(fileFilter());
         dlg.setFilterIndex(1);
         dlg.setCancelError(true);
         dlg.setMultiSelect(true);
@@ -217,8 +229,8 @@ bool SaveDocumentAs(DocumentHost &mdi, frmDocument *doc)
     bool written = false;
     runRoutine(mdi, QStringLiteral("modDocument/SaveDocumentAs"), true, [&] {
         qlCmDlg &dlg = mdi.commonDialog();
-        dlg.setDialogTitle(QStringLiteral("Save As"));
-        dlg.setFilter(kFilter);
+        dlg.setDialogTitle(Text::tr("Save As"));
+        dlg.setFilter(fileFilter());
         dlg.setFilterIndex(1);
         dlg.setCancelError(true);
         dlg.setDefaultFilename(modFileOperations::GetFTitle(doc->caption()));
@@ -250,8 +262,8 @@ void SaveAllDocuments(DocumentHost &mdi)
             if (doc->bChanged) {
                 if (doc->isUntitled()) {
                     qlCmDlg &dlg = mdi.commonDialog();
-                    dlg.setDialogTitle(QStringLiteral("Save As"));
-                    dlg.setFilter(kFilter);
+                    dlg.setDialogTitle(Text::tr("Save As"));
+                    dlg.setFilter(fileFilter());
                     dlg.setCancelError(false);
                     dlg.setDefaultFilename(doc->caption());
                     dlg.ShowSave();
@@ -294,8 +306,8 @@ void SaveSelectionAs(DocumentHost &mdi, frmDocument *doc)
             mdi.scratchText()->Paste();
         }
         qlCmDlg &dlg = mdi.commonDialog();
-        dlg.setDialogTitle(QStringLiteral("Save Selection As"));
-        dlg.setFilter(kFilter);
+        dlg.setDialogTitle(Text::tr("Save Selection As"));
+        dlg.setFilter(fileFilter());
         dlg.setFilterIndex(1);
         dlg.setCancelError(true);
         dlg.setDefaultFilename(modFileOperations::GetFTitle(doc->caption()));
@@ -310,8 +322,9 @@ void RevertDocument(DocumentHost &mdi, frmDocument *doc)
         return;
     runRoutine(mdi, QStringLiteral("modDocument\\RevertDocument"), false, [&] {
         const QString path = doc->caption();
-        const MsgAnswer answer = ShowMessageBox(mdi.hostWidget(), QStringLiteral("Do you want to revert [") + path + QStringLiteral("] to last saved version ?"),
-                       QStringLiteral("Quillora - Revert"), 1, 0);
+        const MsgAnswer answer = ShowMessageBox(mdi.hostWidget(),
+                           Text::tr("Do you want to revert [") + path + Text::tr("] to last saved version ?"),
+                       Text::tr("Quillora - Revert"), 1, 0);
         if (answer != MsgAnswer::Yes)
             return;
         // A cancelled load keeps the changed text.
@@ -330,9 +343,9 @@ void CheckFileOnDisk(DocumentHost &mdi, frmDocument *doc)
     const MsgAnswer answer = ShowMessageBox(
         mdi.hostWidget(),
         changedOnDiskText(path)
-            + (doc->bChanged ? QStringLiteral("Do you want to reload it and lose your changes ?")
-                             : QStringLiteral("Do you want to reload it ?")),
-        QStringLiteral("Quillora"), 1, 0);
+            + (doc->bChanged ? Text::tr("Do you want to reload it and lose your changes ?")
+                             : Text::tr("Do you want to reload it ?")),
+        Text::tr("Quillora"), 1, 0);
     if (answer != MsgAnswer::Yes) {
         // Kept: the text is no longer what the file holds, so closing asks to save it.
         doc->bChanged = true;

@@ -10,6 +10,7 @@
 #include "qlCmDlg.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace modEditing {
 
@@ -30,6 +32,47 @@ namespace {
 RichTextBox *activeText(DocumentHost &mdi)
 {
     return mdi.activeText();
+}
+
+// The selection (or, with none, what is typed next) takes the automatic colour: no colour of its own, so
+// it shows in the palette's text colour, black on a light palette and light on a dark one.
+void setSelAutomaticColor(RichTextBox *text)
+{
+    QTextCursor cursor = text->textCursor();
+    if (!cursor.hasSelection()) {
+        QTextCharFormat typing = text->currentCharFormat();
+        typing.clearForeground();
+        text->setCurrentCharFormat(typing);
+        return;
+    }
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    QTextDocument *doc = text->document();
+    // The runs are found first, each with its format: changing one joins or splits the fragments around it.
+    struct Run
+    {
+        int from;
+        int to;
+        QTextCharFormat format;
+    };
+    std::vector<Run> coloured;
+    for (QTextBlock block = doc->findBlock(start); block.isValid() && block.position() < end; block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(start, fragment.position());
+            const int to = std::min(end, fragment.position() + fragment.length());
+            if (from < to && fragment.charFormat().foreground().style() != Qt::NoBrush)
+                coloured.push_back({from, to, fragment.charFormat()});
+        }
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    for (Run &run : coloured) {
+        run.format.clearForeground();
+        edit.setPosition(run.from);
+        edit.setPosition(run.to, QTextCursor::KeepAnchor);
+        edit.setCharFormat(run.format);
+    }
+    edit.endEditBlock();
 }
 
 void setPressed(DocumentHost &mdi, const char *key, bool pressed)
@@ -150,8 +193,13 @@ void FormatFont(DocumentHost &mdi)
         }
         RichTextBox *text = doc->rtfText;
         text->setSelBold(dlg.FontBold);
+        // Qt's font dialog has no colour to choose, so its black is none the user chose: the text takes the
+        // automatic colour, which is that black on a light palette and stays readable on a dark one.
         const quint32 bgr = dlg.FontColor;
-        text->setSelColor(QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)));
+        if (bgr == 0)
+            setSelAutomaticColor(text);
+        else
+            text->setSelColor(QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)));
         text->setSelFontName(dlg.FontName);
         text->setSelFontSize(dlg.FontSize);
         text->setSelItalic(dlg.FontItalic);
@@ -179,8 +227,9 @@ void MarkClean(DocumentHost &mdi)
 
 void Redo(DocumentHost &mdi)
 {
-    ShowMessageBox(mdi.hostWidget(), QStringLiteral("This function has not been implanted yet!"),
-                   QStringLiteral("Quillora"), 1, -1);
+    ShowMessageBox(mdi.hostWidget(),
+                   QCoreApplication::translate("modEditing", "This function has not been implanted yet!"),
+                   QCoreApplication::translate("modEditing", "Quillora"), 1, -1);
 }
 
 namespace {

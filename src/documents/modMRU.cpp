@@ -11,6 +11,7 @@
 #include "modRegistry.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 namespace modMRU {
 
@@ -101,7 +102,8 @@ void OpenMRUItem(DocumentHost &mdi, QAction *item)
         return;
     const QString path = item->data().toString();
     if (!modDocument::FileExists(path)) {
-        ShowMessageBox(mdi.hostWidget(), QStringLiteral("File doesn't exists!"), QStringLiteral("Quillora - MRUItem"), 0, -1);
+        ShowMessageBox(mdi.hostWidget(), QCoreApplication::translate("modMRU", "File doesn't exists!"),
+                       QCoreApplication::translate("modMRU", "Quillora - MRUItem"), 0, -1);
         return;
     }
     frmDocument *doc = modDocument::CreateNewDocument(mdi);

@@ -70,13 +70,13 @@ FileTreePanel::FileTreePanel(QWidget *parent) : QWidget(parent)
     split->setChildrenCollapsible(false);
     tvwFolders = new QTreeWidget(split);
     tvwFolders->setObjectName(QStringLiteral("tvwFolders"));
-    tvwFolders->setAccessibleName(QStringLiteral("Folders"));
+    tvwFolders->setAccessibleName(tr("Folders"));
     tvwFolders->setHeaderHidden(true);
     tvwFolders->setUniformRowHeights(true);
     tvwFolders->setExpandsOnDoubleClick(true);
     File1 = new QListWidget(split);
     File1->setObjectName(QStringLiteral("File1"));
-    File1->setAccessibleName(QStringLiteral("Files"));
+    File1->setAccessibleName(tr("Files"));
     File1->setUniformItemSizes(true);
     QFont listFont(QStringLiteral("Tahoma"));
     listFont.setPointSizeF(8.25);
@@ -181,7 +181,7 @@ void FileTreePanel::deviceNotAvailable(QTreeWidgetItem *node)
     // The volume can be tried again once its medium is back.
     placeholderUnder(node);
     node->setExpanded(false);
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillora v1.3"), QStringLiteral("Device not avaible!"),
+    QMessageBox box(QMessageBox::Critical, tr("Quillora v1.3"), tr("Device not avaible!"),
                     QMessageBox::Ok, window());
     box.setObjectName(QStringLiteral("deviceNotAvailable"));
     box.button(QMessageBox::Ok)->setObjectName(QStringLiteral("cmdOk"));

@@ -5,6 +5,7 @@
 #include "XdgAssociation.h"
 #include "modRegistry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -44,7 +45,8 @@ QString ensureFolder(QStandardPaths::StandardLocation location, const QString &s
         throw AppError(AppError::PathNotFound);
     const QString folder = sub.isEmpty() ? base : base + QLatin1Char('/') + sub;
     if (!QDir().mkpath(folder))
-        throw AppError(AppError::PathFileAccess, QStringLiteral("Cannot create the folder ") + folder);
+        throw AppError(AppError::PathFileAccess,
+                       QCoreApplication::translate("FileAssociation", "Cannot create the folder ") + folder);
     return folder;
 }
 

@@ -22,7 +22,13 @@ using namespace detail;
 
 namespace {
 
-const QString kCopyTitle = QStringLiteral("Quillora - Copy File");
+// The texts of this file, for translation.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(FileCopy)
+};
+
+QString copyTitle() { return Text::tr("Quillora - Copy File"); }
 // Progress counts bytes, and every file, link and folder as this many bytes more.
 constexpr qint64 kItemUnits = 4096;
 constexpr int kSteps = 1000000;
@@ -80,7 +86,7 @@ QString shown(const QByteArray &path)
 
 [[noreturn]] void fail(const QByteArray &path, int err)
 {
-    throw Stop{QStringLiteral("Cannot copy ") + shown(path) + QStringLiteral(": ") + reason(err)};
+    throw Stop{Text::tr("Cannot copy ") + shown(path) + QStringLiteral(": ") + reason(err)};
 }
 
 class Fd
@@ -155,13 +161,13 @@ void Copy::run(const QByteArray &from, const QByteArray &to)
         m_to = (m_to.endsWith('/') ? m_to : m_to + '/') + nameOf(m_from);
 
     if (::lstat(m_to.constData(), &target) == 0 && target.st_dev == source.st_dev && target.st_ino == source.st_ino)
-        throw Stop{QStringLiteral("Cannot copy ") + shown(m_from) + QStringLiteral(" onto itself.")};
+        throw Stop{Text::tr("Cannot copy ") + shown(m_from) + Text::tr(" onto itself.")};
     if (S_ISDIR(source.st_mode)) {
         const QByteArray src = canonical(m_from);
         const QByteArray dstParent = canonical(parentOf(m_to));
         const QByteArray dst = dstParent + (dstParent.endsWith('/') ? "" : "/") + nameOf(m_to);
         if (!src.isEmpty() && !dstParent.isEmpty() && (dst == src || dst.startsWith(src + '/')))
-            throw Stop{QStringLiteral("Cannot copy the folder ") + shown(m_from) + QStringLiteral(" into itself.")};
+            throw Stop{Text::tr("Cannot copy the folder ") + shown(m_from) + Text::tr(" into itself.")};
     }
 
     plan(m_from, QByteArray());
@@ -185,8 +191,8 @@ void Copy::plan(const QByteArray &path, const QByteArray &rel)
     } else if (S_ISDIR(item.st.st_mode)) {
         item.type = Item::Folder;
     } else {
-        throw Stop{QStringLiteral("Cannot copy ") + shown(path)
-                   + QStringLiteral(": it is not a file, a link or a folder.")};
+        throw Stop{Text::tr("Cannot copy ") + shown(path)
+                   + Text::tr(": it is not a file, a link or a folder.")};
     }
     m_total += kItemUnits;
     m_items.push_back(item);
@@ -226,11 +232,11 @@ bool Copy::decide()
         if (item.type == Item::Folder && targetIsFolder)
             continue; // copied into, file by file
         if ((item.type == Item::Folder) != targetIsFolder)
-            throw Stop{QStringLiteral("Cannot copy ") + shown(m_from + item.rel) + QStringLiteral(": ") + shown(target)
-                       + (targetIsFolder ? QStringLiteral(" is a folder.") : QStringLiteral(" is not a folder."))};
-        const QString question = shown(target) + QStringLiteral(" already exists.\r\nDo you want to replace it with ")
+            throw Stop{Text::tr("Cannot copy ") + shown(m_from + item.rel) + QStringLiteral(": ") + shown(target)
+                       + (targetIsFolder ? Text::tr(" is a folder.") : Text::tr(" is not a folder."))};
+        const QString question = shown(target) + Text::tr(" already exists.\r\nDo you want to replace it with ")
             + shown(m_from + item.rel) + QLatin1Char('?');
-        switch (ask(m_parent, kCopyTitle, question)) {
+        switch (ask(m_parent, copyTitle(), question)) {
         case MsgAnswer::Yes:
             item.replace = true;
             anyLeft = true;
@@ -255,8 +261,8 @@ void Copy::advance(qint64 units)
     if (!m_progress) {
         m_progress = std::make_unique<QProgressDialog>(m_parent);
         m_progress->setObjectName(QStringLiteral("progressCopy"));
-        m_progress->setWindowTitle(kCopyTitle);
-        m_progress->setLabelText(QStringLiteral("Copying ") + shown(m_from) + QStringLiteral("..."));
+        m_progress->setWindowTitle(copyTitle());
+        m_progress->setLabelText(Text::tr("Copying ") + shown(m_from) + QStringLiteral("..."));
         m_progress->setRange(0, kSteps);
         m_progress->setMinimumDuration(m_delay);
         m_progress->setWindowModality(Qt::WindowModal);
@@ -417,7 +423,7 @@ void CopyFile(QWidget *parent, const QString &from, const QString &to, int progr
 {
     RunReported(parent, QStringLiteral("modFileOperations\\CopyFile"), [&] {
         if (from.isEmpty() || to.isEmpty()) {
-            refuse(parent, kCopyTitle, QStringLiteral("Type the name of the file in From and where to copy it in To."));
+            refuse(parent, copyTitle(), Text::tr("Type the name of the file in From and where to copy it in To."));
             return;
         }
         try {
@@ -425,7 +431,7 @@ void CopyFile(QWidget *parent, const QString &from, const QString &to, int progr
             copy.run(bytes(from), bytes(to));
         } catch (const Stop &stop) {
             if (!stop.text.isEmpty())
-                refuse(parent, kCopyTitle, stop.text);
+                refuse(parent, copyTitle(), stop.text);
         }
     });
 }

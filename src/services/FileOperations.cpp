@@ -3,6 +3,7 @@
 #include "FileOperationsSupport.h"
 #include "ReportError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -20,6 +21,12 @@ using namespace detail;
 namespace detail {
 
 namespace {
+
+// The texts of this file, for translation.
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(FileOperations)
+};
 int g_firstRemoveError = 0;
 }
 
@@ -59,8 +66,8 @@ int renameNoReplace(const QByteArray &from, const QByteArray &to)
 
 namespace {
 
-const QString kRenameTitle = QStringLiteral("Quillora - Rename File");
-const QString kDeleteTitle = QStringLiteral("Quillora - Delete File");
+QString renameTitle() { return Text::tr("Quillora - Rename File"); }
+QString deleteTitle() { return Text::tr("Quillora - Delete File"); }
 
 QString folderOf(const QString &path)
 {
@@ -73,12 +80,12 @@ QString folderOf(const QString &path)
 void renameFile(QWidget *parent, const QString &from, const QString &to)
 {
     if (from.isEmpty() || to.isEmpty()) {
-        refuse(parent, kRenameTitle, QStringLiteral("Type the name of the file in From and its new name in To."));
+        refuse(parent, renameTitle(), Text::tr("Type the name of the file in From and its new name in To."));
         return;
     }
     struct stat st;
     if (::lstat(bytes(from).constData(), &st) != 0) {
-        refuse(parent, kRenameTitle, QStringLiteral("Cannot rename ") + quoted(from) + QStringLiteral(": ") + reason(errno));
+        refuse(parent, renameTitle(), Text::tr("Cannot rename ") + quoted(from) + QStringLiteral(": ") + reason(errno));
         return;
     }
     // A bare name stays in the file's folder; a path goes where it says.
@@ -91,10 +98,10 @@ void renameFile(QWidget *parent, const QString &from, const QString &to)
         return;
     const int err = renameNoReplace(bytes(from), bytes(target));
     if (err == EEXIST || err == ENOTEMPTY) {
-        refuse(parent, kRenameTitle, QStringLiteral("Cannot rename ") + quoted(from) + QStringLiteral(": ")
-                   + quoted(target) + QStringLiteral(" already exists. Choose another name."));
+        refuse(parent, renameTitle(), Text::tr("Cannot rename ") + quoted(from) + QStringLiteral(": ")
+                   + quoted(target) + Text::tr(" already exists. Choose another name."));
     } else if (err != 0) {
-        refuse(parent, kRenameTitle, QStringLiteral("Cannot rename ") + quoted(from) + QStringLiteral(" to ")
+        refuse(parent, renameTitle(), Text::tr("Cannot rename ") + quoted(from) + Text::tr(" to ")
                    + quoted(target) + QStringLiteral(": ") + reason(err));
     }
 }
@@ -122,18 +129,18 @@ bool moveToTrash(const QString &name)
 void deleteFile(QWidget *parent, const QString &name)
 {
     if (name.isEmpty()) {
-        refuse(parent, kDeleteTitle, QStringLiteral("Type the name of the file to delete in File name."));
+        refuse(parent, deleteTitle(), Text::tr("Type the name of the file to delete in File name."));
         return;
     }
     const QByteArray path = bytes(name);
     struct stat st;
     if (::lstat(path.constData(), &st) != 0) {
-        refuse(parent, kDeleteTitle, QStringLiteral("Cannot delete ") + quoted(name) + QStringLiteral(": ") + reason(errno));
+        refuse(parent, deleteTitle(), Text::tr("Cannot delete ") + quoted(name) + QStringLiteral(": ") + reason(errno));
         return;
     }
-    const QString kind = S_ISDIR(st.st_mode) ? QStringLiteral("the folder ") : QString();
-    if (ask(parent, kDeleteTitle, QStringLiteral("Do you want to move ") + kind + quoted(name)
-                + QStringLiteral(" to the Trash?")) != MsgAnswer::Yes)
+    const QString kind = S_ISDIR(st.st_mode) ? Text::tr("the folder ") : QString();
+    if (ask(parent, deleteTitle(), Text::tr("Do you want to move ") + kind + quoted(name)
+                + Text::tr(" to the Trash?")) != MsgAnswer::Yes)
         return;
     if (moveToTrash(name))
         return;
@@ -141,21 +148,21 @@ void deleteFile(QWidget *parent, const QString &name)
     // Moving fails where the file's volume has no trash; deleting it for good needs the same right to
     // change its folder, so a missing right is reported instead of offering it.
     if (::lstat(path.constData(), &st) != 0) {
-        refuse(parent, kDeleteTitle, QStringLiteral("Cannot delete ") + quoted(name) + QStringLiteral(": ") + reason(errno));
+        refuse(parent, deleteTitle(), Text::tr("Cannot delete ") + quoted(name) + QStringLiteral(": ") + reason(errno));
         return;
     }
     QString folder = folderOf(name);
     if (folder.isEmpty())
         folder = QStringLiteral(".");
     if (::access(bytes(folder).constData(), W_OK | X_OK) != 0) {
-        refuse(parent, kDeleteTitle, QStringLiteral("Cannot delete ") + quoted(name) + QStringLiteral(": ") + reason(errno));
+        refuse(parent, deleteTitle(), Text::tr("Cannot delete ") + quoted(name) + QStringLiteral(": ") + reason(errno));
         return;
     }
-    if (ask(parent, kDeleteTitle, quoted(name) + QStringLiteral(" cannot be moved to the Trash on this volume.\r\n")
-                + QStringLiteral("Do you want to delete it permanently?")) != MsgAnswer::Yes)
+    if (ask(parent, deleteTitle(), quoted(name) + Text::tr(" cannot be moved to the Trash on this volume.\r\n")
+                + Text::tr("Do you want to delete it permanently?")) != MsgAnswer::Yes)
         return;
     if (const int err = removeTree(path))
-        refuse(parent, kDeleteTitle, QStringLiteral("Cannot delete ") + quoted(name) + QStringLiteral(": ") + reason(err));
+        refuse(parent, deleteTitle(), Text::tr("Cannot delete ") + quoted(name) + QStringLiteral(": ") + reason(err));
 }
 
 } // namespace

@@ -49,9 +49,10 @@ private:
     {
         m_dialog = new QProgressDialog(m_parent);
         m_dialog->setObjectName(QStringLiteral("progressLoad"));
-        m_dialog->setWindowTitle(QStringLiteral("Quillora - Open"));
-        m_dialog->setLabelText(QStringLiteral("Opening ") + QFileInfo(m_path).fileName() + QStringLiteral("..."));
-        auto *cancel = new QPushButton(QStringLiteral("Cancel"));
+        m_dialog->setWindowTitle(QCoreApplication::translate("LoadProgress", "Quillora - Open"));
+        m_dialog->setLabelText(QCoreApplication::translate("LoadProgress", "Opening ") + QFileInfo(m_path).fileName()
+                               + QStringLiteral("..."));
+        auto *cancel = new QPushButton(QCoreApplication::translate("LoadProgress", "Cancel"));
         cancel->setObjectName(QStringLiteral("cmdCancel"));
         m_dialog->setCancelButton(cancel);
         m_dialog->setRange(0, 1000);

@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "RichTextBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +26,8 @@ public:
     PdfTarget(QPrinter &printer) : m_printer(printer), m_target(printer.outputFileName())
     {
         if (m_target.isEmpty())
-            throw AppError(AppError::BadFileName, QStringLiteral("No file to print to was chosen."));
+            throw AppError(AppError::BadFileName,
+                           QCoreApplication::translate("PrintJob", "No file to print to was chosen."));
         const QFileInfo target(m_target);
         // Failures name the PDF file.
         if (!target.dir().exists())
@@ -152,7 +154,8 @@ bool PrintJob::printPages(const Progress &progress)
     const QRect area = printArea(paperTwips(m_printer), offsetTwips(m_printer), m_margins);
     if (area.width() <= 0 || area.height() <= 0) {
         m_printer.abort();
-        throw AppError(AppError::InvalidPropertyValue, QStringLiteral("The margins leave no room on the page."));
+        throw AppError(AppError::InvalidPropertyValue,
+                       QCoreApplication::translate("PrintJob", "The margins leave no room on the page."));
     }
     const QRectF areaPixels(QPointF(toPixels(area.left(), dpiX), toPixels(area.top(), dpiY)),
                             QSizeF(toPixels(area.width(), dpiX), toPixels(area.height(), dpiY)));

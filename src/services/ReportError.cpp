@@ -5,16 +5,20 @@
 
 #include <new>
 
+#include <QCoreApplication>
+
 void ReportError(QWidget *parent, const QString &source, const AppError &error)
 {
     if (error.number() == 0)
         return;
     // A log that cannot be written is skipped; the user still sees the box.
     ErrorLog::append(error, source);
-    const QString text = QStringLiteral("There was a error in : ") + source + QStringLiteral("\r\n")
-        + QStringLiteral("Error # : ") + QString::number(error.number()) + QStringLiteral("\r\n")
-        + QStringLiteral("Description : ") + error.description();
-    ShowMessageBox(parent, text, QStringLiteral("Quillora - ERROR"), 0, -1);
+    const QString text = QCoreApplication::translate("ReportError", "There was a error in : ") + source
+        + QStringLiteral("\r\n")
+        + QCoreApplication::translate("ReportError", "Error # : ") + QString::number(error.number())
+        + QStringLiteral("\r\n")
+        + QCoreApplication::translate("ReportError", "Description : ") + error.description();
+    ShowMessageBox(parent, text, QCoreApplication::translate("ReportError", "Quillora - ERROR"), 0, -1);
 }
 
 AppError CurrentFailure()

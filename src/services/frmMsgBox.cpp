@@ -44,7 +44,7 @@ frmMsgBox::frmMsgBox(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMsgBox"));
     setModal(true);
-    setWindowTitle(QStringLiteral("Quillora"));
+    setWindowTitle(tr("Quillora"));
 
     RemoveCloseMenuItem(this);
 
@@ -52,13 +52,13 @@ frmMsgBox::frmMsgBox(QWidget *parent)
     imgHelp->setObjectName(QStringLiteral("imgHelp"));
     imgHelp->setPixmap(boxIcon("dialog-question", "msg-help", QStyle::SP_MessageBoxQuestion, this));
     imgHelp->setFixedSize(32, 32);
-    imgHelp->setAccessibleName(QStringLiteral("Information"));
+    imgHelp->setAccessibleName(tr("Information"));
     imgHelp->setVisible(false);
     imgCri = new QLabel(this);
     imgCri->setObjectName(QStringLiteral("imgCri"));
     imgCri->setPixmap(boxIcon("dialog-error", "msg-critical", QStyle::SP_MessageBoxCritical, this));
     imgCri->setFixedSize(32, 32);
-    imgCri->setAccessibleName(QStringLiteral("Error"));
+    imgCri->setAccessibleName(tr("Error"));
     imgCri->setVisible(false);
 
     lblMsg = new QLabel(this);
@@ -70,10 +70,10 @@ frmMsgBox::frmMsgBox(QWidget *parent)
     lblMsg->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    cmdYes = makeButton(this, "cmdYes", QStringLiteral("&Yes"));
-    cmdNo = makeButton(this, "cmdNo", QStringLiteral("&No"));
-    cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
-    cmdOk = makeButton(this, "cmdOk", QStringLiteral("&OK"));
+    cmdYes = makeButton(this, "cmdYes", tr("&Yes"));
+    cmdNo = makeButton(this, "cmdNo", tr("&No"));
+    cmdCancel = makeButton(this, "cmdCancel", tr("&Cancel"));
+    cmdOk = makeButton(this, "cmdOk", tr("&OK"));
     cmdOk->setDefault(true);
 
     auto *icons = new QGridLayout;

@@ -96,7 +96,7 @@ public:
         if (!m_dialog && m_clock.elapsed() >= 500) {
             m_dialog = new QProgressDialog(m_parent);
             m_dialog->setObjectName(QStringLiteral("dlgPrintProgress"));
-            m_dialog->setWindowTitle(QStringLiteral("Quillora - Print"));
+            m_dialog->setWindowTitle(QCoreApplication::translate("modApi", "Quillora - Print"));
             m_dialog->setWindowModality(Qt::WindowModal);
             m_dialog->setAutoReset(false);
             m_dialog->setAutoClose(false);
@@ -107,7 +107,8 @@ public:
             return true;
         m_dialog->setMaximum(std::max(estimate, pages));
         m_dialog->setValue(pages);
-        m_dialog->setLabelText(QStringLiteral("Printing page %1 of about %2").arg(pages).arg(estimate));
+        m_dialog->setLabelText(
+            QCoreApplication::translate("modApi", "Printing page %1 of about %2").arg(pages).arg(estimate));
         QCoreApplication::processEvents();
         return !m_dialog->wasCanceled();
     }
@@ -132,7 +133,7 @@ bool PrintRTF(RichTextBox *text, QPrinter *printer, int leftMargin, int topMargi
         if (!text)
             throw AppError(AppError::InvalidArgument);
         if (!printer || !printer->isValid())
-            throw AppError(AppError::PrinterError, QStringLiteral("No printer is installed."));
+            throw AppError(AppError::PrinterError, QCoreApplication::translate("modApi", "No printer is installed."));
         PrintJob job(*text, *printer, {leftMargin, topMargin, rightMargin, bottomMargin});
         PrintProgress progress(parent);
         printed = job.run([&progress](int pages, int estimate) { return progress(pages, estimate); });

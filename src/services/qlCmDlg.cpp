@@ -3,6 +3,7 @@
 #include "AppError.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -130,7 +131,7 @@ void qlCmDlg::ReadProperties(const QVariantMap &saved)
 QString qlCmDlg::cFileName(int index) const
 {
     if (!m_haveFiles)
-        throw AppError(91, QStringLiteral("Object variable or With block variable not set"));
+        throw AppError(91, QCoreApplication::translate("AppError", "Object variable or With block variable not set"));
     if (index < 1 || index > m_fileNames.size())
         throw AppError(AppError::InvalidArgument);
     return m_fileNames.at(index - 1);
@@ -139,7 +140,7 @@ QString qlCmDlg::cFileName(int index) const
 QString qlCmDlg::cFileTitle(int index) const
 {
     if (!m_haveFiles)
-        throw AppError(91, QStringLiteral("Object variable or With block variable not set"));
+        throw AppError(91, QCoreApplication::translate("AppError", "Object variable or With block variable not set"));
     if (index < 1 || index > m_fileTitles.size())
         throw AppError(AppError::InvalidArgument);
     return m_fileTitles.at(index - 1);

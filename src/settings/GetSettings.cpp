@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <cmath>
 
 namespace modGeneral {
@@ -37,7 +38,7 @@ RichTextBox *activeText(CommandTarget &mdi)
 {
     RichTextBox *text = mdi.activeText();
     if (!text)
-        throw AppError(91, QStringLiteral("Object variable or With block variable not set"));
+        throw AppError(91, QCoreApplication::translate("AppError", "Object variable or With block variable not set"));
     return text;
 }
 
@@ -101,7 +102,7 @@ void GetSettings(CommandTarget &mdi)
         const int mode = toInteger(readValue(kViewKey, "ViewMode", "1"));
         if (mode < 0 || mode > 2)
             throw AppError(AppError::InvalidPropertyValue,
-                           QStringLiteral("Control array element '%1' doesn't exist").arg(mode));
+                           QCoreApplication::translate("GetSettings", "Control array element '%1' doesn't exist").arg(mode));
         mdi.action(QStringLiteral("mnuViewMode%1").arg(mode).toLatin1().constData())->setChecked(true);
         modApi::SetViewMode(mdi.activeText(), mdi.currentPrinter(), mode);
 

@@ -74,7 +74,11 @@ def main(procs):
 
     root = os.path.join(tmp, "root")
     run([need("dpkg"), "-x", deb, root])
-    missing = [f for f in EXPECTED_FILES if not os.path.isfile(os.path.join(root, f))]
+    # Every translation the build compiled beside the program is installed with the data.
+    built = os.path.join(build, "src", "translations")
+    translations = sorted(n for n in os.listdir(built) if n.endswith(".qm")) if os.path.isdir(built) else []
+    expected = EXPECTED_FILES + [f"usr/share/quillora/translations/{n}" for n in translations]
+    missing = [f for f in expected if not os.path.isfile(os.path.join(root, f))]
     if missing:
         raise E2EFailure(f"the package lacks {missing}")
     run([need("desktop-file-validate"), os.path.join(root, "usr/share/applications/quillora.desktop")])

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPalette>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -46,6 +47,9 @@ public:
     // unless the test expects it (QTest::ignoreMessage) or it is the offscreen platform's note about what
     // it cannot do ("This plugin does not support ..."). Call it once QtTest logs (after qInit).
     static void failOnUnexpectedWarnings();
+
+    // A dark palette as a desktop's dark theme gives one: light text on dark bases and windows.
+    static QPalette darkPalette();
 
 private:
     QTemporaryDir m_dir;
