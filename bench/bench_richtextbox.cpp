@@ -386,6 +386,8 @@ void BM_LoadMemoryByShape(benchmark::State &state)
     for (auto _ : state) {
         auto box = shown<RichTextBox>();
         QCoreApplication::processEvents();
+        // What earlier benchmarks freed goes back to the system first, or the load would reuse it unseen.
+        malloc_trim(0);
         const long before = bench::rssKiB();
         // Resets the peak (VmHWM) to the present size.
         std::ofstream("/proc/self/clear_refs") << "5";

@@ -272,7 +272,9 @@ int ParagraphLayout::indexAt(qreal y) const
 
 void ParagraphLayout::settle() const
 {
-    if (!m_resetPending)
+    // Without a page nothing is laid out: the reset waits for the page, which a view sets right after
+    // it takes the document; done meanwhile, it would walk every paragraph once more for nothing.
+    if (!m_resetPending || document()->pageSize().isNull())
         return;
     m_resetPending = false;
     reset();
@@ -290,17 +292,26 @@ void ParagraphLayout::reset() const
     m_gap.assign(n, 0);
     m_contentsWidth = 0;
     qreal bottomMargin = -1;
+    // The margins of the format the paragraph before had: most documents give every paragraph the
+    // same, and a large one has millions.
+    int formatIndex = -1;
+    qreal top = 0, bottom = 0;
     size_t i = 0;
     for (QTextBlock b = doc->begin(); b.isValid() && i < n; b = b.next(), ++i) {
         b.clearLayout();
-        const QTextBlockFormat format = b.blockFormat();
+        if (const int index = b.blockFormatIndex(); index != formatIndex) {
+            const QTextBlockFormat format = b.blockFormat();
+            formatIndex = index;
+            top = format.topMargin();
+            bottom = format.bottomMargin();
+        }
         if (b.isVisible() && bottomMargin >= 0) {
-            qreal margin = std::max(format.topMargin(), bottomMargin);
+            qreal margin = std::max(top, bottomMargin);
             if (margin > 0 && paintDevice())
                 margin *= deviceScale(paintDevice());
             m_gap[i] = float(fx(margin));
         }
-        bottomMargin = format.bottomMargin();
+        bottomMargin = bottom;
         m_height[i] = m_gap[i] + estimate(b, g);
     }
     m_treeDirty = true;
@@ -514,6 +525,8 @@ QSizeF ParagraphLayout::documentSize() const
 {
     settle();
     const Geometry g = geometry();
+    if (g.null)
+        return QSizeF(g.margins, g.top + g.below);
     if (m_treeDirty)
         rebuildTree();
     return QSizeF(std::max(g.contentsWidth, m_contentsWidth) + g.margins, g.top + m_total + g.below);
