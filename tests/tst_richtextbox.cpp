@@ -631,6 +631,15 @@ void TstRichTextBox::lineCountOfLargeDocumentBecomesExact()
     QVERIFY(expected > box.document()->blockCount());
     QTRY_COMPARE_WITH_TIMEOUT(box.LineCount(), expected, 20000);
     QCOMPARE(box.LineFromChar(box.TextLength()), expected - 1);
+
+    // Few characters in many paragraphs are counted in the background too: each paragraph's layout
+    // costs its set-up, and all of them at once would hold a key for a tenth of a second.
+    TestEnv::writeFile(QStringLiteral("empty lines.txt"), QByteArray(30000, '\n'));
+    box.LoadFile(QStringLiteral("empty lines.txt"), RichTextBox::TextFile);
+    QCOMPARE(box.LineCount(), 30001);
+    QVERIFY(!box.lineCountExact());
+    QTRY_VERIFY_WITH_TIMEOUT(box.lineCountExact(), 20000);
+    QCOMPARE(box.LineCount(), 30001);
 }
 
 void TstRichTextBox::targetDevice()

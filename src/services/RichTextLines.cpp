@@ -14,13 +14,18 @@
 
 namespace {
 
-// Below this many characters left to read, the counts are read through at once (a few milliseconds).
+// Below this many characters and paragraphs left to read, the counts are read through at once (a few
+// milliseconds).
 constexpr int SynchronousChars = 32 * 1024;
+constexpr int SynchronousParagraphs = 2048;
 // The background's steps: characters asked for at a time (Qt's layout goes on to its next check
 // point, some 2000 pixels further; a few milliseconds of work either way), and the time steps may
 // start in one timer call. Time, not text, bounds a call: a step's cost depends on the text, the fonts and the machine's
 // load, and a key must wait for at most one call.
 constexpr int StepChars = 2 * 1024;
+// And paragraphs at a time: each costs its layout's set-up whatever its length, so a step through
+// thousands of empty lines would outlast any budget.
+constexpr int StepParagraphs = 256;
 constexpr qint64 SliceBudgetNs = 4'000'000;
 // How often the view hears of the growing size meanwhile.
 constexpr qint64 SizeNoticeMs = 100;
@@ -155,7 +160,8 @@ void RichTextLines::refresh()
     }
     if (!layoutDone()) {
         const int from = m_document->findBlockByNumber(m_verifiedUpTo).position();
-        if (m_document->characterCount() - from <= SynchronousChars) {
+        if (m_document->characterCount() - from <= SynchronousChars
+            && int(m_counts.size()) - m_verifiedUpTo <= SynchronousParagraphs) {
             verifySlice(SynchronousChars);
             if (auto *paragraphs = qobject_cast<ParagraphLayout *>(m_document->documentLayout()))
                 paragraphs->noticeSize();
@@ -180,14 +186,16 @@ void RichTextLines::readRange(int first, int last)
     }
 }
 
-void RichTextLines::verifySlice(int maxChars)
+void RichTextLines::verifySlice(int maxChars, int maxParagraphs)
 {
     const int blocks = int(m_counts.size());
     if (m_verifiedUpTo >= blocks)
         return;
     QTextBlock b = m_document->findBlockByNumber(m_verifiedUpTo);
     const int end = int(std::min<qint64>(qint64(b.position()) + maxChars, m_document->characterCount() - 1));
-    const QTextBlock lastBlock = m_document->findBlock(end);
+    QTextBlock lastBlock = m_document->findBlock(end);
+    if (lastBlock.blockNumber() - m_verifiedUpTo >= maxParagraphs)
+        lastBlock = m_document->findBlockByNumber(m_verifiedUpTo + maxParagraphs - 1);
     const int last = lastBlock.blockNumber();
     if (auto *paragraphs = qobject_cast<ParagraphLayout *>(m_document->documentLayout()))
         paragraphs->layOut(m_verifiedUpTo, last);
@@ -211,7 +219,7 @@ void RichTextLines::tick()
     QElapsedTimer clock;
     clock.start();
     do
-        verifySlice(StepChars);
+        verifySlice(StepChars, StepParagraphs);
     while (!layoutDone() && clock.nsecsElapsed() < SliceBudgetNs);
     if (layoutDone())
         m_timer.stop();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -54,7 +56,7 @@ private:
     void refresh();
     bool layoutChanged();
     void readRange(int first, int last);
-    void verifySlice(int maxChars);
+    void verifySlice(int maxChars, int maxParagraphs = INT_MAX);
     void tick();
     bool wraps() const;
     void followDocument();
