@@ -1,9 +1,11 @@
 // Files that once kept the window from showing them: tables nested by depth, a table of many rows, and
 // a paragraph of megabytes without a break opportunity (plain text and RTF escapes), with and without
 // word wrap. Each is timed from the load until the control is shown and takes keys; for the long line
-// also until the word-wrapped line count is exact, and a key typed in its middle. Run one benchmark per
-// process (--benchmark_filter) for figures that do not share a heap.
+// also until the word-wrapped line count is exact, and a key typed in its middle. Keys typed in the
+// middle of each kind of bad input, before and after the background layout, and the longest event
+// meanwhile. Run one benchmark per process (--benchmark_filter) for figures that do not share a heap.
 #include "RichTextBox.h"
+#include "bench_support.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -11,6 +13,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextList>
 
 #include <benchmark/benchmark.h>
 
@@ -186,6 +190,90 @@ void BM_TypeInLongLine(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TypeInLongLine)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
+
+// Ten million empty lines.
+QString emptyLines()
+{
+    return writeOnce(QStringLiteral("empty-lines.txt"), [] { return QByteArray(10000000, '\n'); });
+}
+
+void typeX(RichTextBox &box)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(&box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(&box, &release);
+    benchmark::DoNotOptimize(box.LineFromChar(-1));
+    benchmark::DoNotOptimize(box.LineCount());
+    box.viewport()->repaint();
+}
+
+// CPU per key over keys typed at the caret, the events between them let through.
+double cpuPerKey(RichTextBox &box, int keys)
+{
+    double cpu = 0;
+    for (int i = 0; i < keys; ++i) {
+        QCoreApplication::processEvents();
+        const double before = bench::processCpuMs();
+        typeX(box);
+        cpu += bench::processCpuMs() - before;
+    }
+    return cpu / keys;
+}
+
+// Bad input (argument): 0 ten million empty lines, 1 a list nested 200 levels deep with 50 items at
+// each level, 2 a table of 10,000 rows. Keys typed in the middle right after the load, the background
+// layout to its end with its longest event, keys in the middle again.
+void BM_KeysInBadInput(benchmark::State &state)
+{
+    const int kind = int(state.range(0));
+    for (auto _ : state) {
+        auto box = shownBox(true);
+        QElapsedTimer t;
+        t.start();
+        if (kind == 0) {
+            box->LoadFile(emptyLines(), RichTextBox::TextFile);
+        } else if (kind == 1) {
+            QTextCursor c(box->document());
+            for (int level = 1; level <= 200; ++level) {
+                QTextListFormat list;
+                list.setStyle(level % 2 ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
+                list.setIndent(level);
+                for (int item = 0; item < 50; ++item) {
+                    if (level > 1 || item > 0)
+                        c.insertBlock();
+                    c.insertText(QStringLiteral("level %1 item %2 with a few words to wrap").arg(level).arg(item));
+                    if (item == 0)
+                        c.createList(list);
+                }
+            }
+        } else {
+            box->LoadFile(tableRows(10000), RichTextBox::RtfFile);
+        }
+        showLoaded(*box);
+        state.counters["open_ms"] = t.nsecsElapsed() / 1e6;
+        box->setFocus();
+        box->setSelStart(box->TextLength() / 2);
+        box->ensureCursorVisible();
+        showLoaded(*box);
+        state.counters["key_ms_before_layout"] = cpuPerKey(*box, 20);
+        bench::FreezeProbe probe;
+        QElapsedTimer layout;
+        layout.start();
+        probe.start();
+        while (!box->lineCountExact())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.counters["longest_event_ms"] = probe.stop();
+        state.counters["layout_ms"] = layout.nsecsElapsed() / 1e6;
+        state.counters["key_ms_after_layout"] = cpuPerKey(*box, 20);
+        state.counters["lines"] = box->LineCount();
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        state.PauseTiming();
+        box.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_KeysInBadInput)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace
 

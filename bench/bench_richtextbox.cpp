@@ -1,8 +1,17 @@
-// What a user feels with a large plain text file in a RichTextBox: opening it until it is shown and
-// takes keys, a key typed in the middle, the status bar's line queries, position mapping and memory.
+// What a user feels with a large plain text file in a RichTextBox, each figure next to a plain QTextEdit
+// doing the same in the same run (counters named peer_*; ratios are ours over the peer's): opening a
+// file until its first screen is painted and until it has taken a key, the longest freeze meanwhile,
+// the background layout and its longest event, keys typed at the start, middle and end before and after
+// that layout, the status bar's line queries, position mapping and memory.
+//
+// Files: "prose" is mostly short lines with every 16th paragraph long enough to wrap several times
+// (about 15,000 lines per MB); "lines" is short lines only (about 80,000 per MB).
+#include "LoadProgress.h"
 #include "PlainTextLoss.h"
 #include "RichTextBox.h"
+#include "bench_support.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,12 +19,17 @@
 #include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 
@@ -23,22 +37,27 @@ namespace {
 
 QTemporaryDir *g_dir = nullptr;
 
-// Prose-like paragraphs: mostly short lines, every 16th a long paragraph that wraps several times.
-QString sampleFile(int megabytes)
+enum Kind { Prose = 0, Lines = 1 };
+
+QString sampleFile(int megabytes, int kind = Prose)
 {
-    const QString path = g_dir->filePath(QStringLiteral("sample-%1.txt").arg(megabytes));
+    const QString path = g_dir->filePath(QStringLiteral("sample-%1-%2.txt").arg(megabytes).arg(kind));
     if (QFile::exists(path))
         return path;
     static const char *words[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "lorem",
                                   "ipsum", "dolor", "sit", "amet", "consectetur", "adipiscing", "elit",
                                   "sed", "do", "eiusmod", "tempor", "incididunt", "labore", "magna"};
-    QRandomGenerator rng(megabytes);
+    QRandomGenerator rng(quint32(megabytes * 2 + kind));
     std::string text;
     const size_t target = size_t(megabytes) * 1024 * 1024;
     text.reserve(target + 1024);
     int paragraph = 0;
     while (text.size() < target) {
-        const int length = (++paragraph % 16 == 0) ? 400 + int(rng.bounded(800)) : 20 + int(rng.bounded(90));
+        int length = 0;
+        if (kind == Lines)
+            length = 2 + int(rng.bounded(16));
+        else
+            length = (++paragraph % 16 == 0) ? 400 + int(rng.bounded(800)) : 20 + int(rng.bounded(90));
         const size_t start = text.size();
         while (text.size() - start < size_t(length)) {
             text += words[rng.bounded(int(std::size(words)))];
@@ -50,55 +69,147 @@ QString sampleFile(int megabytes)
     return path;
 }
 
-long rssKiB()
+QString readPlain(const QString &path)
 {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            status >> value;
-            return value;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return 0;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
 }
 
-std::unique_ptr<RichTextBox> shownBox()
+template<typename Edit>
+std::unique_ptr<Edit> shown()
 {
-    auto box = std::make_unique<RichTextBox>();
-    box->resize(800, 600);
-    box->show();
+    auto edit = std::make_unique<Edit>();
+    edit->resize(800, 600);
+    edit->show();
     QCoreApplication::processEvents();
-    return box;
+    return edit;
 }
 
-// Until the window can show the text and take a key: the load, one paint, pending events.
-void showLoaded(RichTextBox &box)
+void typeKey(QWidget *w)
 {
-    QCoreApplication::processEvents();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::sendEvent(w, &release);
+}
+
+// A key as the document window takes it: the key, the status bar's two line queries, the paint.
+void typeKey(RichTextBox &box)
+{
+    typeKey(static_cast<QWidget *>(&box));
+    benchmark::DoNotOptimize(box.LineFromChar(-1));
+    benchmark::DoNotOptimize(box.LineCount());
     box.viewport()->repaint();
 }
 
-void BM_LoadPlainText(benchmark::State &state)
+void typeKey(QTextEdit &edit)
 {
-    const QString path = sampleFile(int(state.range(0)));
+    typeKey(static_cast<QWidget *>(&edit));
+    edit.viewport()->repaint();
+}
+
+// Whether Qt's own lazy layout has reached the end of the document.
+bool laidOut(const QTextEdit &edit)
+{
+    const QTextLayout *last = edit.document()->lastBlock().layout();
+    return last && last->lineCount() > 0;
+}
+
+bool laidOut(const RichTextBox &box)
+{
+    return box.lineCountExact();
+}
+
+// Runs the event loop until the document is laid out to its end; the longest freeze meanwhile.
+template<typename Edit>
+double runLayout(Edit &edit, double *cpuMs = nullptr, double *wallMs = nullptr)
+{
+    bench::FreezeProbe probe;
+    QElapsedTimer t;
+    t.start();
+    const double cpu = bench::processCpuMs();
+    probe.start();
+    while (!laidOut(edit))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double freeze = probe.stop();
+    if (cpuMs)
+        *cpuMs = bench::processCpuMs() - cpu;
+    if (wallMs)
+        *wallMs = t.nsecsElapsed() / 1e6;
+    return freeze;
+}
+
+struct OpenFigures
+{
+    double firstScreen = 0; // until the first paint with text
+    double editable = 0;    // until a key has been taken and painted
+    double cpu = 0;         // process CPU until editable
+    double freeze = 0;      // the longest freeze until editable
+};
+
+template<typename Edit, typename Load>
+OpenFigures open(Edit &edit, Load load)
+{
+    OpenFigures f;
+    bench::FirstPaint paint(&edit, [&edit] { return !edit.document()->isEmpty(); });
+    bench::FreezeProbe probe;
+    QElapsedTimer t;
+    const double cpu = bench::processCpuMs();
+    paint.start();
+    probe.start();
+    t.start();
+    load();
+    QCoreApplication::processEvents();
+    edit.viewport()->repaint();
+    typeKey(edit);
+    f.editable = t.nsecsElapsed() / 1e6;
+    f.cpu = bench::processCpuMs() - cpu;
+    f.freeze = probe.stop();
+    f.firstScreen = paint.ms() < 0 ? f.editable : paint.ms();
+    return f;
+}
+
+void BM_Open(benchmark::State &state)
+{
+    const QString path = sampleFile(int(state.range(0)), int(state.range(1)));
     for (auto _ : state) {
-        auto box = shownBox();
-        QElapsedTimer t;
-        t.start();
-        box->LoadFile(path, RichTextBox::TextFile);
-        showLoaded(*box);
-        benchmark::DoNotOptimize(box->LineCount());
-        state.SetIterationTime(t.nsecsElapsed() / 1e9);
-        state.PauseTiming();
-        box.reset();
+        OpenFigures peer;
+        {
+            auto edit = shown<QTextEdit>();
+            peer = open(*edit, [&] { edit->setPlainText(readPlain(path)); });
+        }
         QCoreApplication::processEvents();
-        state.ResumeTiming();
+        OpenFigures ours;
+        {
+            auto box = shown<RichTextBox>();
+            // As the editor opens a file: with its progress dialog.
+            ours = open(*box, [&] { LoadFileWithProgress(box.get(), *box, path, RichTextBox::TextFile); });
+        }
+        QCoreApplication::processEvents();
+        state.SetIterationTime(ours.editable / 1e3);
+        state.counters["first_screen_ms"] = ours.firstScreen;
+        state.counters["editable_ms"] = ours.editable;
+        state.counters["cpu_ms"] = ours.cpu;
+        state.counters["freeze_ms"] = ours.freeze;
+        state.counters["peer_editable_ms"] = peer.editable;
+        state.counters["peer_cpu_ms"] = peer.cpu;
+        state.counters["peer_freeze_ms"] = peer.freeze;
+        state.counters["cpu_ratio"] = ours.cpu / peer.cpu;
     }
 }
-BENCHMARK(BM_LoadPlainText)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_Open)
+    ->ArgNames({"MB", "lines"})
+    ->Args({10, Prose})
+    ->Args({50, Prose})
+    ->Args({50, Lines})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+// A file four times the target size: only the freeze and the totals matter here.
+BENCHMARK(BM_Open)->ArgNames({"MB", "lines"})->Args({200, Prose})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // A large file loaded with a progress, as the editor loads one (args: megabytes): until shown, the
 // longest time without a progress step (the window gets no event turn then: reading, decoding, each
@@ -107,8 +218,8 @@ void BM_LoadWithProgress(benchmark::State &state)
 {
     const QString path = sampleFile(int(state.range(0)));
     for (auto _ : state) {
-        auto box = shownBox();
-        const long before = rssKiB();
+        auto box = shown<RichTextBox>();
+        const long before = bench::rssKiB();
         std::ofstream("/proc/self/clear_refs") << "5";
         QElapsedTimer t, gap;
         qint64 longest = 0;
@@ -124,7 +235,8 @@ void BM_LoadWithProgress(benchmark::State &state)
             gap.start();
             return true;
         });
-        showLoaded(*box);
+        QCoreApplication::processEvents();
+        box->viewport()->repaint();
         if (gap.nsecsElapsed() > longest)
             longestAt = 1000;
         longest = std::max(longest, gap.nsecsElapsed());
@@ -151,52 +263,73 @@ void BM_LoadWithProgress(benchmark::State &state)
 }
 BENCHMARK(BM_LoadWithProgress)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(2);
 
-// From the load until the word-wrapped line count is exact, while the event loop runs as it would with
-// the user typing: the count is read in the background in short slices.
-void BM_LineCountKnown(benchmark::State &state)
+// From a load until the document is laid out to its end (the line count exact) while the event loop
+// runs: the longest freeze meanwhile, and the CPU and wall time it took.
+void BM_BackgroundLayout(benchmark::State &state)
 {
     const QString path = sampleFile(int(state.range(0)));
     for (auto _ : state) {
-        auto box = shownBox();
-        QElapsedTimer t;
-        t.start();
-        box->LoadFile(path, RichTextBox::TextFile);
-        showLoaded(*box);
-        qint64 longestStall = 0;
-        while (!box->lineCountExact()) {
-            QElapsedTimer step;
-            step.start();
-            QCoreApplication::processEvents();
-            longestStall = std::max(longestStall, step.nsecsElapsed());
+        double peerFreeze = 0, peerCpu = 0, peerWall = 0;
+        {
+            auto edit = shown<QTextEdit>();
+            edit->setPlainText(readPlain(path));
+            edit->viewport()->repaint();
+            peerFreeze = runLayout(*edit, &peerCpu, &peerWall);
         }
-        state.SetIterationTime(t.nsecsElapsed() / 1e9);
-        state.counters["lines"] = box->LineCount();
-        state.counters["longest_event_ms"] = longestStall / 1e6;
-        state.PauseTiming();
-        box.reset();
-        state.ResumeTiming();
+        QCoreApplication::processEvents();
+        double freeze = 0, cpu = 0, wall = 0;
+        int lines = 0;
+        {
+            auto box = shown<RichTextBox>();
+            box->LoadFile(path, RichTextBox::TextFile);
+            QCoreApplication::processEvents();
+            box->viewport()->repaint();
+            freeze = runLayout(*box, &cpu, &wall);
+            lines = box->LineCount();
+        }
+        QCoreApplication::processEvents();
+        state.SetIterationTime(wall / 1e3);
+        state.counters["lines"] = lines;
+        state.counters["longest_event_ms"] = freeze;
+        state.counters["cpu_ms"] = cpu;
+        state.counters["peer_longest_event_ms"] = peerFreeze;
+        state.counters["peer_cpu_ms"] = peerCpu;
+        state.counters["peer_wall_ms"] = peerWall;
     }
 }
-BENCHMARK(BM_LineCountKnown)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BackgroundLayout)->ArgName("MB")->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(2);
 
-// Resident memory added by a loaded document: once shown, and once the whole text has been laid out.
-void BM_MemoryAfterLoad(benchmark::State &state)
+// Resident memory added by a loaded document, once shown and once laid out to its end: ours (0) or the
+// peer's (1), each after the freed memory of what ran before went back to the system.
+void BM_Memory(benchmark::State &state)
 {
     const QString path = sampleFile(int(state.range(0)));
+    const double mb = double(state.range(0));
+    const bool peer = state.range(1) != 0;
     for (auto _ : state) {
-        const long before = rssKiB();
-        auto box = shownBox();
-        box->LoadFile(path, RichTextBox::TextFile);
-        showLoaded(*box);
-        const long shown = rssKiB();
-        while (!box->lineCountExact())
-            QCoreApplication::processEvents();
-        const long laidOut = rssKiB();
-        state.counters["MiB_per_MB_shown"] = (shown - before) / 1024.0 / double(state.range(0));
-        state.counters["MiB_per_MB_laid_out"] = (laidOut - before) / 1024.0 / double(state.range(0));
+        QCoreApplication::processEvents();
+        malloc_trim(0);
+        const long before = bench::rssKiB();
+        std::unique_ptr<QTextEdit> edit;
+        if (peer) {
+            edit = shown<QTextEdit>();
+            edit->setPlainText(readPlain(path));
+        } else {
+            auto box = shown<RichTextBox>();
+            box->LoadFile(path, RichTextBox::TextFile);
+            edit = std::move(box);
+        }
+        QCoreApplication::processEvents();
+        edit->viewport()->repaint();
+        state.counters["MiB_per_MB_shown"] = (bench::rssKiB() - before) / 1024.0 / mb;
+        if (peer)
+            runLayout(*edit);
+        else
+            runLayout(static_cast<RichTextBox &>(*edit));
+        state.counters["MiB_per_MB_laid_out"] = (bench::rssKiB() - before) / 1024.0 / mb;
     }
 }
-BENCHMARK(BM_MemoryAfterLoad)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Memory)->ArgNames({"MB", "peer"})->Args({10, 0})->Args({10, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Files of one line shape each, for what a document needs by byte and by line: 0 prose (as sampleFile),
 // 1 short lines of 10 bytes, 2 empty lines, 3 paragraphs of 20,000 bytes.
@@ -251,18 +384,21 @@ void BM_LoadMemoryByShape(benchmark::State &state)
         lines = double(f.readAll().count('\n')) + 1;
     }
     for (auto _ : state) {
-        auto box = shownBox();
+        auto box = shown<RichTextBox>();
         QCoreApplication::processEvents();
-        const long before = rssKiB();
+        // What earlier benchmarks freed goes back to the system first, or the load would reuse it unseen.
+        malloc_trim(0);
+        const long before = bench::rssKiB();
         // Resets the peak (VmHWM) to the present size.
         std::ofstream("/proc/self/clear_refs") << "5";
         box->LoadFile(path, RichTextBox::TextFile);
-        showLoaded(*box);
+        QCoreApplication::processEvents();
+        box->viewport()->repaint();
         const long peak = statusKiB("VmHWM:");
-        const long shown = rssKiB();
+        const long shown = bench::rssKiB();
         while (!box->lineCountExact())
             QCoreApplication::processEvents();
-        const long laidOut = rssKiB();
+        const long laidOut = bench::rssKiB();
         const double mb = bytes / (1024 * 1024);
         state.counters["peak_MiB_per_MB"] = (peak - before) / 1024.0 / mb;
         state.counters["shown_MiB_per_MB"] = (shown - before) / 1024.0 / mb;
@@ -273,86 +409,88 @@ void BM_LoadMemoryByShape(benchmark::State &state)
 }
 BENCHMARK(BM_LoadMemoryByShape)->Args({0, 10})->Args({1, 10})->Args({2, 2})->Args({3, 10})->Unit(benchmark::kMillisecond)->Iterations(1);
 
-struct Loaded
+// Keys typed at a percentage of the text, right after the load (the layout not yet done) or once the
+// document is laid out to its end, in both editors in turn; the figures are CPU per key.
+void BM_Key(benchmark::State &state)
 {
-    std::unique_ptr<RichTextBox> box;
-};
-
-Loaded loaded10MB()
-{
-    Loaded l{shownBox()};
-    l.box->LoadFile(sampleFile(10), RichTextBox::TextFile);
-    showLoaded(*l.box);
-    return l;
-}
-
-void BM_TypeKeyMidDocument(benchmark::State &state)
-{
-    Loaded l = loaded10MB();
-    RichTextBox &box = *l.box;
-    box.setFocus();
-    box.setSelStart(box.TextLength() / 2);
-    box.ensureCursorVisible();
-    showLoaded(box);
-    for (auto _ : state) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QCoreApplication::sendEvent(&box, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QCoreApplication::sendEvent(&box, &release);
-        benchmark::DoNotOptimize(box.LineFromChar(-1));
-        benchmark::DoNotOptimize(box.LineCount());
-        showLoaded(box);
+    const int mb = int(state.range(0));
+    const int percent = int(state.range(1));
+    const bool afterLayout = state.range(2) != 0;
+    const QString path = sampleFile(mb);
+    auto edit = shown<QTextEdit>();
+    edit->setPlainText(readPlain(path));
+    auto box = shown<RichTextBox>();
+    box->LoadFile(path, RichTextBox::TextFile);
+    QCoreApplication::processEvents();
+    if (afterLayout) {
+        runLayout(*edit);
+        runLayout(*box);
     }
-}
-BENCHMARK(BM_TypeKeyMidDocument)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
-
-// The same once the whole document has been laid out (the line count exact), at a given percentage of
-// the text: the layout then moves every later paragraph on each edit, so the start is the worst case.
-void BM_TypeKeyLaidOut(benchmark::State &state)
-{
-    Loaded l = loaded10MB();
-    RichTextBox &box = *l.box;
-    while (!box.lineCountExact())
+    {
+        QTextCursor c = edit->textCursor();
+        c.setPosition(int(qint64(edit->document()->characterCount() - 1) * percent / 100));
+        edit->setTextCursor(c);
+        edit->ensureCursorVisible();
+        box->setSelStart(int(qint64(box->TextLength()) * percent / 100));
+        box->ensureCursorVisible();
+    }
+    edit->viewport()->repaint();
+    box->viewport()->repaint();
+    double ours = 0, peer = 0;
+    for (auto _ : state) {
         QCoreApplication::processEvents();
-    box.setFocus();
-    box.setSelStart(int(qint64(box.TextLength()) * state.range(0) / 100));
-    box.ensureCursorVisible();
-    showLoaded(box);
-    for (auto _ : state) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QCoreApplication::sendEvent(&box, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QCoreApplication::sendEvent(&box, &release);
-        benchmark::DoNotOptimize(box.LineFromChar(-1));
-        benchmark::DoNotOptimize(box.LineCount());
-        showLoaded(box);
+        double cpu = bench::processCpuMs();
+        box->setFocus();
+        typeKey(*box);
+        const double ourKey = bench::processCpuMs() - cpu;
+        ours += ourKey;
+        QCoreApplication::processEvents();
+        cpu = bench::processCpuMs();
+        edit->setFocus();
+        typeKey(*edit);
+        peer += bench::processCpuMs() - cpu;
+        state.SetIterationTime(ourKey / 1e3);
     }
+    const double keys = double(state.iterations());
+    state.counters["cpu_ms_per_key"] = ours / keys;
+    state.counters["peer_cpu_ms_per_key"] = peer / keys;
+    state.counters["cpu_ratio"] = ours / peer;
+    state.counters["laid_out_at_end"] = box->lineCountExact() ? 1 : 0;
 }
-BENCHMARK(BM_TypeKeyLaidOut)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3);
+BENCHMARK(BM_Key)
+    ->ArgNames({"MB", "at_percent", "after_layout"})
+    ->ArgsProduct({{10}, {0, 50, 100}, {0, 1}})
+    ->Args({50, 0, 1})
+    ->Args({50, 50, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(40);
 
 void BM_StatusUpdateWordWrap(benchmark::State &state)
 {
-    Loaded l = loaded10MB();
-    RichTextBox &box = *l.box;
-    box.setSelStart(box.TextLength() / 2);
+    auto box = shown<RichTextBox>();
+    box->LoadFile(sampleFile(10), RichTextBox::TextFile);
+    QCoreApplication::processEvents();
+    box->setSelStart(box->TextLength() / 2);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(box.LineFromChar(-1));
-        benchmark::DoNotOptimize(box.LineCount());
+        benchmark::DoNotOptimize(box->LineFromChar(-1));
+        benchmark::DoNotOptimize(box->LineCount());
     }
 }
 BENCHMARK(BM_StatusUpdateWordWrap)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 void BM_MapThousandPositions(benchmark::State &state)
 {
-    Loaded l = loaded10MB();
-    RichTextBox &box = *l.box;
+    auto box = shown<RichTextBox>();
+    box->LoadFile(sampleFile(10), RichTextBox::TextFile);
+    QCoreApplication::processEvents();
     QRandomGenerator rng(7);
     std::vector<int> positions(1000);
     for (int &p : positions)
-        p = int(rng.bounded(box.TextLength() + 1));
+        p = int(rng.bounded(box->TextLength() + 1));
     for (auto _ : state) {
         for (int p : positions)
-            benchmark::DoNotOptimize(box.fromDocumentPosition(box.toDocumentPosition(p)));
+            benchmark::DoNotOptimize(box->fromDocumentPosition(box->toDocumentPosition(p)));
     }
 }
 BENCHMARK(BM_MapThousandPositions)->Unit(benchmark::kMicrosecond)->Repetitions(3);
@@ -362,7 +500,7 @@ BENCHMARK(BM_MapThousandPositions)->Unit(benchmark::kMicrosecond)->Repetitions(3
 // deleted again, which leaves its format behind unused (2).
 void BM_PlainTextLossCheck(benchmark::State &state)
 {
-    auto box = shownBox();
+    auto box = shown<RichTextBox>();
     box->LoadFile(sampleFile(10), RichTextBox::TextFile);
     if (state.range(0) > 0) {
         QTextCursor c(box->document());

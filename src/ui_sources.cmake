@@ -16,6 +16,10 @@ set(QUILLORA_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/services/LoadProgress.h
   ${CMAKE_CURRENT_LIST_DIR}/services/modApi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/modApi.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/ParagraphLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/ParagraphLayout.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/PlainTextBuild.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/PlainTextBuild.h
   ${CMAKE_CURRENT_LIST_DIR}/services/PrintJob.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/PrintJob.h
   ${CMAKE_CURRENT_LIST_DIR}/services/qlCmDlg.cpp

@@ -73,3 +73,12 @@ set_tests_properties(e2e_desktop PROPERTIES
   LABELS e2e
   SKIP_RETURN_CODE 77
   TIMEOUT 300)
+
+# Keys typed at the start and in the middle of a 10 MB text: the editor's CPU time per key and the
+# longest gap in its event loop.
+add_test(NAME e2e_typing
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_typing.sh $<TARGET_FILE:quillora>)
+set_tests_properties(e2e_typing PROPERTIES
+  LABELS e2e
+  SKIP_RETURN_CODE 77
+  TIMEOUT 300)

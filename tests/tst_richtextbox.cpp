@@ -1,6 +1,7 @@
 // RichTextBox: the CR LF position model, text and selection, format reads, line queries, Find, plain
 // text files through the widget, failed loads, range formatting and the events.
 #include "RichTextBox.h"
+#include "ParagraphLayout.h"
 
 #include "AppError.h"
 #include "ParagraphPieces.h"
@@ -23,6 +24,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextList>
+#include <QTextTable>
 #include <QtTest>
 
 #include <chrono>
@@ -178,6 +180,72 @@ QByteArray tableRows(int rows)
     return rtf + "}";
 }
 
+// More than a load builds at once (see PlainTextBuild): a first paragraph longer than the builder's
+// slices, made of characters outside the BMP and starting at an odd place, then short lines whose ends
+// mix CR LF, LF and one CR.
+QByteArray largePlainText()
+{
+    QByteArray out = "x" + QByteArray("\xf0\x9f\x98\x80").repeated(40000) + "\r\n";
+    for (int i = 0; out.size() < 800 * 1024; ++i)
+        out += "line " + QByteArray::number(i) + (i % 97 == 0 ? "\n" : i == 5000 ? "\r" : "\r\n");
+    return out;
+}
+
+// What Text gives for a plain text file: every line end a CR LF.
+QString crlfText(const QByteArray &bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return text;
+}
+
+// Paragraphs of one kind for the layout comparison: what is special about them is set on each.
+void fillParagraphs(QTextDocument *doc, const QString &kind)
+{
+    QTextCursor c(doc);
+    for (int i = 0; i < 6; ++i) {
+        if (i)
+            c.insertBlock();
+        QTextBlockFormat f;
+        QString text = prose(12 + 9 * i);
+        if (kind == u"margins") {
+            f.setLeftMargin(10 * i);
+            f.setRightMargin(7 * i);
+            f.setTextIndent(i % 2 ? 25 : -8);
+            f.setTopMargin(3 * i);
+            f.setBottomMargin(5);
+        } else if (kind == u"alignment") {
+            f.setAlignment(i % 3 == 0 ? Qt::AlignHCenter : i % 3 == 1 ? Qt::AlignRight : Qt::AlignJustify);
+        } else if (kind == u"line height") {
+            f.setLineHeight(i % 2 ? 150 : 20, i % 2 ? QTextBlockFormat::ProportionalHeight : QTextBlockFormat::MinimumHeight);
+        } else if (kind == u"right to left") {
+            f.setLayoutDirection(Qt::RightToLeft);
+            f.setTextIndent(12);
+        } else if (kind == u"tabs") {
+            f.setTabPositions({QTextOption::Tab(60, QTextOption::LeftTab), QTextOption::Tab(140, QTextOption::RightTab)});
+            text.replace(u' ', u'\t');
+        } else if (kind == u"long words") {
+            text = QString(40 + 20 * i, u'w') + QStringLiteral(" and ") + QString(15, u'm');
+        } else if (kind == u"lists") {
+            f.setIndent(i % 3);
+        } else if (kind == u"bigger fonts") {
+            QTextCharFormat big;
+            big.setFontPointSize(9 + 3 * i);
+            c.setCharFormat(big);
+        }
+        c.setBlockFormat(f);
+        c.insertText(text);
+        if (kind == u"lists" && i % 2) {
+            QTextListFormat list;
+            list.setStyle(i % 4 == 1 ? QTextListFormat::ListDisc : QTextListFormat::ListDecimal);
+            list.setIndent(1 + i % 2);
+            c.createList(list);
+        }
+    }
+}
+
 template<typename T>
 void expectOptional(const std::optional<T> &value, const QVariant &expected)
 {
@@ -222,9 +290,17 @@ private Q_SLOTS:
     void failedLoadKeepsContent();
     void stoppedLoadKeepsContent_data();
     void stoppedLoadKeepsContent();
+    void largePlainTextLoadsWhole();
+    void largePlainTextShowsItsFirstScreenMeanwhile();
+    void stoppedLargeLoadKeepsContent_data();
+    void stoppedLargeLoadKeepsContent();
     void formatRangePages();
     void events();
     void paragraphsRunInTheControlsDirection();
+    void paragraphLayoutBreaksLinesAsQtDoes_data();
+    void paragraphLayoutBreaksLinesAsQtDoes();
+    void paragraphLayoutHitsWhatItShows();
+    void paragraphLayoutLeavesTablesToQt();
     void longParagraphs_data();
     void longParagraphs();
     void editingAcrossPieces();
@@ -548,11 +624,22 @@ void TstRichTextBox::lineCountOfLargeDocumentBecomesExact()
     box.setText(paragraphs(1500, 30));
     // Read in the background; the questions meanwhile answer at once.
     QVERIFY(box.LineCount() >= box.document()->blockCount());
-    box.document()->documentLayout()->documentSize(); // finishes the layout behind the count's back
+    // Finishes the layout behind the count's back, whichever layout it is.
+    for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next())
+        box.document()->documentLayout()->blockBoundingRect(b);
     const int expected = layoutLineCount(box.document());
     QVERIFY(expected > box.document()->blockCount());
     QTRY_COMPARE_WITH_TIMEOUT(box.LineCount(), expected, 20000);
     QCOMPARE(box.LineFromChar(box.TextLength()), expected - 1);
+
+    // Few characters in many paragraphs are counted in the background too: each paragraph's layout
+    // costs its set-up, and all of them at once would hold a key for a tenth of a second.
+    TestEnv::writeFile(QStringLiteral("empty lines.txt"), QByteArray(30000, '\n'));
+    box.LoadFile(QStringLiteral("empty lines.txt"), RichTextBox::TextFile);
+    QCOMPARE(box.LineCount(), 30001);
+    QVERIFY(!box.lineCountExact());
+    QTRY_VERIFY_WITH_TIMEOUT(box.lineCountExact(), 20000);
+    QCOMPARE(box.LineCount(), 30001);
 }
 
 void TstRichTextBox::targetDevice()
@@ -835,6 +922,172 @@ void TstRichTextBox::stoppedLoadKeepsContent()
     QVERIFY2(last > 900, qPrintable(QString::number(last)));
     QCOMPARE(change.count(), 1);
     QVERIFY(box.Text().startsWith(type == RichTextBox::TextFile ? QStringLiteral("a line of text") : QStringLiteral("bold and plain")));
+}
+
+// A large plain text is built on a worker thread in a progress's load: what arrives is the file, every
+// line with its own end, its long first paragraph held in pieces, with nothing to undo.
+void TstRichTextBox::largePlainTextLoadsWhole()
+{
+    const QByteArray bytes = largePlainText();
+    TestEnv::writeFile(QStringLiteral("large.txt"), bytes);
+    RichTextBox box;
+    box.resize(400, 300);
+    box.show();
+    QSignalSpy change(&box, &RichTextBox::Change);
+    int steps = 0;
+    QVERIFY(box.LoadFile(QStringLiteral("large.txt"), RichTextBox::TextFile, [&](qint64, qint64) {
+        ++steps;
+        return true;
+    }));
+    QVERIFY(steps > 0);
+    QCOMPARE(change.count(), 1);
+    QCOMPARE(box.Text(), crlfText(bytes));
+    QVERIFY(!pieceStarts(box).isEmpty());
+    QVERIFY(!box.CanUndo());
+    box.SaveFile(QStringLiteral("out.txt"), RichTextBox::TextFile);
+    QVERIFY(TestEnv::readFile(QStringLiteral("out.txt")) == bytes);
+}
+
+// While it is built, a box that showed nothing shows the text's first screen, which the whole document
+// then replaces.
+void TstRichTextBox::largePlainTextShowsItsFirstScreenMeanwhile()
+{
+    TestEnv::writeFile(QStringLiteral("large.txt"), largePlainText());
+    RichTextBox box;
+    box.resize(400, 300);
+    box.show();
+    const QTextDocument *before = box.document();
+    const QTextDocument *shown = nullptr;
+    QString shownText;
+    QVERIFY(box.LoadFile(QStringLiteral("large.txt"), RichTextBox::TextFile, [&](qint64, qint64) {
+        if (!shown && box.document() != before) {
+            shown = box.document();
+            shownText = shown->toPlainText();
+        }
+        return true;
+    }));
+    QVERIFY(shown && shown != box.document());
+    const QString whole = box.document()->toPlainText();
+    QVERIFY(shownText.size() > 1000 && shownText.size() < whole.size() / 10);
+    QVERIFY(whole.startsWith(shownText));
+}
+
+// Stopped while the large text is built, the load leaves the box with its own document and text, the
+// first screen it may have shown gone, and the box editable.
+void TstRichTextBox::stoppedLargeLoadKeepsContent_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::newRow("text kept in view") << QStringLiteral("keep me");
+    QTest::newRow("an empty box, which showed the first screen") << QString();
+}
+
+void TstRichTextBox::stoppedLargeLoadKeepsContent()
+{
+    QFETCH(QString, content);
+    TestEnv::writeFile(QStringLiteral("large.txt"), largePlainText());
+    RichTextBox box;
+    box.resize(400, 300);
+    box.show();
+    box.setText(content);
+    box.setSelStart(content.size());
+    const QTextDocument *before = box.document();
+    QSignalSpy change(&box, &RichTextBox::Change);
+    bool firstScreen = false;
+    QVERIFY(!box.LoadFile(QStringLiteral("large.txt"), RichTextBox::TextFile, [&](qint64 done, qint64) {
+        firstScreen = firstScreen || box.document() != before;
+        return done < 300;
+    }));
+    QCOMPARE(firstScreen, content.isEmpty());
+    QCOMPARE(box.document(), before);
+    QCOMPARE(box.Text(), content);
+    QCOMPARE(change.count(), 0);
+    box.setSelText(QStringLiteral("!"));
+    QCOMPARE(box.Text(), content + QStringLiteral("!"));
+}
+
+void TstRichTextBox::paragraphLayoutBreaksLinesAsQtDoes_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"plain", "margins", "alignment", "line height", "right to left", "tabs", "long words",
+                             "lists", "bigger fonts"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// Line breaks decide the line counts, WYSIWYG and printing: the paragraph layout breaks every line
+// where Qt's own layout does, at the same place, with every kind of paragraph it lays out, and puts the
+// paragraphs at the same heights.
+void TstRichTextBox::paragraphLayoutBreaksLinesAsQtDoes()
+{
+    QFETCH(QString, kind);
+    QTextDocument qt;
+    qt.setDefaultFont(QFont(QStringLiteral("Tahoma"), 9));
+    QTextOption option = qt.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    qt.setDefaultTextOption(option);
+    fillParagraphs(&qt, kind);
+    std::unique_ptr<QTextDocument> ours(qt.clone());
+    ours->setDocumentLayout(new ParagraphLayout(ours.get()));
+    for (QTextDocument *doc : {&qt, ours.get()})
+        doc->setPageSize(QSizeF(320, -1));
+    qt.documentLayout()->blockBoundingRect(qt.lastBlock()); // Qt's lays out up to there
+    int lines = 0;
+    for (QTextBlock a = qt.begin(), b = ours->begin(); a.isValid(); a = a.next(), b = b.next()) {
+        const QRectF qtRect = qt.documentLayout()->blockBoundingRect(a);
+        const QRectF ourRect = ours->documentLayout()->blockBoundingRect(b);
+        const QTextLayout *la = a.layout();
+        const QTextLayout *lb = b.layout();
+        QCOMPARE(lb->lineCount(), la->lineCount());
+        for (int i = 0; i < la->lineCount(); ++i) {
+            QCOMPARE(lb->lineAt(i).textStart(), la->lineAt(i).textStart());
+            QCOMPARE(lb->lineAt(i).x(), la->lineAt(i).x());
+            QCOMPARE(lb->lineAt(i).y(), la->lineAt(i).y());
+        }
+        QCOMPARE(ourRect.topLeft(), qtRect.topLeft());
+        lines += la->lineCount();
+    }
+    QVERIFY(lines > qt.blockCount()); // they do wrap
+    QCOMPARE(ours->documentLayout()->documentSize().height(), qt.documentLayout()->documentSize().height());
+}
+
+// A caret painted at a position is a point that hits that position again, through the estimated
+// heights of paragraphs not laid out yet.
+void TstRichTextBox::paragraphLayoutHitsWhatItShows()
+{
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("Tahoma"), 9));
+    QTextCursor(&doc).insertText(QStringList(400, prose(40)).join(u'\n'));
+    auto *layout = new ParagraphLayout(&doc);
+    doc.setDocumentLayout(layout);
+    doc.setPageSize(QSizeF(300, -1));
+    const qreal estimated = layout->documentSize().height();
+    for (const int position : {0, 5, 1000, 30000, doc.characterCount() / 2, doc.characterCount() - 1}) {
+        const QTextBlock block = doc.findBlock(position);
+        const QPointF at = layout->blockBoundingRect(block).topLeft();
+        const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
+        const QPointF caret(at.x() + line.cursorToX(position - block.position()), at.y() + line.y() + line.height() / 2);
+        QCOMPARE(layout->hitTest(caret, Qt::FuzzyHit), position);
+    }
+    QVERIFY(layout->hitTest(QPointF(10, -5), Qt::FuzzyHit) == 0);
+    QCOMPARE(layout->hitTest(QPointF(10, 1e7), Qt::FuzzyHit), doc.characterCount() - 1);
+    // Laid out all the way, the document is as tall as its paragraphs.
+    layout->layOut(0, doc.blockCount() - 1);
+    const QRectF last = layout->blockBoundingRect(doc.lastBlock());
+    QCOMPARE(layout->documentSize().height(), last.bottom() + doc.documentMargin());
+    QVERIFY(layout->documentSize().height() != estimated);
+}
+
+void TstRichTextBox::paragraphLayoutLeavesTablesToQt()
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(prose(30));
+    QVERIFY(ParagraphLayout::suits(&doc));
+    doc.setDocumentLayout(new ParagraphLayout(&doc));
+    doc.setPageSize(QSizeF(300, -1));
+    c.insertTable(2, 2);
+    QVERIFY(!ParagraphLayout::suits(&doc));
+    QTRY_VERIFY(!qobject_cast<ParagraphLayout *>(doc.documentLayout()));
+    QVERIFY(doc.documentLayout()->blockBoundingRect(doc.lastBlock()).isValid());
 }
 
 void TstRichTextBox::formatRangePages()

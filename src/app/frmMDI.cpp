@@ -30,6 +30,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -67,8 +68,13 @@ frmMDI::frmMDI(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(tr("Quillora"));
     setAccessibleName(tr("Quillora"));
-    setWindowIcon(QIcon::hasThemeIcon(QStringLiteral("quillora")) ? QIcon::fromTheme(QStringLiteral("quillora"))
-                                                                   : bundledIcon("quillora"));
+    // The bundled icon at once; a theme's own, once the window is up: looking for a name the theme does
+    // not have walks every folder of the theme and those it inherits from.
+    setWindowIcon(bundledIcon("quillora"));
+    QTimer::singleShot(0, this, [this] {
+        if (QIcon::hasThemeIcon(QStringLiteral("quillora")))
+            setWindowIcon(QIcon::fromTheme(QStringLiteral("quillora")));
+    });
     setAcceptDrops(true);
     m_recovery = std::make_shared<RecoveryJournal>();
 

@@ -1,4 +1,6 @@
 #include "RichTextBox.h"
+#include "ParagraphLayout.h"
+#include "PlainTextBuild.h"
 #include "RichTextLines.h"
 #include "RichTextMime.h"
 #include "RichTextPages.h"
@@ -14,11 +16,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -121,6 +125,9 @@ public:
     // The document's undo steps and revision right after the last large edit, to undo it alike.
     int largeEditUndoSteps = -1;
     quint64 largeEditRevision = 0;
+    // While a large text is built: the first screen shown meanwhile and the document shown before it.
+    std::unique_ptr<QTextDocument> firstScreen;
+    QPointer<QTextDocument> shownBefore;
 };
 
 int RichTextBox::Private::fromSearchPosition(const QTextDocument *doc, int searchPosition) const
@@ -154,6 +161,7 @@ RichTextBox::RichTextBox(QWidget *parent)
     : QTextEdit(parent), d(new Private(this))
 {
     d->pages = std::make_unique<RichTextPages>(*this);
+    ParagraphLayout::install(document(), this);
     setFont(QFont(QStringLiteral("Tahoma"), 9));
     document()->setDefaultFont(font());
     setParagraphDirection(document(), layoutDirection());
@@ -711,17 +719,6 @@ void RichTextBox::setFontSize(double points)
 
 namespace {
 
-// A plain text file that mixes line ends keeps each line's own kind in its block's user state (-1, as a new
-// block has, takes the file's main kind). The break after the last block is none.
-void setLineEnds(QTextDocument *doc, const QByteArray &kinds)
-{
-    if (kinds.isEmpty() || doc->blockCount() != kinds.size() + 1)
-        return;
-    qsizetype i = 0;
-    for (QTextBlock b = doc->begin(); b.isValid() && i < kinds.size(); b = b.next())
-        b.setUserState(kinds.at(i++));
-}
-
 QByteArray lineEnds(const QTextDocument *doc, TextFormat::LineEnd main)
 {
     QByteArray kinds;
@@ -735,27 +732,6 @@ QByteArray lineEnds(const QTextDocument *doc, TextFormat::LineEnd main)
         kinds.append(char(known ? state : int(main)));
     }
     return own ? kinds : QByteArray();
-}
-
-// Text goes into the document a slice of whole lines at a time, so that a long load can show its progress
-// and be cancelled; step is given the characters inserted so far and stops the load by returning false.
-bool insertInSlices(QTextDocument *doc, const QString &text, const std::function<bool(qint64 done, qint64 total)> &step)
-{
-    constexpr qsizetype kSlice = 32768;
-    QTextCursor cursor(doc);
-    for (qsizetype from = 0; from < text.size();) {
-        qsizetype to = text.size();
-        if (from + kSlice < text.size()) {
-            const qsizetype lf = text.indexOf(QLatin1Char('\n'), from + kSlice);
-            if (lf >= 0)
-                to = lf + 1;
-        }
-        cursor.insertText(text.mid(from, to - from));
-        from = to;
-        if (step && !step(from, text.size()))
-            return false;
-    }
-    return true;
 }
 
 // The paragraphs of an RTF file, for the memory they will take: its \par words (\pard included, which
@@ -805,7 +781,14 @@ bool RichTextBox::LoadFile(const QString &path, int type, const LoadProgress &pr
     // Now with its paragraphs, each of which costs its block and layout; the bytes are held already.
     MemoryBudget::ensureRoom(bytes.size(), type == TextFile ? lineBreaks : rtfParagraphs(bytes), bytes.size());
 
-    std::unique_ptr<QTextDocument> doc = newDocument();
+    // A box that showed nothing shows a large text's first screen while the rest is built (see
+    // PlainTextBuild); it shows what it showed again if the load fails or is stopped.
+    auto showAgain = qScopeGuard([&] {
+        if (self)
+            dropFirstScreen();
+    });
+    std::unique_ptr<QTextDocument> doc;
+    bool inPieces = false;
     TextFormat format;
     if (type == TextFile) {
         DecodedText decoded;
@@ -823,11 +806,19 @@ bool RichTextBox::LoadFile(const QString &path, int type, const LoadProgress &pr
         }
         bytes = QByteArray();
         format = decoded.format;
-        const auto step = [&](qint64 done, qint64 total) { return report(share(done, total, kRead, kWhole)); };
-        if (!insertInSlices(doc.get(), decoded.text, progress ? step : std::function<bool(qint64, qint64)>()))
+        PlainTextBuild::Options options;
+        if (progress) {
+            options.step = [&](qint64 done, qint64 total) { return report(share(done, total, kRead, kWhole)); };
+            options.showFirst = [&](std::unique_ptr<QTextDocument> screen) { showFirstScreen(std::move(screen)); };
+        }
+        std::unique_ptr<QTextDocument> built = PlainTextBuild::build(decoded, options);
+        if (!built || !self)
             return false;
-        setLineEnds(doc.get(), decoded.lineEnds);
+        doc = std::move(built);
+        prepareDocument(doc.get());
+        inPieces = true;
     } else {
+        doc = newDocument();
         const auto step = [&](qint64 done, qint64 total) { return report(share(done, total, kRead, kWhole)); };
         try {
             if (!rtf::read(bytes, doc.get(), progress ? rtf::Progress(step) : rtf::Progress()))
@@ -837,7 +828,8 @@ bool RichTextBox::LoadFile(const QString &path, int type, const LoadProgress &pr
             throw error.aboutFile(path);
         }
     }
-    installDocument(std::move(doc), format);
+    showAgain.dismiss();
+    installDocument(std::move(doc), format, inPieces);
     d->filePath = path;
     d->fileStamp = stamp;
     Q_EMIT FileTransferred();
@@ -846,10 +838,9 @@ bool RichTextBox::LoadFile(const QString &path, int type, const LoadProgress &pr
 
 void RichTextBox::LoadText(const DecodedText &text)
 {
-    std::unique_ptr<QTextDocument> doc = newDocument();
-    QTextCursor(doc.get()).insertText(text.text);
-    setLineEnds(doc.get(), text.lineEnds);
-    installDocument(std::move(doc), text.format);
+    std::unique_ptr<QTextDocument> doc = PlainTextBuild::build(text);
+    prepareDocument(doc.get());
+    installDocument(std::move(doc), text.format, true);
 }
 
 void RichTextBox::LoadRtf(const QByteArray &bytes)
@@ -862,27 +853,66 @@ void RichTextBox::LoadRtf(const QByteArray &bytes)
 std::unique_ptr<QTextDocument> RichTextBox::newDocument() const
 {
     auto doc = std::make_unique<QTextDocument>();
+    prepareDocument(doc.get());
+    return doc;
+}
+
+void RichTextBox::prepareDocument(QTextDocument *doc) const
+{
     // Nothing is laid out until the control sets the page's width: laid out at once, the new document
     // would be laid out again at that width. Tables, which are laid out whole, feel it most.
     doc->setPageSize(QSizeF(0, 0));
     doc->setDefaultFont(font());
-    setParagraphDirection(doc.get(), layoutDirection());
+    setParagraphDirection(doc, layoutDirection());
     doc->setUndoRedoEnabled(false);
-    return doc;
 }
 
-void RichTextBox::installDocument(std::unique_ptr<QTextDocument> doc, const TextFormat &format)
+void RichTextBox::showFirstScreen(std::unique_ptr<QTextDocument> screen)
+{
+    QTextDocument *shown = document();
+    if (!isVisible() || d->firstScreen || !shown->isEmpty())
+        return;
+    prepareDocument(screen.get());
+    ParagraphLayout::install(screen.get(), this);
+    // Kept aside: the control's own would be deleted on the change; ours from then on.
+    d->shownBefore = shown;
+    if (shown->parent() && shown->parent() != this && shown->parent()->parent() == this)
+        shown->setParent(this);
+    d->firstScreen = std::move(screen);
+    d->loading = true;
+    setDocument(d->firstScreen.get());
+    d->loading = false;
+    d->pieces->rebuild();
+}
+
+void RichTextBox::dropFirstScreen()
+{
+    if (!d->firstScreen)
+        return;
+    d->loading = true;
+    setDocument(d->shownBefore);
+    d->loading = false;
+    d->pieces->rebuild();
+    d->firstScreen.reset();
+    d->shownBefore = nullptr;
+}
+
+void RichTextBox::installDocument(std::unique_ptr<QTextDocument> doc, const TextFormat &format, bool inPieces)
 {
     // A paragraph too long for the layout is held in pieces before anything lays it out.
-    ParagraphPieces::split(doc.get());
+    if (!inPieces)
+        ParagraphPieces::split(doc.get());
     doc->setUndoRedoEnabled(true);
+    ParagraphLayout::install(doc.get(), this);
     doc->setParent(this);
     QTextDocument *loaded = doc.release();
     d->textValid = false;
     d->text.clear();
     d->pages->clear();
-    // The control deletes a document it created itself; one we created is ours to delete.
-    QPointer<QTextDocument> old = document();
+    // The control deletes a document it created itself; one we created is ours to delete. Over a first
+    // screen, the document shown before it goes.
+    QPointer<QTextDocument> old = d->firstScreen ? d->shownBefore.data() : document();
+    const bool oldIsOurs = old && old->parent() == this;
     d->loading = true;
     // With its scroll bar shown from the start the control lays the new text out once: shown only when
     // the first layout finds the text taller than the window, the bar narrows it, which lays everything
@@ -895,7 +925,9 @@ void RichTextBox::installDocument(std::unique_ptr<QTextDocument> doc, const Text
     setVerticalScrollBarPolicy(policy);
     d->loading = false;
     d->pieces->rebuild();
-    if (old && old->parent() == this)
+    d->firstScreen.reset();
+    d->shownBefore = nullptr;
+    if (oldIsOurs)
         delete old;
     d->format = format;
     Q_EMIT Change();

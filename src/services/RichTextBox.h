@@ -87,7 +87,9 @@ public:
     // Throw AppError; a failed load leaves the content as it was, a failed save leaves the old file whole.
     // A file whose document would need more memory than is free is refused with error 7 (MemoryBudget).
     // With a progress, events are let through during the load; the progress stopping it, or the control
-    // going meanwhile, gives false and leaves the content as it was.
+    // going meanwhile, gives false and leaves the content as it was. With a progress, a large plain text
+    // is built off the event loop's thread (see PlainTextBuild), and a box that showed nothing shows the
+    // text's first screen meanwhile.
     bool LoadFile(const QString &path, int type, const LoadProgress &progress = {});
     void SaveFile(const QString &path, int type);
     // The file LoadFile read or SaveFile wrote last (as it was named), and the version of it on disk that
@@ -170,9 +172,14 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    // A fresh document for a load, and putting it in place of the current one.
+    // A fresh document for a load, made ready for the control, and putting it in place of the current
+    // one; inPieces when its long paragraphs are held in pieces already.
     std::unique_ptr<QTextDocument> newDocument() const;
-    void installDocument(std::unique_ptr<QTextDocument> doc, const TextFormat &format);
+    void prepareDocument(QTextDocument *doc) const;
+    void installDocument(std::unique_ptr<QTextDocument> doc, const TextFormat &format, bool inPieces = false);
+    // The first screen of a large text shown while it is built, and back to what was shown before.
+    void showFirstScreen(std::unique_ptr<QTextDocument> screen);
+    void dropFirstScreen();
 
     void runLargeEdit(const std::function<void()> &edit, bool wholeParagraphs);
 

@@ -1,4 +1,5 @@
 #include "RichTextLines.h"
+#include "ParagraphLayout.h"
 
 #include "RichTextPieces.h"
 
@@ -13,11 +14,21 @@
 
 namespace {
 
-// Below this many characters left to read, the counts are read through at once (a few milliseconds).
+// Below this many characters and paragraphs left to read, the counts are read through at once (a few
+// milliseconds).
 constexpr int SynchronousChars = 32 * 1024;
-// One background step: characters laid out and read per slice, and time spent per timer call.
-constexpr int SliceChars = 16 * 1024;
+constexpr int SynchronousParagraphs = 2048;
+// The background's steps: characters asked for at a time (Qt's layout goes on to its next check
+// point, some 2000 pixels further; a few milliseconds of work either way), and the time steps may
+// start in one timer call. Time, not text, bounds a call: a step's cost depends on the text, the fonts and the machine's
+// load, and a key must wait for at most one call.
+constexpr int StepChars = 2 * 1024;
+// And paragraphs at a time: each costs its layout's set-up whatever its length, so a step through
+// thousands of empty lines would outlast any budget.
+constexpr int StepParagraphs = 256;
 constexpr qint64 SliceBudgetNs = 4'000'000;
+// How often the view hears of the growing size meanwhile.
+constexpr qint64 SizeNoticeMs = 100;
 
 int laidOutLines(const QTextBlock &b)
 {
@@ -47,6 +58,13 @@ void RichTextLines::attach(QTextDocument *document)
     if (document) {
         connect(document, &QTextDocument::contentsChange, this, &RichTextLines::contentsChange);
         document->documentLayout()->installEventFilter(this);
+        // Another layout lays everything out again: count again.
+        connect(document, &QTextDocument::documentLayoutChanged, this, [this] {
+            m_document->documentLayout()->installEventFilter(this);
+            m_counts.clear();
+            m_wrapMode = -1;
+            ++m_revision;
+        });
     }
 }
 
@@ -142,10 +160,14 @@ void RichTextLines::refresh()
     }
     if (!layoutDone()) {
         const int from = m_document->findBlockByNumber(m_verifiedUpTo).position();
-        if (m_document->characterCount() - from <= SynchronousChars)
+        if (m_document->characterCount() - from <= SynchronousChars
+            && int(m_counts.size()) - m_verifiedUpTo <= SynchronousParagraphs) {
             verifySlice(SynchronousChars);
-        else if (!m_timer.isActive())
+            if (auto *paragraphs = qobject_cast<ParagraphLayout *>(m_document->documentLayout()))
+                paragraphs->noticeSize();
+        } else if (!m_timer.isActive()) {
             m_timer.start();
+        }
     }
     if (m_treeDirty)
         rebuildTree();
@@ -164,17 +186,21 @@ void RichTextLines::readRange(int first, int last)
     }
 }
 
-void RichTextLines::verifySlice(int maxChars)
+void RichTextLines::verifySlice(int maxChars, int maxParagraphs)
 {
     const int blocks = int(m_counts.size());
     if (m_verifiedUpTo >= blocks)
         return;
     QTextBlock b = m_document->findBlockByNumber(m_verifiedUpTo);
     const int end = int(std::min<qint64>(qint64(b.position()) + maxChars, m_document->characterCount() - 1));
-    const QTextBlock lastBlock = m_document->findBlock(end);
-    // Asking for the last paragraph's place lays the lazy layout out up to it.
-    m_laidOutHeight = m_document->documentLayout()->blockBoundingRect(lastBlock).bottom();
+    QTextBlock lastBlock = m_document->findBlock(end);
+    if (lastBlock.blockNumber() - m_verifiedUpTo >= maxParagraphs)
+        lastBlock = m_document->findBlockByNumber(m_verifiedUpTo + maxParagraphs - 1);
     const int last = lastBlock.blockNumber();
+    if (auto *paragraphs = qobject_cast<ParagraphLayout *>(m_document->documentLayout()))
+        paragraphs->layOut(m_verifiedUpTo, last);
+    else // asking for the last paragraph's place lays the lazy layout out up to it
+        m_laidOutHeight = m_document->documentLayout()->blockBoundingRect(lastBlock).bottom();
     readRange(m_verifiedUpTo, last);
     m_verifiedUpTo = last + 1;
 }
@@ -192,11 +218,20 @@ void RichTextLines::tick()
     }
     QElapsedTimer clock;
     clock.start();
-    while (!layoutDone() && clock.nsecsElapsed() < SliceBudgetNs)
-        verifySlice(SliceChars);
+    do
+        verifySlice(StepChars, StepParagraphs);
+    while (!layoutDone() && clock.nsecsElapsed() < SliceBudgetNs);
     if (layoutDone())
         m_timer.stop();
-    else // the view's scroll range follows the growing layout (the finished layout says so itself)
+    // The view's scroll range follows the growing layout, a few times a second (a size change costs the
+    // view a repaint of its scroll bars).
+    auto *paragraphs = qobject_cast<ParagraphLayout *>(m_document->documentLayout());
+    if (!layoutDone() && m_sizeClock.isValid() && m_sizeClock.elapsed() < SizeNoticeMs)
+        return;
+    m_sizeClock.start();
+    if (paragraphs)
+        paragraphs->noticeSize();
+    else if (!layoutDone()) // the finished layout says so itself
         Q_EMIT m_document->documentLayout()->documentSizeChanged(QSizeF(m_document->textWidth(), m_laidOutHeight));
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <climits>
+
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -20,9 +23,10 @@ class RichTextPieces;
 // document becomes exact in the background; a small document is read through at once. A change of width,
 // wrap mode or default font starts the reading over.
 //
-// While it reads, it holds back the layout's own lazy-layout timer, whose steps grow to 200,000
-// characters (a tenth of a second and more on a large text) and would stall typing; the slices here
-// stay within a few milliseconds and tell the view the document's size as it grows.
+// The paragraph layout (ParagraphLayout) lays out what it is asked for; with Qt's layout, reading holds
+// back the layout's own lazy-layout timer, whose steps grow to 200,000 characters (a tenth of a second
+// and more on a large text) and would stall typing. Either way each of the timer calls here ends its
+// steps after a few milliseconds of elapsed time, and the view hears of the size as it grows.
 class RichTextLines : public QObject
 {
 public:
@@ -52,7 +56,7 @@ private:
     void refresh();
     bool layoutChanged();
     void readRange(int first, int last);
-    void verifySlice(int maxChars);
+    void verifySlice(int maxChars, int maxParagraphs = INT_MAX);
     void tick();
     bool wraps() const;
     void followDocument();
@@ -80,4 +84,5 @@ private:
     QTimer m_timer;
     quint64 m_revision = 0;
     qreal m_laidOutHeight = 0;
+    QElapsedTimer m_sizeClock; // since the view last heard of the size
 };

@@ -104,7 +104,8 @@ void GetSettings(CommandTarget &mdi)
             throw AppError(AppError::InvalidPropertyValue,
                            QCoreApplication::translate("GetSettings", "Control array element '%1' doesn't exist").arg(mode));
         mdi.action(QStringLiteral("mnuViewMode%1").arg(mode).toLatin1().constData())->setChecked(true);
-        modApi::SetViewMode(mdi.activeText(), mdi.currentPrinter(), mode);
+        // Only WYSIWYG asks for the printer: finding the system's default one loads the print system.
+        modApi::SetViewMode(mdi.activeText(), mode == 2 ? mdi.currentPrinter() : nullptr, mode);
 
         // Putting text into the boxes runs none of their handlers, so nothing is written back.
         mdi.fontNameBox()->setCurrentText(readValue(kSettingsKey, "Font Name", "Tahoma"));

@@ -2,11 +2,14 @@
 wait with deadlines, find windows with xdotool, read the editor as a screen reader does (pyatspi), and save
 the Xvfb screen as a PNG."""
 
+import ctypes
 import os
+import select
 import signal
 import struct
 import subprocess
 import sys
+import threading
 import time
 import zlib
 
@@ -45,14 +48,21 @@ class Processes:
         self.started.append(proc)
         return proc
 
+    def stop(self, proc):
+        """Ends one started process and its group."""
+        self._stop([proc])
+
     def stop_all(self):
-        for proc in reversed(self.started):
+        self._stop(self.started)
+
+    def _stop(self, procs):
+        for proc in reversed(procs):
             if proc.poll() is None:
                 try:
                     os.killpg(proc.pid, signal.SIGTERM)
                 except ProcessLookupError:
                     pass
-        for proc in reversed(self.started):
+        for proc in reversed(procs):
             try:
                 proc.wait(timeout=5)
             except subprocess.TimeoutExpired:
@@ -105,6 +115,207 @@ def find_windows(name_regex):
 
 def window_name(window_id):
     return xdotool("getwindowname", window_id).stdout.strip()
+
+
+# --- Responsiveness seen from the X server ------------------------------------------------------------
+
+class _XClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XMap(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("event", ctypes.c_ulong), ("window", ctypes.c_ulong),
+                ("override_redirect", ctypes.c_int)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("xclient", _XClientMessage), ("xmap", _XMap), ("pad", ctypes.c_long * 24)]
+
+
+class _XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("pad", ctypes.c_char * 256)]
+
+
+_UNMAP_NOTIFY, _MAP_NOTIFY, _CLIENT_MESSAGE = 18, 19, 33
+_STRUCTURE_NOTIFY_MASK, _SUBSTRUCTURE_NOTIFY_MASK = 1 << 17, 1 << 19
+
+
+class XWatch:
+    """A connection of its own to the X server that sees top-level windows being mapped (with no window
+    manager they are the root window's children) and asks a window's owner for a _NET_WM_PING, which
+    the owner answers from its event loop: the time an answer takes is how long that loop was busy."""
+
+    def __init__(self):
+        self.x = ctypes.CDLL("libX11.so.6")
+        self.x.XOpenDisplay.restype = ctypes.c_void_p
+        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        for name in ("XDefaultRootWindow", "XInternAtom"):
+            getattr(self.x, name).restype = ctypes.c_ulong
+        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        self.x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        self.x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        self.x.XPending.argtypes = [ctypes.c_void_p]
+        self.x.XFlush.argtypes = [ctypes.c_void_p]
+        self.x.XConnectionNumber.argtypes = [ctypes.c_void_p]
+        self.x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
+        self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        # A window may be gone by the time it is asked about; Xlib's own handler would end the process.
+        self._handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda _d, _e: 0)
+        self.x.XSetErrorHandler(self._handler)
+        self.display = self.x.XOpenDisplay(None)
+        if not self.display:
+            raise E2EFailure("cannot open the X display")
+        self.root = self.x.XDefaultRootWindow(self.display)
+        self.protocols = self.x.XInternAtom(self.display, b"WM_PROTOCOLS", 0)
+        self.ping_atom = self.x.XInternAtom(self.display, b"_NET_WM_PING", 0)
+        # Maps of top-level windows come with the root's substructure events; Qt sends its answers to a
+        # ping with the root's structure events.
+        self.x.XSelectInput(self.display, self.root, _SUBSTRUCTURE_NOTIFY_MASK | _STRUCTURE_NOTIFY_MASK)
+        self.x.XFlush(self.display)
+        self.fd = self.x.XConnectionNumber(self.display)
+        self.mapped = []  # (monotonic time, window id) of every top-level window mapped
+        self.viewable = set()  # top-level windows mapped now
+        self.answers = {}  # ping serial -> monotonic time of the answer
+        self.serial = 0
+
+    def close(self):
+        self.x.XCloseDisplay(self.display)
+
+    def size(self, window):
+        attributes = _XWindowAttributes()
+        if not self.x.XGetWindowAttributes(self.display, window, ctypes.byref(attributes)):
+            return None
+        return attributes.width, attributes.height
+
+    def pump(self, timeout):
+        """Reads what the server sent, waiting up to timeout seconds for the first of it."""
+        if not self.x.XPending(self.display):
+            ready, _, _ = select.select([self.fd], [], [], timeout)
+            if not ready:
+                return
+        event = _XEvent()
+        while self.x.XPending(self.display):
+            self.x.XNextEvent(self.display, ctypes.byref(event))
+            now = time.monotonic()
+            if event.type == _MAP_NOTIFY:
+                self.mapped.append((now, event.xmap.window))
+                self.viewable.add(event.xmap.window)
+            elif event.type == _UNMAP_NOTIFY:
+                self.viewable.discard(event.xmap.window)
+            elif (event.type == _CLIENT_MESSAGE and event.xclient.message_type == self.protocols
+                  and event.xclient.data[0] == self.ping_atom):
+                self.answers[event.xclient.data[1]] = now
+
+    def mark(self):
+        """A mark for wait_mapped: the windows mapped so far."""
+        self.pump(0)
+        return len(self.mapped)
+
+    def wait_mapped(self, accept, timeout, alive=None, since=0):
+        """(time, window) of the first top-level window mapped after the mark since for which
+        accept(window) holds."""
+        deadline = time.monotonic() + timeout
+        seen = since
+        while True:
+            while seen < len(self.mapped):
+                when, window = self.mapped[seen]
+                seen += 1
+                if accept(window):
+                    return when, window
+            if alive is not None and alive.poll() is not None:
+                raise E2EFailure(f"the editor exited with status {alive.returncode} before its window was mapped")
+            if time.monotonic() >= deadline:
+                raise E2EFailure(f"no window was mapped within {timeout} s")
+            self.pump(0.05)
+
+    def ping(self, window, timeout):
+        """Seconds until window's owner answers a ping, or None after timeout seconds."""
+        self.serial += 1
+        serial = self.serial
+        event = _XEvent()
+        event.xclient.type = _CLIENT_MESSAGE
+        event.xclient.window = window
+        event.xclient.message_type = self.protocols
+        event.xclient.format = 32
+        event.xclient.data[0] = self.ping_atom
+        event.xclient.data[1] = serial
+        event.xclient.data[2] = window
+        sent = time.monotonic()
+        self.x.XSendEvent(self.display, window, 0, 0, ctypes.byref(event))
+        self.x.XFlush(self.display)
+        while serial not in self.answers:
+            left = sent + timeout - time.monotonic()
+            if left <= 0:
+                return None
+            self.pump(left)
+        return self.answers.pop(serial) - sent
+
+
+class GapProbe:
+    """Pings a window every few milliseconds on a thread of its own and keeps the longest answer: the
+    longest time the owner's event loop could not have answered an input event."""
+
+    def __init__(self, window, interval=0.005):
+        self.window, self.interval = window, interval
+        self.longest = 0.0
+        self.pings = 0
+        self._stop = threading.Event()
+        self._thread = None
+
+    def __enter__(self):
+        self._watch = XWatch()
+        self._thread = threading.Thread(target=self._run, daemon=True)
+        self._thread.start()
+        return self
+
+    def _run(self):
+        while not self._stop.is_set():
+            answer = self._watch.ping(self.window, 30)
+            if answer is None:
+                self.longest = max(self.longest, 30.0)
+                return
+            self.pings += 1
+            self.longest = max(self.longest, answer)
+            self._stop.wait(self.interval)
+
+    def __exit__(self, *exc):
+        self._stop.set()
+        self._thread.join(timeout=35)
+        self._watch.close()
+        return False
+
+
+def cpu_seconds(pid):
+    """User and system CPU time the process has used so far, from /proc/<pid>/stat."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    # Fields 14 and 15 (utime, stime) of the whole line; the split above starts at field 3.
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def wait_idle(pid, quiet=0.5, timeout=60):
+    """Waits until the process has used less than 4% of a CPU over the last quiet seconds (its
+    background work is done; a blinking caret or a clock costs less). Returns the seconds it waited, or
+    None after timeout seconds, with how much of a CPU it used over the last quiet seconds then."""
+    start = time.monotonic()
+    samples = [(start, cpu_seconds(pid))]
+    while True:
+        time.sleep(0.05)
+        now = time.monotonic()
+        samples.append((now, cpu_seconds(pid)))
+        while len(samples) > 2 and now - samples[1][0] >= quiet:
+            samples.pop(0)
+        used = (samples[-1][1] - samples[0][1]) / max(now - samples[0][0], 1e-9)
+        if now - samples[0][0] >= quiet and used < 0.04:
+            return now - start, used
+        if now - start > timeout:
+            return None, used
 
 
 # --- AT-SPI -------------------------------------------------------------------------------------------

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QAbstractTextDocumentLayout>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+class QAbstractScrollArea;
+class QTextLayout;
+
+// A layout of a document's paragraphs (the root frame's blocks) that lays out only what it must: the
+// paragraphs an edit touches, those painted or asked about, and those a background pass asks for
+// (RichTextLines). Each paragraph's height, with the margin above it, is kept in a Fenwick tree, so a
+// paragraph's place is a sum over the tree and an edit moves nothing after it; a paragraph not laid out
+// yet counts an estimate from its length and the default font until it is.
+//
+// Lines break as Qt's own document layout breaks them (the same widths from the same margins, indents
+// and options), so line counts, WYSIWYG and printing agree with it. It draws paragraph backgrounds, list
+// markers, selections, the cursor and pictures; it does not lay out tables or other frames: a document
+// that holds one (suits() false) keeps Qt's layout, and one that gains one goes back to Qt's layout.
+//
+// A switch keeps Qt's layout at hand while this one is new: wanted() is false when the environment
+// holds QUILLORA_PARAGRAPH_LAYOUT=0.
+class ParagraphLayout : public QAbstractTextDocumentLayout
+{
+    Q_OBJECT
+
+public:
+    // view, if given, keeps its place when paragraphs above what it shows get their real height.
+    explicit ParagraphLayout(QTextDocument *document, QAbstractScrollArea *view = nullptr);
+    ~ParagraphLayout() override;
+
+    static bool wanted();
+    static bool suits(const QTextDocument *document);
+    // Gives document this layout when wanted and suitable; whether it did.
+    static bool install(QTextDocument *document, QAbstractScrollArea *view);
+
+    void draw(QPainter *painter, const PaintContext &context) override;
+    int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
+    int pageCount() const override;
+    QSizeF documentSize() const override;
+    QRectF frameBoundingRect(QTextFrame *frame) const override;
+    QRectF blockBoundingRect(const QTextBlock &block) const override;
+
+    // Lays out the paragraphs numbered first to last that are not laid out yet, telling nobody: the
+    // caller calls noticeSize() when the view should follow (its size, and its place where paragraphs
+    // above it grew).
+    void layOut(int first, int last);
+    void noticeSize() const;
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
+private:
+    struct Geometry;
+    Geometry geometry() const;
+    void settle() const; // the pending reset, if any
+    void reset() const;
+    void resize(int first, int delta);
+    qreal estimate(const QTextBlock &block, const Geometry &g) const;
+    qreal gapAbove(const QTextBlock &block) const;
+    bool laidOut(const QTextBlock &block) const;
+    // Lays block out if it is not; its height changes in the tree. Returns the change.
+    qreal ensure(const QTextBlock &block, int index, const Geometry &g) const;
+    qreal layBlock(const QTextBlock &block, const Geometry &g) const;
+    int indexAt(qreal y) const;
+    void place(const QTextBlock &block, int index, const Geometry &g) const;
+    void setHeight(int index, qreal height) const;
+    void rebuildTree() const;
+    qreal prefix(int count) const;
+    void drawBlock(QPainter *painter, const PaintContext &context, const QTextBlock &block) const;
+    void drawListMarker(QPainter *painter, const PaintContext &context, const QTextBlock &block,
+                        const QTextCharFormat *selection) const;
+    void leaveForQtLayout();
+
+    QPointer<QAbstractScrollArea> m_view;
+    std::unique_ptr<QObject> m_pictures;
+    // Per paragraph: height with the margin above it, and that margin.
+    mutable std::vector<qreal> m_height;
+    mutable std::vector<float> m_gap;
+    mutable std::vector<qreal> m_tree;
+    mutable bool m_treeDirty = true;
+    mutable qreal m_total = 0;
+    mutable qreal m_contentsWidth = 0;
+    mutable QSizeF m_reportedSize;
+    mutable qreal m_pendingAbove = 0; // growth above the view not yet made up for
+    mutable QTimer m_sizeNotice;
+    mutable bool m_resetPending = true;
+    bool m_leaving = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "TextCodec.h"
+
+#include <functional>
+#include <memory>
+
+class QTextDocument;
+
+// The document of a decoded plain text file: a paragraph for every '\n', each keeping its own line end
+// (as TextCodec reported it) in its block's user state, a paragraph too long for the layout held in
+// pieces (ParagraphPieces), and no undo steps.
+//
+// The document's tree grows one paragraph at a time (a few microseconds each, whatever Qt API inserts
+// them), so a large text is built on a worker thread and handed over when done, while the calling
+// thread lets events other than user input through (windows repaint; keys and clicks wait for the
+// document) and hears of the progress, which may stop the build. A document of the text's first screen
+// is built at once beforehand and offered to be shown meanwhile.
+namespace PlainTextBuild {
+
+struct Options
+{
+    // Called on the calling thread every few tens of milliseconds while a large text is built, with the
+    // characters built of the whole; false stops the build. Without it the text is built at once on the
+    // calling thread, and no event goes through.
+    std::function<bool(qint64 done, qint64 total)> step;
+    // Offered the first screen's document to show while a large text is built with a step. It keeps it;
+    // the final document arrives later.
+    std::function<void(std::unique_ptr<QTextDocument>)> showFirst;
+};
+
+// Below this many characters the text is built at once, in well under 100 ms.
+constexpr qsizetype AtOnceChars = 512 * 1024;
+
+// The document, without parent; none when the step stopped the build.
+std::unique_ptr<QTextDocument> build(const DecodedText &decoded, const Options &options = {});
+
+} // namespace PlainTextBuild
