@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QListView>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -436,6 +438,9 @@ private Q_SLOTS:
         QCOMPARE(errorOf([&] { dlg->ShowFont(); }), 0);
         QVERIFY(driver.done());
         QCOMPARE(startSize, QStringLiteral("10"));
+        // Arial, or the installed face that stands in for it: never a generic name that is no face.
+        QCOMPARE(family, QFontInfo(QFont(QStringLiteral("Arial"))).family());
+        QVERIFY(QFontDatabase::families().contains(family));
         QVERIFY(!startUnderline);
         QCOMPARE(startFont.weight(), QFont::Normal);
         QCOMPARE(dlg->FontName, family);

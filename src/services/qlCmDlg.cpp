@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -331,10 +332,13 @@ void qlCmDlg::ShowFont()
         applyFont(*answer->font);
         return;
     }
-    // The dialog always opens on Arial, whatever the properties hold.
+    // The dialog always opens on Arial, whatever the properties hold; where Arial is not installed, on the
+    // face the system puts in its place, since the dialog lists only installed faces and would otherwise
+    // open on a generic name that no document can name.
     QFont start(QStringLiteral("Arial"));
     start.setPointSize(10);
     start.setWeight(QFont::Normal);
+    start.setFamily(QFontInfo(start).family());
     QFontDialog dlg(start, m_host);
     dlg.setObjectName(QStringLiteral("dlgFont"));
     useOwnDialog(dlg);
