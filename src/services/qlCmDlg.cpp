@@ -3,6 +3,7 @@
 #include "AppError.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -462,6 +464,10 @@ void qlCmDlg::ShowPrinter()
     }
     QPrintDialog dlg(&chosen, m_host);
     dlg.setObjectName(QStringLiteral("dlgPrinter"));
+    // The dialog only chooses the printer; nothing is printed when it closes, so its button says OK.
+    if (auto *buttons = dlg.findChild<QDialogButtonBox *>())
+        if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QCoreApplication::translate("qlCmDlg", "OK"));
     if (dlg.exec() != QDialog::Accepted)
         return cancelled();
     applyPrinterChoice(chosen);
