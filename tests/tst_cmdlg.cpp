@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QListView>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -436,6 +438,9 @@ private Q_SLOTS:
         QCOMPARE(errorOf([&] { dlg->ShowFont(); }), 0);
         QVERIFY(driver.done());
         QCOMPARE(startSize, QStringLiteral("10"));
+        // Arial, or the installed face that stands in for it: never a generic name that is no face.
+        QCOMPARE(family, QFontInfo(QFont(QStringLiteral("Arial"))).family());
+        QVERIFY(QFontDatabase::families().contains(family));
         QVERIFY(!startUnderline);
         QCOMPARE(startFont.weight(), QFont::Normal);
         QCOMPARE(dlg->FontName, family);
@@ -551,6 +556,7 @@ private Q_SLOTS:
     void printSetupThroughTheRealDialogMakesThePdfPrinterCurrent()
     {
         const QString pdf = QDir::current().absoluteFilePath(QStringLiteral("setup.pdf"));
+        QString okText;
         dlg->setCancelError(true);
         ModalDriver driver;
         driver.then([&](QWidget *w) {
@@ -566,10 +572,15 @@ private Q_SLOTS:
                 return false;
             printers->setCurrentIndex(pdfRow);
             name->setText(pdf);
+            // Accepting chooses the printer and prints nothing: the button must not promise a print.
+            auto *buttons = pd->findChild<QDialogButtonBox *>();
+            STEP_VERIFY(buttons && buttons->button(QDialogButtonBox::Ok));
+            okText = buttons->button(QDialogButtonBox::Ok)->text();
             return clickStandardButton(pd, QDialogButtonBox::Ok);
         });
         QCOMPARE(errorOf([&] { dlg->ShowPrinter(); }), 0);
         QVERIFY(driver.done());
+        QCOMPARE(okText, QStringLiteral("OK"));
         QPrinter *current = dlg->printer();
         QVERIFY(current);
         QCOMPARE(current->outputFormat(), QPrinter::PdfFormat);

@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -1089,6 +1090,22 @@ private Q_SLOTS:
         mdi->runCommand(Cmd::WindowCascade);
         QVERIFY(docs[0]->pos() != docs[1]->pos());
         QVERIFY(docs[0]->x() != docs[1]->x() && docs[0]->y() != docs[1]->y());
+        // Cascaded windows keep a useful size, and each one lies below and right of the one under it, so
+        // every title bar shows.
+        const QSize area = mdi->mdiArea()->viewport()->size();
+        const QList<QMdiSubWindow *> stack = mdi->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+        QCOMPARE(stack.size(), 3);
+        for (int i = 0; i < stack.size(); ++i) {
+            QVERIFY2(stack[i]->width() >= area.width() / 2 && stack[i]->height() >= area.height() / 2,
+                     qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(stack[i]->width()).arg(stack[i]->height())
+                                    .arg(area.width()).arg(area.height())));
+            QVERIFY(QRect(QPoint(), area).contains(stack[i]->geometry()));
+            if (i > 0) {
+                QVERIFY(stack[i]->x() > stack[i - 1]->x());
+                QVERIFY(stack[i]->y() > stack[i - 1]->y());
+            }
+        }
+        QCOMPARE(stack.last(), mdi->mdiArea()->activeSubWindow());
 
         docs[1]->showMaximized();
         mdi->runCommand(Cmd::WindowMinimizeAll);

@@ -686,7 +686,7 @@
         <location line="+1"/>
         <location filename="../src/dialogs/frmOptions.cpp" line="+57"/>
         <location line="+8"/>
-        <location filename="../src/services/qlCmDlg.cpp" line="+134"/>
+        <location filename="../src/services/qlCmDlg.cpp" line="+137"/>
         <location line="+9"/>
         <location filename="../src/settings/GetSettings.cpp" line="+41"/>
         <source>Object variable or With block variable not set</source>
@@ -2956,6 +2956,14 @@ Please contact me for new tip file at E-Mail: quillora@example.org</source>
     <message>
         <location line="+1"/>
         <source>Quillora</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>qlCmDlg</name>
+    <message>
+        <location filename="../src/services/qlCmDlg.cpp" line="+324"/>
+        <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

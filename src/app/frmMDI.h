@@ -166,6 +166,7 @@ private:
     void openFromFileTree(const QString &path, bool nameReadable);
     void showManageFiles();
 
+    void cascade();
     void tileHorizontal();
     void tileVertical();
     void arrangeIcons();

@@ -30,6 +30,10 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <algorithm>
+#include <QStyle>
+#include <QStyleOption>
 #include <QMimeData>
 #include <QToolBar>
 
@@ -303,7 +307,7 @@ const frmMDI::CommandRow frmMDI::kCommands[kCommandCount] = {
     {Cmd::FormatOutdent, Document, OpenDocument, [](frmMDI &mdi, Cmd, QAction *) { modEditing::Indent(mdi, -1); }},
     {Cmd::ToolsOptions, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { ToolWindows::ShowOptions(mdi); }},
     {Cmd::WindowNewWindow, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { modDocument::CreateNewDocument(mdi); }},
-    {Cmd::WindowCascade, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { mdi.m_mdiArea->cascadeSubWindows(); }},
+    {Cmd::WindowCascade, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { mdi.cascade(); }},
     {Cmd::WindowTileHorizontal, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { mdi.tileHorizontal(); }},
     {Cmd::WindowTileVertical, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { mdi.tileVertical(); }},
     {Cmd::WindowArrangeIcons, Always, Nothing, [](frmMDI &mdi, Cmd, QAction *) { mdi.arrangeIcons(); }},
@@ -384,7 +388,42 @@ void tile(QMdiArea *mdiArea, bool stacked)
     }
 }
 
+// Cascades the windows from the top-left corner, each a title bar's height below and right of the one under
+// it, all of the size a new window takes (three quarters of the client area), so that every title shows and
+// the front window keeps most of the area; the stacking and the active window stay as they were. A window
+// that would reach past the area starts a new run from the corner. The client area's own cascade sizes the
+// windows by their size hint, which leaves a document a few lines high.
+void cascade(QMdiArea *mdiArea)
+{
+    const QList<QMdiSubWindow *> stacked = mdiArea->subWindowList(QMdiArea::StackingOrder);
+    QList<QMdiSubWindow *> windows;
+    for (QMdiSubWindow *w : stacked)
+        if (w->isVisible() && !w->isMinimized())
+            windows.append(w);
+    if (windows.isEmpty())
+        return;
+    const QRect area = mdiArea->viewport()->rect().adjusted(0, 0, 0, -iconRowHeight(mdiArea));
+    const QSize size(std::max(area.width() * 3 / 4, 1), std::max(area.height() * 3 / 4, 1));
+    QStyleOptionTitleBar option;
+    option.initFrom(windows.first());
+    const int step = std::max(windows.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, windows.first()), 8);
+    int offset = 0;
+    for (QMdiSubWindow *w : windows) {
+        if (w->isMaximized())
+            w->showNormal();
+        if (offset > 0 && (offset + size.width() > area.width() || offset + size.height() > area.height()))
+            offset = 0;
+        w->setGeometry(QRect(area.topLeft() + QPoint(offset, offset), size));
+        offset += step;
+    }
+}
+
 } // namespace
+
+void frmMDI::cascade()
+{
+    ::cascade(m_mdiArea);
+}
 
 void frmMDI::tileHorizontal()
 {

@@ -3,14 +3,17 @@
 #include "AppError.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -331,10 +334,13 @@ void qlCmDlg::ShowFont()
         applyFont(*answer->font);
         return;
     }
-    // The dialog always opens on Arial, whatever the properties hold.
+    // The dialog always opens on Arial, whatever the properties hold; where Arial is not installed, on the
+    // face the system puts in its place, since the dialog lists only installed faces and would otherwise
+    // open on a generic name that no document can name.
     QFont start(QStringLiteral("Arial"));
     start.setPointSize(10);
     start.setWeight(QFont::Normal);
+    start.setFamily(QFontInfo(start).family());
     QFontDialog dlg(start, m_host);
     dlg.setObjectName(QStringLiteral("dlgFont"));
     useOwnDialog(dlg);
@@ -458,6 +464,10 @@ void qlCmDlg::ShowPrinter()
     }
     QPrintDialog dlg(&chosen, m_host);
     dlg.setObjectName(QStringLiteral("dlgPrinter"));
+    // The dialog only chooses the printer; nothing is printed when it closes, so its button says OK.
+    if (auto *buttons = dlg.findChild<QDialogButtonBox *>())
+        if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QCoreApplication::translate("qlCmDlg", "OK"));
     if (dlg.exec() != QDialog::Accepted)
         return cancelled();
     applyPrinterChoice(chosen);
