@@ -202,6 +202,7 @@ private Q_SLOTS:
         setLoadTips("LoadTips=1");
         QStringList status;
         bool mainVisible = false;
+        bool aboveSplash = false;
         int fontsListed = -1;
         frmSplash splash;
         connect(&splash, &frmSplash::statusShown, this, [&](const QString &text) { status << text; });
@@ -211,6 +212,9 @@ private Q_SLOTS:
             if (!tip)
                 return false;
             mainVisible = tip->parentWidget() && tip->parentWidget()->isVisible();
+            // Desktops keep a splash above ordinary windows; the tip, transient for it, stays above it.
+            aboveSplash = tip->windowHandle() && splash.windowHandle()
+                && tip->windowHandle()->transientParent() == splash.windowHandle();
             fontsListed = mdi ? mdi->cboFontName->count() : -2;
             status << QStringLiteral("tip shown");
             tip->cmdOK->click();
@@ -219,6 +223,7 @@ private Q_SLOTS:
         splash.Startup(mdi, QString());
         QVERIFY(driver.done());
         QVERIFY(mainVisible);
+        QVERIFY(aboveSplash);
         // Shown while the splash still reads its first step, before any font is listed.
         QCOMPARE(status.mid(0, 2), (QStringList{"Loading Fonts...", "tip shown"}));
         QCOMPARE(fontsListed, 0);

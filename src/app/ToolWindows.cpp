@@ -12,9 +12,11 @@
 #include "modApi.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QToolBar>
+#include <QWindow>
 
 namespace ToolWindows {
 
@@ -82,6 +84,16 @@ void ShowOptions(frmMDI &mdi)
 void ShowTipModal(frmMDI &mdi)
 {
     frmTip tip(&mdi, tipsFile());
+    // At start-up the splash is still on screen, and desktops keep a splash above ordinary windows; as the
+    // splash's transient the tip is kept above it, so its buttons can be reached.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *splash : windows) {
+        if (splash->objectName() == QLatin1String("frmSplash") && splash->isVisible() && splash->windowHandle()) {
+            tip.winId();
+            tip.windowHandle()->setTransientParent(splash->windowHandle());
+            break;
+        }
+    }
     tip.exec();
 }
 

@@ -1,6 +1,7 @@
 """A small window manager for the end-to-end drivers, so that the editor meets what it meets on a desktop: it
 maps a window only when asked to (a MapRequest), a little later, as a real manager that decorates and places
-windows does, and it keeps splash windows above the others. It speaks to the X server through the system's
+windows does, and it keeps splash windows above the others
+(and a window transient for a splash above that splash). It speaks to the X server through the system's
 libX11 (ctypes), so it needs nothing beyond what the editor needs.
 
     python3 e2ewm.py [delay in ms]     (runs until killed; prints "ready" once it manages the screen)
@@ -43,6 +44,7 @@ def main():
     x.XFlush.argtypes = [ctypes.c_void_p]
     x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x.XFree.argtypes = [ctypes.c_void_p]
+    x.XGetTransientForHint.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)]
     x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
                                      ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
                                      ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
@@ -80,6 +82,7 @@ def main():
     print("ready", flush=True)
     pending = []  # (time to map, window)
     splashes = []
+    over_splashes = []  # windows transient for a splash, kept above it as desktops keep a transient above its owner
     event = ctypes.create_string_buffer(EVENT_SIZE)
     fd = x.XConnectionNumber(dpy)
     while True:
@@ -88,10 +91,13 @@ def main():
         pending = [(t, w) for t, w in pending if t > now]
         for window in due:
             x.XMapWindow(dpy, window)
+            owner = ctypes.c_ulong()
             if is_splash(window):
                 splashes.append(window)
-            for splash in splashes:
-                x.XRaiseWindow(dpy, splash)
+            elif x.XGetTransientForHint(dpy, window, ctypes.byref(owner)) and owner.value in splashes:
+                over_splashes.append(window)
+            for above in splashes + over_splashes:
+                x.XRaiseWindow(dpy, above)
         if due:
             x.XFlush(dpy)
         if not x.XPending(dpy):
