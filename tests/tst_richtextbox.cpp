@@ -294,6 +294,8 @@ private Q_SLOTS:
     void largePlainTextShowsItsFirstScreenMeanwhile();
     void stoppedLargeLoadKeepsContent_data();
     void stoppedLargeLoadKeepsContent();
+    void keysTypedWhileLoadingFollowTheLoad_data();
+    void keysTypedWhileLoadingFollowTheLoad();
     void formatRangePages();
     void events();
     void paragraphsRunInTheControlsDirection();
@@ -1003,6 +1005,37 @@ void TstRichTextBox::stoppedLargeLoadKeepsContent()
     QCOMPARE(change.count(), 0);
     box.setSelText(QStringLiteral("!"));
     QCOMPARE(box.Text(), content + QStringLiteral("!"));
+}
+
+void TstRichTextBox::keysTypedWhileLoadingFollowTheLoad_data()
+{
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("loaded") << false;
+    QTest::newRow("stopped") << true;
+}
+
+// Events go on while a large file loads, keys included: typed into the box meanwhile (its first screen
+// or what it showed before), they are typed again, in their order, into what the box holds once the load
+// has ended, and not lost with the text the load replaces.
+void TstRichTextBox::keysTypedWhileLoadingFollowTheLoad()
+{
+    QFETCH(bool, stopped);
+    const QByteArray bytes = largePlainText();
+    TestEnv::writeFile(QStringLiteral("large.txt"), bytes);
+    RichTextBox box;
+    box.resize(400, 300);
+    box.show();
+    int typed = 0;
+    const bool loaded = box.LoadFile(QStringLiteral("large.txt"), RichTextBox::TextFile, [&](qint64, qint64) {
+        if (typed < 3)
+            QTest::keyClick(&box, "xyz"[typed++]);
+        return !(stopped && typed == 3);
+    });
+    QCOMPARE(loaded, !stopped);
+    QCOMPARE(typed, 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(box.Text(), stopped ? QStringLiteral("xyz") : QStringLiteral("xyz") + crlfText(bytes));
+    QVERIFY(box.CanUndo());
 }
 
 void TstRichTextBox::paragraphLayoutBreaksLinesAsQtDoes_data()

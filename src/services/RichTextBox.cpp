@@ -15,6 +15,7 @@
 #include "rtf/RtfWriter.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -128,6 +129,9 @@ public:
     // While a large text is built: the first screen shown meanwhile and the document shown before it.
     std::unique_ptr<QTextDocument> firstScreen;
     QPointer<QTextDocument> shownBefore;
+    // While a file loads, the keys typed into the box: they would land in the text the load replaces.
+    int holdingKeys = 0;
+    std::vector<std::unique_ptr<QEvent>> heldKeys;
 };
 
 int RichTextBox::Private::fromSearchPosition(const QTextDocument *doc, int searchPosition) const
@@ -756,6 +760,12 @@ bool RichTextBox::LoadFile(const QString &path, int type, const LoadProgress &pr
         throw AppError(AppError::InvalidArgument);
     // Events go through while a progress is shown; the control itself may go meanwhile.
     const QPointer<RichTextBox> self(this);
+    // Keys typed meanwhile are held and typed again once the load has ended, into what the box then holds.
+    ++d->holdingKeys;
+    auto typeHeldKeys = qScopeGuard([&] {
+        if (self)
+            releaseHeldKeys();
+    });
     // In thousandths of the whole: reading the file is the first part, making the document the rest.
     constexpr qint64 kWhole = 1000;
     constexpr qint64 kRead = 250;
@@ -1257,8 +1267,34 @@ void stepOverPieceBreaks(RichTextBox &box, QKeyEvent *event)
 
 } // namespace
 
+void RichTextBox::releaseHeldKeys()
+{
+    if (--d->holdingKeys > 0)
+        return;
+    // Posted: they come after the load's caller has taken the loaded text as unchanged, so they count as
+    // the user's edit.
+    for (std::unique_ptr<QEvent> &key : d->heldKeys)
+        QCoreApplication::postEvent(this, key.release());
+    d->heldKeys.clear();
+}
+
+void RichTextBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (d->holdingKeys > 0) {
+        d->heldKeys.emplace_back(event->clone());
+        event->accept();
+        return;
+    }
+    QTextEdit::inputMethodEvent(event);
+}
+
 void RichTextBox::keyPressEvent(QKeyEvent *event)
 {
+    if (d->holdingKeys > 0) {
+        d->heldKeys.emplace_back(event->clone());
+        event->accept();
+        return;
+    }
     if (!d->pieces->empty())
         stepOverPieceBreaks(*this, event);
     QTextEdit::keyPressEvent(event);

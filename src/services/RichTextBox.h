@@ -168,6 +168,7 @@ protected:
     QVariant loadResource(int type, const QUrl &name) override;
 
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
@@ -180,6 +181,7 @@ private:
     // The first screen of a large text shown while it is built, and back to what was shown before.
     void showFirstScreen(std::unique_ptr<QTextDocument> screen);
     void dropFirstScreen();
+    void releaseHeldKeys();
 
     void runLargeEdit(const std::function<void()> &edit, bool wholeParagraphs);
 

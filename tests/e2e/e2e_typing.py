@@ -184,7 +184,9 @@ def main(procs):
         with open(text_path) as f:
             saved = f.read()
         if not saved.startswith("x" * (2 * KEYS)) or saved.startswith("x" * (2 * KEYS + 1)):
-            raise E2EFailure(f"the keys typed at the start are not there: {saved[:80]!r}")
+            leading = len(saved) - len(saved.lstrip("x"))
+            raise E2EFailure(f"the text starts with {leading} typed keys, not {2 * KEYS} "
+                             f"({len(saved) - len(text)} characters more than loaded in all): {saved[:80]!r}")
         middle = saved.find(MARKER + "x" * KEYS + "\n")
         if middle < 0 or len(saved) != len(text) + 3 * KEYS:
             runs = [m.span() for m in re.finditer("x{3,}", saved)]
