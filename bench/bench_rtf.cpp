@@ -1,14 +1,22 @@
-// Reading and writing large RTF files of two kinds, generated here: a word processor's (a control word
-// salad around every run, revision ids, a stylesheet, tables) and a document converter's (lean groups per
-// paragraph). Reports MB/s of RTF and the process's peak memory per character of text; run one size per
-// process (--benchmark_filter) for a clean peak.
+// Reading and writing large RTF files of three kinds, generated here: a word processor's (a control word
+// salad around every run, revision ids, a stylesheet, tables), a document converter's (lean groups per
+// paragraph), and the word processor's again with what the reader keeps without showing it (bookmarks,
+// fields, footnotes, section breaks with headers and footers). Reports MB/s of RTF, the process's peak
+// memory per character of text and the memory the kept bytes take; run one size per process
+// (--benchmark_filter) for a clean peak.
 #include "rtf/RtfReader.h"
 #include "rtf/RtfTokenizer.h"
 #include "rtf/RtfWriter.h"
+#if __has_include("rtf/RtfKept.h")
+#include "rtf/RtfKept.h"
+#include "rtf/RtfProperties.h"
+#define QUILLORA_BENCH_KEPT 1
+#endif
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QTextDocument>
+#include <QTextFormat>
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -33,7 +41,7 @@ QByteArray sentence(unsigned &seed, int words)
     return s;
 }
 
-QByteArray wordProcessorRtf(qsizetype target)
+QByteArray wordProcessorRtf(qsizetype target, bool kept = false)
 {
     QByteArray out = "{\\rtf1\\adeflang1025\\ansi\\ansicpg1252\\uc1\\adeff31507\\deff0\\stshfdbch31505\\stshfloch31506"
                      "\\stshfhich31506\\stshfbi31507\\deflang1033\\deflangfe1033\\themelang1033"
@@ -70,6 +78,19 @@ QByteArray wordProcessorRtf(qsizetype target)
         out += "\\pard\\plain \\ltrpar\\ql \\li0\\ri0\\sa160\\sl259\\slmult1\\widctlpar\\wrapdefault\\aspalpha\\aspnum"
                "\\faauto\\adjustright\\rin0\\lin0\\itap0\\pararsid1328 \\rtlch\\fcs1 \\af31507\\afs22\\alang1025 "
                "\\ltrch\\fcs0 \\f31506\\fs22\\lang1033\\langfe1033\\cgrid\\langnp1033\\langfenp1033 ";
+        if (kept) {
+            // A bookmark on every paragraph, a link with a tip on every fifth, a footnote on every tenth.
+            out += "{\\*\\bkmkstart _Toc" + QByteArray::number(para) + "}{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid1328 "
+                   + sentence(seed, 2) + "}{\\*\\bkmkend _Toc" + QByteArray::number(para) + "}";
+            if (para % 5 == 0)
+                out += "{\\field{\\*\\fldinst {\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid1328  HYPERLINK \"http://example.org/"
+                       + QByteArray::number(para) + "\" \\\\o \"tip\" }}{\\fldrslt {\\rtlch\\fcs1 \\ul\\cf2 " + sentence(seed, 3) + "}}}";
+            if (para % 10 == 0)
+                out += "{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\cs17\\super\\insrsid1328 \\chftn {\\footnote \\ltrpar \\pard\\plain "
+                       "\\ltrpar\\s15\\ql \\li0\\ri0\\widctlpar\\rtlch\\fcs1 \\af31507\\afs20 \\ltrch\\fcs0 \\f31506\\fs20 {\\rtlch\\fcs1 "
+                       "\\af31507 \\ltrch\\fcs0 \\cs17\\super\\insrsid1328 \\chftn }{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid1328  "
+                       + sentence(seed, 12) + "}}}";
+        }
         for (int run = 0; run < 6; ++run) {
             out += "{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 ";
             out += run % 3 == 1 ? "\\b\\cf2" : run % 3 == 2 ? "\\i\\ul" : "";
@@ -77,7 +98,14 @@ QByteArray wordProcessorRtf(qsizetype target)
             out += sentence(seed, 9);
             out += " }";
         }
-        out += "{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid1328 \\par }\n";
+        if (kept && para % 200 == 0)
+            out += "{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid1328 \\sect }\\sectd \\ltrsect\\sbkpage\\linex0\\endnhere"
+                   "\\sectlinegrid360\\sectdefaultcl\\sftnbj {\\headerr \\ltrpar \\pard\\plain \\ltrpar\\s16\\ql \\li0\\ri0"
+                   "\\widctlpar\\tqc\\tx4680\\tqr\\tx9360 {\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid1328 Chapter "
+                   + QByteArray::number(para / 200) + "\\par }}{\\footerr \\ltrpar \\pard\\plain \\ltrpar\\s17\\qc {\\field{\\*\\fldinst "
+                   "{\\rtlch\\fcs1 \\af31507 PAGE }}{\\fldrslt {\\rtlch\\fcs1 \\af31507 1}}}\\par }}\n";
+        else
+            out += "{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid1328 \\par }\n";
     }
     out += "}";
     return out;
@@ -112,7 +140,7 @@ const QByteArray &input(int kind, qsizetype mb)
     static std::map<std::pair<int, qsizetype>, QByteArray> cache;
     QByteArray &bytes = cache[{kind, mb}];
     if (bytes.isEmpty())
-        bytes = kind == 0 ? wordProcessorRtf(mb << 20) : converterRtf(mb << 20);
+        bytes = kind == 1 ? converterRtf(mb << 20) : wordProcessorRtf(mb << 20, kind == 2);
     return bytes;
 }
 
@@ -138,6 +166,22 @@ void BM_Read(benchmark::State &state)
     state.counters["chars"] = double(chars);
     state.counters["peak_MB"] = peakMb();
     state.counters["peak_B_per_char"] = (peakMb() - before) * 1048576.0 / double(std::max<qsizetype>(chars, 1));
+#ifdef QUILLORA_BENCH_KEPT
+    // What the kept bytes take: the document's part and every format's kept properties (formats are shared,
+    // so each counts once).
+    QTextDocument doc;
+    rtf::read(bytes, &doc);
+    qsizetype kept = rtf::keptDocument(&doc) ? rtf::keptDocument(&doc)->byteSize() : 0;
+    for (const QTextFormat &f : doc.allFormats()) {
+        for (const int property : {int(rtf::KeptBeforeProperty), int(rtf::FootnoteProperty), int(rtf::KeptObjectProperty),
+                                   int(rtf::KeptEndProperty), int(rtf::SectionBreakProperty)})
+            kept += f.property(property).toByteArray().size();
+        for (const QByteArray &key : f.property(rtf::FieldsProperty).value<QByteArrayList>())
+            kept += key.size();
+    }
+    state.counters["kept_KB"] = double(kept) / 1024.0;
+    state.counters["formats"] = double(doc.allFormats().size());
+#endif
 }
 
 void BM_Tokenize(benchmark::State &state)
@@ -166,12 +210,14 @@ void BM_Write(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * written);
 }
 
-// kind 0: word processor, 1: converter; sizes in MB.
+// kind 0: word processor, 1: converter, 2: word processor with kept groups; sizes in MB.
 void sizes(benchmark::internal::Benchmark *b)
 {
     for (int kind : {0, 1})
         for (int mb : {1, 10, 30})
             b->Args({kind, mb});
+    for (int mb : {1, 10})
+        b->Args({2, mb});
     b->ArgNames({"kind", "MB"})->Unit(benchmark::kMillisecond);
 }
 
@@ -187,9 +233,10 @@ int main(int argc, char **argv)
     // With QUILLORA_RTF_BENCH_FILES=<folder>, write the generated inputs there (for whole-process
     // measurements and other programs) instead of running.
     if (const QByteArray dir = qgetenv("QUILLORA_RTF_BENCH_FILES"); !dir.isEmpty()) {
-        for (int kind : {0, 1}) {
+        for (int kind : {0, 1, 2}) {
             for (int mb : {1, 10, 30}) {
-                QFile f(QString::fromLocal8Bit(dir) + QStringLiteral("/%1-%2mb.rtf").arg(kind ? "converter" : "wordprocessor").arg(mb));
+                static const char *const names[] = {"wordprocessor", "converter", "wordprocessor-kept"};
+                QFile f(QString::fromLocal8Bit(dir) + QStringLiteral("/%1-%2mb.rtf").arg(names[kind]).arg(mb));
                 if (!f.open(QIODevice::WriteOnly) || f.write(input(kind, mb)) < 0)
                     return 1;
             }

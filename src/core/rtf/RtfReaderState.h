@@ -16,6 +16,7 @@ struct CharProps
     std::int32_t bg = -1;
     std::int32_t offset = 0; // twips, \up positive
     std::int32_t link = -1;  // index of the hyperlink target
+    std::int32_t fields = -1; // index of the chain of fields whose result this is
     std::int32_t bold = 0;
     std::int32_t italic = 0;
     std::int32_t underline = 0; // QTextCharFormat::UnderlineStyle
