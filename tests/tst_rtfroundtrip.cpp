@@ -557,6 +557,17 @@ void TstRtfRoundTrip::keptGroups_data()
     QTest::newRow("stylesheet and document properties")
         << QByteArray("{\\rtf1{\\stylesheet{\\s1\\b Heading;}}{\\info{\\title T}{\\operator Op}{\\*\\company C}}\\pard x}")
         << "x" << QByteArrayList{"{\\stylesheet{\\s1\\b Heading;}}", "{\\info{\\title T}{\\operator Op}{\\*\\company C}}"};
+    QTest::newRow("paragraph styles beside the stylesheet")
+        << QByteArray("{\\rtf1{\\stylesheet{\\s1\\sb240\\b\\fs28 Heading;}}\\pard\\s1 Bold {\\b0 plain}\\par\\pard body\\par}")
+        << "Bold plain\nbody"
+        << QByteArrayList{"{\\stylesheet{\\s1\\sb240\\b\\fs28 Heading;}}", "\\pard\\plain\\s1\\ql", "\\sb240", "\\b Bold }",
+                          "\\b0 plain}", "\\pard\\plain\\ql\\li0\\fi0\\ri0\\sb0\\sa0\\sl0\\slmult0{"};
+    QTest::newRow("hidden text")
+        << QByteArray("{\\rtf1 a{\\v hidden \\{x\\} \\'e9}b\\v\\b more\\par}") << "ab"
+        << QByteArrayList{"a}{\\v hidden \\{x\\} \\u233?}{", " b}", "{\\v more}\\par"};
+    QTest::newRow("field showing hidden text alone")
+        << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst TC x}{\\fldrslt{\\v h}}}b}") << "ab"
+        << QByteArrayList{"a}{\\field{\\*\\fldinst TC x}{\\fldrslt{\\v h}}}{", " b}"};
     QTest::newRow("groups after the text")
         << QByteArray("{\\rtf1 x\\par{\\*\\themedata 504b}{\\*\\datastore 0105}}")
         << "x" << QByteArrayList{"x}{\\*\\themedata 504b}{\\*\\datastore 0105}\\par"};
@@ -569,6 +580,9 @@ void TstRtfRoundTrip::keptGroups_data()
         << "xy"
         << QByteArrayList{"\\deff5{\\fonttbl{\\f5\\froman Arial;}{\\f9\\fmodern Courier;}", "{\\colortbl;\\red255\\green0\\blue0;",
                           "{\\f9\\fs24\\cf1 x}", "{\\*\\bkmkstart {\\f9\\cf1 b}}{\\f5\\fs24 y}"};
+    QTest::newRow("a font table inside another table is not the document's")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f1 Arial;}}{\\colortbl;\\red255\\green0\\blue0;{\\fonttbl{\\f1 Other}}}{\\f1\\cf1 x}}")
+        << "x" << QByteArrayList{"{\\fonttbl{\\f1 Arial;}", "{\\f1\\fs24\\cf1 x}"};
     QTest::newRow("binary data in a kept group")
         << QByteArray("{\\rtf1 a{\\*\\blob \\bin4 }{\\}}b}") << "ab" << QByteArrayList{"a}{\\*\\blob \\bin4 }{\\}}{"};
 }
@@ -686,6 +700,9 @@ void TstRtfRoundTrip::hostileKeptGroups_data()
         << "a\nb" << QByteArray("\\ls2");
     QTest::newRow("field instruction after shown text")
         << QByteArray("{\\rtf1 {\\field{x*\\fldinst PAGE}{\\fldrslt 7}}}") << "x*7" << QByteArray("fldinst PAGE");
+    QTest::newRow("a stylesheet that replaces the kept one")
+        << QByteArray("{\\rtf1{\\stylesheet{\\s1 One;}}{\\b\\stylesheet{\\s2 Two;}}\\pard\\s1 a\\par}") << "a"
+        << QByteArray("\\s1");
     QTest::newRow("kept group past the depth limit")
         << "{\\rtf1 a" + QByteArray(1200, '{') + "{\\*\\bkmkstart x}" + QByteArray(1200, '}') + "b}" << "ab" << QByteArray("bkmkstart");
     QTest::newRow("a kept group on every character")

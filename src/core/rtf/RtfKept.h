@@ -30,6 +30,14 @@ struct KeptDocument
     // define: the writer adds lists of its own after them under numbers they leave free.
     QByteArray listTable, listOverrideTable;
     std::vector<int> listIds, overrides;
+    // What each paragraph style sets of its characters, so that a run that does not take it says so.
+    struct StyleChars
+    {
+        int number = 0;
+        bool bold = false, italic = false, underline = false, strike = false, caps = false, raised = false;
+        bool color = false;
+    };
+    std::vector<StyleChars> paragraphStyles;
     QByteArray info;       // the whole group
     QString title, author; // as read from it
     // Document and first-section properties, headers, footers and other groups that stood before the

@@ -59,6 +59,8 @@ enum Property : int {
     ListLiProperty,
     ListFiProperty,
     ListStartProperty,
+    // int on a block format: the paragraph style (\sN, not 0) of a paragraph read beside a stylesheet.
+    ParagraphStyleProperty,
     // int on a table cell format: the height of the cell's row (\trrh, twips; negative: exactly),
     // which the layout does not show but the writer writes back.
     RowHeightProperty,

@@ -290,6 +290,7 @@ private:
     void keepGroup(const QByteArray &bytes, bool footnote);
     void takeKept(QTextFormat &format);
     void flushMark();
+    void flushHidden();
     void closeSection();
     void closePrologue(bool body)
     {
@@ -378,6 +379,7 @@ private:
     CharProps m_runProps;
     // The run will carry kept bytes: it ends with the group it is in, as the writer writes it.
     bool m_runCarries = false;
+    QString m_hidden; // hidden text not yet kept
     QHash<QByteArray, QTextCharFormat> m_formatCache;
     CharProps m_lastProps;
     const QTextCharFormat *m_lastFormat = nullptr;
@@ -801,6 +803,8 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     const bool has = t.hasParam;
     const int on = has ? (param != 0) : 1; // toggles: \b on, \b0 off
     const bool body = s.dest == Dest::Normal;
+    // The document's tables stand in the document's group (or \upr's), not inside another destination.
+    const bool documentLevel = body || s.dest == Dest::Upr;
 
     switch (kw) {
     case Kw::Unknown:
@@ -835,6 +839,8 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         break;
 
     case Kw::FontTable:
+        if (!documentLevel)
+            break;
         setDest(Dest::FontTable);
         s.tableFrom = m_wordAtStart && m_stack.size() > 2 ? std::uint32_t(m_tok.position()) : 0;
         // A later table (the Unicode one of \upr) takes the place of an earlier one, and of its bytes.
@@ -844,6 +850,8 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         m_cpCache = nullptr;
         break;
     case Kw::ColorTable:
+        if (!documentLevel)
+            break;
         setDest(Dest::ColorTable);
         m_kept.colorTable = QByteArray();
         s.tableFrom = m_wordAtStart && m_stack.size() > 2 ? std::uint32_t(m_tok.position()) : 0;
@@ -852,10 +860,18 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         m_red = m_green = m_blue = 0;
         break;
     case Kw::StyleSheet:
+        if (!documentLevel)
+            break;
+        // As with the other tables, a later stylesheet takes the place of an earlier one and its bytes.
         setDest(Dest::StyleSheet);
         s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
+        m_kept.styleSheet = QByteArray();
+        m_paraStyles.clear();
+        m_charStyles.clear();
         break;
     case Kw::Info:
+        if (!documentLevel)
+            break;
         setDest(Dest::Info);
         s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
         break;
@@ -908,6 +924,8 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
             c.fields = fieldChain(c.fields, s.field);
         break;
     case Kw::ListTable:
+        if (!documentLevel)
+            break;
         // As with fonts, a later table takes the place of an earlier one and of its bytes.
         setDest(Dest::ListTable);
         s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
@@ -929,6 +947,8 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         }
         break;
     case Kw::ListOverrideTable:
+        if (!documentLevel)
+            break;
         setDest(Dest::ListOverrideTable);
         s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
         m_kept.listOverrideTable = QByteArray();
@@ -1027,7 +1047,13 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
             p.style = param;
             const auto it = m_paraStyles.constFind(param);
             if (it != m_paraStyles.constEnd()) {
+                // The style's tab stops are not added to the paragraph's: writers give them with the
+                // paragraph.
+                const ParaProps own = p;
                 overlayNonDefault(p, it->para);
+                p.tabCount = own.tabCount;
+                std::copy(std::begin(own.tabPos), std::end(own.tabPos), std::begin(p.tabPos));
+                std::copy(std::begin(own.tabType), std::end(own.tabType), std::begin(p.tabType));
                 overlayNonDefault(c, it->chr);
             }
         }
@@ -1359,8 +1385,15 @@ QString *Reader::textTarget()
     GroupState &s = m_stack.back();
     switch (s.dest) {
     case Dest::Normal:
-        if (s.chr.hidden)
-            return nullptr;
+        if (s.chr.hidden) {
+            // Hidden text is not shown but kept, as a group of its own where it stood.
+            if (s.inRegion || m_overflowDepth > 0)
+                return nullptr;
+            if (m_hidden.isEmpty())
+                flushRun();
+            return &m_hidden;
+        }
+        flushHidden();
         if (m_runBuffer.isEmpty()) {
             ensurePlace(tableDepth());
             m_runProps = s.chr;
@@ -1675,6 +1708,7 @@ void Reader::closeField(const GroupState &popped)
         return;
     if (m_pendingKept.size() >= f.pendingKept)
         m_pendingKept.truncate(f.pendingKept);
+    m_hidden.clear(); // hidden text of the result is in the field's bytes
     keepGroup(slice(popped.openAt, m_tok.position()), false);
 }
 
@@ -1784,9 +1818,35 @@ QTextBlockFormat Reader::blockFormat(const ParaProps &p, bool inList, int listIn
     return f;
 }
 
+void Reader::flushHidden()
+{
+    if (m_hidden.isEmpty())
+        return;
+    QByteArray bytes("{\\v ");
+    for (const QChar ch : std::as_const(m_hidden)) {
+        const char16_t u = ch.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            bytes.append('\\').append(char(u));
+        } else if (u == '\t') {
+            bytes.append("\\tab ");
+        } else if (u == 0x2028) {
+            bytes.append("\\line ");
+        } else if (u >= 0x20 && u < 0x80) {
+            bytes.append(char(u));
+        } else if (u >= 0x80) {
+            bytes.append("\\u").append(QByteArray::number(qint16(u))).append('?');
+        }
+    }
+    bytes.append('}');
+    m_hidden.clear();
+    if ((!m_pendingKept.isEmpty() || mayCarry()) && mayKeep(bytes.size()))
+        m_pendingKept += bytes;
+}
+
 void Reader::flushRun()
 {
     flushMark();
+    flushHidden();
     if (m_runBuffer.isEmpty())
         return;
     if (m_pendingKept.isEmpty()) {
@@ -2025,6 +2085,8 @@ void Reader::applyBlockFormat()
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         m_breakBeforeCurrent = false;
     }
+    if (p.style > 0 && m_paraStyles.contains(p.style))
+        f.setProperty(ParagraphStyleProperty, int(p.style));
     if (!m_pendingKept.isEmpty()) {
         f.setProperty(KeptEndProperty, m_pendingKept);
         f.setProperty(KeptIdProperty, newKeptId());
@@ -2332,6 +2394,15 @@ void Reader::finish()
     }
     if (!m_kept.colorTable.isNull())
         m_kept.colors = m_colors;
+    if (!m_kept.styleSheet.isEmpty()) {
+        for (auto it = m_paraStyles.constBegin(); it != m_paraStyles.constEnd(); ++it) {
+            const CharProps &c = it->chr;
+            m_kept.paragraphStyles.push_back({it.key(), c.bold != 0, c.italic != 0, c.underline != 0, c.strike != 0,
+                                              c.caps != 0, c.valign != 0 || c.offset != 0, c.fg > 0});
+        }
+        std::sort(m_kept.paragraphStyles.begin(), m_kept.paragraphStyles.end(),
+                  [](const auto &a, const auto &b) { return a.number < b.number; });
+    }
     if (m_kept.listTable.isNull() || m_kept.listOverrideTable.isNull()) {
         m_kept.listTable.clear();
         m_kept.listOverrideTable.clear();

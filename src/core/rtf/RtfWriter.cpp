@@ -288,6 +288,10 @@ private:
     int m_lastMark = 0;
     int m_markLeft = 0;
     bool m_explicitSpacing = false;
+    // The kept paragraph style of the paragraph being written, whose character formatting the runs that
+    // do not take it turn off.
+    const KeptDocument::StyleChars *m_style = nullptr;
+    const KeptDocument::StyleChars *styleOf(const QTextBlock &block) const;
     bool m_cp1252 = !m_kept || m_kept->codePage == 1252;
 };
 
@@ -806,10 +810,29 @@ void Writer::writeParagraphProps(const QTextBlock &block, int level)
         writeListText(block, block.textList());
 }
 
+const KeptDocument::StyleChars *Writer::styleOf(const QTextBlock &block) const
+{
+    if (!m_explicitSpacing || !m_whole)
+        return nullptr;
+    const int number = block.blockFormat().intProperty(ParagraphStyleProperty);
+    if (number <= 0)
+        return nullptr;
+    const auto &styles = m_kept->paragraphStyles;
+    const auto it = std::lower_bound(styles.begin(), styles.end(), number,
+                                     [](const KeptDocument::StyleChars &s, int n) { return s.number < n; });
+    return it != styles.end() && it->number == number ? &*it : nullptr;
+}
+
 void Writer::writeParagraphFormat(const QTextBlock &block, int level)
 {
     const QTextBlockFormat f = block.blockFormat();
     m_out.append("\\pard");
+    // The paragraph's style beside the kept stylesheet; everything it sets is written after it. A style
+    // sets the characters too, and what the one before set would stay without \plain.
+    if (m_explicitSpacing)
+        m_out.append("\\plain");
+    if (const KeptDocument::StyleChars *style = styleOf(block))
+        word("\\s", style->number);
     if (level > 0) {
         m_out.append("\\intbl");
         word("\\itap", level);
@@ -911,6 +934,7 @@ void Writer::writeBlock(const QTextBlock &block, int level, std::string_view end
                         bool goesOn)
 {
     ++m_blockSerial;
+    m_style = styleOf(block);
     if (!continued)
         writeParagraphProps(block, level);
     writeRuns(block);
@@ -996,6 +1020,23 @@ void Writer::writeRunProps(const RunProps &p)
         m_out.append("\\caps");
     else if (p.caps == 2)
         m_out.append("\\scaps");
+    // What the paragraph's style sets and the run does not take.
+    if (const KeptDocument::StyleChars *s = m_style) {
+        if (s->bold && !p.bold)
+            m_out.append("\\b0");
+        if (s->italic && !p.italic)
+            m_out.append("\\i0");
+        if (s->underline && !p.underline)
+            m_out.append("\\ulnone");
+        if (s->strike && !p.strike)
+            m_out.append("\\strike0");
+        if (s->caps && !p.caps)
+            m_out.append("\\caps0\\scaps0");
+        if (s->raised && !p.valign && !p.offset)
+            m_out.append("\\nosupersub");
+        if (s->color && !p.fg)
+            m_out.append("\\cf0");
+    }
 }
 
 // Every run is a group of its own with all its formatting: nothing a run sets reaches the next, which
