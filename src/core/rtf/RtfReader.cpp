@@ -575,12 +575,19 @@ void Reader::closeGroup()
     switch (popped.dest) {
     case Dest::FontTable:
         finishFont();
-        if (popped.tableFrom)
+        if (popped.tableFrom) {
+            // The fonts as this table defines them, whatever a damaged file adds to them later.
             m_kept.fontTable = slice(popped.tableFrom, m_tok.tokenStart());
+            m_kept.fonts.clear();
+            for (int number : m_fontOrder)
+                m_kept.fonts.emplace_back(number, m_fonts.value(number).name);
+        }
         break;
     case Dest::ColorTable:
-        if (popped.tableFrom)
+        if (popped.tableFrom) {
             m_kept.colorTable = slice(popped.tableFrom, m_tok.tokenStart());
+            m_kept.colors = m_colors;
+        }
         break;
     case Dest::ListTable:
         if (popped.wholeGroup)
@@ -2388,12 +2395,10 @@ void Reader::finish()
         m_kept.info.clear();
     m_kept.codePage = m_docCodePage;
     m_kept.deff = std::max(m_deff, 0);
-    if (!m_kept.fontTable.isNull()) {
-        for (int number : m_fontOrder)
-            m_kept.fonts.emplace_back(number, m_fonts.value(number).name);
-    }
-    if (!m_kept.colorTable.isNull())
-        m_kept.colors = m_colors;
+    if (m_kept.fontTable.isNull())
+        m_kept.fonts.clear();
+    if (m_kept.colorTable.isNull())
+        m_kept.colors.clear();
     if (!m_kept.styleSheet.isEmpty()) {
         for (auto it = m_paraStyles.constBegin(); it != m_paraStyles.constEnd(); ++it) {
             const CharProps &c = it->chr;
