@@ -703,6 +703,8 @@ void TstRtfRoundTrip::hostileKeptGroups_data()
     QTest::newRow("a stylesheet that replaces the kept one")
         << QByteArray("{\\rtf1{\\stylesheet{\\s1 One;}}{\\b\\stylesheet{\\s2 Two;}}\\pard\\s1 a\\par}") << "a"
         << QByteArray("\\s1");
+    QTest::newRow("a font table deep in the text")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f1 Arial;}}{\\f1 a{\\fonttbl{\\f1 Other;}}b}}") << "ab" << QByteArray("Other");
     QTest::newRow("kept group past the depth limit")
         << "{\\rtf1 a" + QByteArray(1200, '{') + "{\\*\\bkmkstart x}" + QByteArray(1200, '}') + "b}" << "ab" << QByteArray("bkmkstart");
     QTest::newRow("a kept group on every character")

@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -69,6 +70,9 @@ enum class Dest : std::uint8_t {
     Pn,
     LevelText,
     Upr,
+    // A table that is not the document's (inside another destination or deep in the text): its content
+    // is read for nothing.
+    Foreign,
 };
 
 struct GroupState
@@ -82,6 +86,7 @@ struct GroupState
     // Inside a group (\object, \shp) whose result is shown and whose bytes are kept whole.
     bool inRegion = false;
     bool ownsRegion = false;
+    bool inUpr = false; // inside \upr, whose groups hold the document's tables a level deeper
     std::int32_t uc = 1;
     std::int32_t field = -1;
     std::uint32_t openAt = 0;       // where the group's brace stands in the input
@@ -579,8 +584,18 @@ void Reader::closeGroup()
             // The fonts as this table defines them, whatever a damaged file adds to them later.
             m_kept.fontTable = slice(popped.tableFrom, m_tok.tokenStart());
             m_kept.fonts.clear();
-            for (int number : m_fontOrder)
-                m_kept.fonts.emplace_back(number, m_fonts.value(number).name);
+            // Only the numbers the kept bytes themselves define: a damaged file may have named others
+            // while the table was open.
+            QSet<int> defined;
+            RtfTokenizer entries(m_kept.fontTable.constData(), std::size_t(m_kept.fontTable.size()));
+            for (auto t = entries.next(); t.type != RtfTokenizer::Type::End; t = entries.next()) {
+                if (t.type == RtfTokenizer::Type::ControlWord && t.hasParam && t.text == "f")
+                    defined.insert(t.param);
+            }
+            for (int number : m_fontOrder) {
+                if (defined.contains(number))
+                    m_kept.fonts.emplace_back(number, m_fonts.value(number).name);
+            }
         }
         break;
     case Dest::ColorTable:
@@ -810,8 +825,11 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     const bool has = t.hasParam;
     const int on = has ? (param != 0) : 1; // toggles: \b on, \b0 off
     const bool body = s.dest == Dest::Normal;
-    // The document's tables stand in the document's group (or \upr's), not inside another destination.
-    const bool documentLevel = body || s.dest == Dest::Upr;
+    // The document's tables stand in the document's group (or \upr's), not inside another destination
+    // or deeper in the text.
+    const bool documentLevel = !s.inRegion
+                               && ((body && m_stack.size() <= 3)
+                                   || ((s.dest == Dest::Upr || (body && s.inUpr)) && m_stack.size() <= 5));
 
     switch (kw) {
     case Kw::Unknown:
@@ -846,8 +864,10 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         break;
 
     case Kw::FontTable:
-        if (!documentLevel)
+        if (!documentLevel) {
+            setDest(Dest::Foreign); // another's, not the document's: neither shown nor kept
             break;
+        }
         setDest(Dest::FontTable);
         s.tableFrom = m_wordAtStart && m_stack.size() > 2 ? std::uint32_t(m_tok.position()) : 0;
         // A later table (the Unicode one of \upr) takes the place of an earlier one, and of its bytes.
@@ -857,8 +877,10 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         m_cpCache = nullptr;
         break;
     case Kw::ColorTable:
-        if (!documentLevel)
+        if (!documentLevel) {
+            setDest(Dest::Foreign); // another's, not the document's: neither shown nor kept
             break;
+        }
         setDest(Dest::ColorTable);
         m_kept.colorTable = QByteArray();
         s.tableFrom = m_wordAtStart && m_stack.size() > 2 ? std::uint32_t(m_tok.position()) : 0;
@@ -867,8 +889,10 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         m_red = m_green = m_blue = 0;
         break;
     case Kw::StyleSheet:
-        if (!documentLevel)
+        if (!documentLevel) {
+            setDest(Dest::Foreign); // another's, not the document's: neither shown nor kept
             break;
+        }
         // As with the other tables, a later stylesheet takes the place of an earlier one and its bytes.
         setDest(Dest::StyleSheet);
         s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
@@ -877,8 +901,10 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         m_charStyles.clear();
         break;
     case Kw::Info:
-        if (!documentLevel)
+        if (!documentLevel) {
+            setDest(Dest::Foreign); // another's, not the document's: neither shown nor kept
             break;
+        }
         setDest(Dest::Info);
         s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
         break;
@@ -931,8 +957,10 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
             c.fields = fieldChain(c.fields, s.field);
         break;
     case Kw::ListTable:
-        if (!documentLevel)
+        if (!documentLevel) {
+            setDest(Dest::Foreign); // another's, not the document's: neither shown nor kept
             break;
+        }
         // As with fonts, a later table takes the place of an earlier one and of its bytes.
         setDest(Dest::ListTable);
         s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
@@ -954,8 +982,10 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         }
         break;
     case Kw::ListOverrideTable:
-        if (!documentLevel)
+        if (!documentLevel) {
+            setDest(Dest::Foreign); // another's, not the document's: neither shown nor kept
             break;
+        }
         setDest(Dest::ListOverrideTable);
         s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
         m_kept.listOverrideTable = QByteArray();
@@ -1010,6 +1040,7 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::Upr:
         s.uprOuter = s.dest;
         s.dest = Dest::Upr;
+        s.inUpr = true;
         break;
     case Kw::Ud:
         if (s.dest == Dest::Upr)
