@@ -499,12 +499,15 @@ void Writer::writeOwnLists(bool overrides)
     }
 }
 
-// Bytes that follow a control word as they followed it in the file: a space that stood there is the
-// word's delimiter no more, and needs one of its own.
+// Bytes that follow a control word as they followed it in the file, after the word's delimiter: a space,
+// letter or digit they start with would otherwise be read as part of the word.
 void appendAfterWord(Out &out, const QByteArray &bytes)
 {
-    if (bytes.startsWith(' '))
-        out.append(' ');
+    if (!bytes.isEmpty()) {
+        const char c = bytes.front();
+        if (c == ' ' || c == '-' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'))
+            out.append(' ');
+    }
     out.append(bytes);
 }
 
@@ -555,7 +558,7 @@ void Writer::writeHeader()
     word("\\deff", kept ? m_kept->deff : 0);
     m_out.append("{\\fonttbl");
     if (kept)
-        m_out.append(m_kept->fontTable);
+        appendAfterWord(m_out, m_kept->fontTable);
     for (const auto &[number, family] : m_newFonts) {
         word("{\\f", number);
         m_out.append("\\fnil\\fcharset0 ");
@@ -563,9 +566,10 @@ void Writer::writeHeader()
         m_out.append(";}");
     }
     m_out.append("}\n{\\colortbl");
+    // Index 0 is the automatic colour: a kept table that defines no entry gets it before the writer's.
     if (m_kept && !m_kept->colorTable.isNull())
         appendAfterWord(m_out, m_kept->colorTable);
-    else
+    if (!m_kept || m_kept->colorTable.isNull() || (m_kept->colors.empty() && !m_newColors.empty()))
         m_out.append(';');
     for (QRgb c : m_newColors) {
         word("\\red", qRed(c));
@@ -1081,7 +1085,7 @@ void Writer::syncFields(const RunFormat &format)
     closeFieldsInParagraph(common);
     for (qsizetype i = qsizetype(common); i < format.fieldIds.size(); ++i) {
         m_out.append("{\\field");
-        m_out.append(format.fieldKeys[i]);
+        appendAfterWord(m_out, format.fieldKeys[i]);
         m_out.append("{\\fldrslt ");
         m_openFields.push_back({format.fieldIds[i], m_blockSerial});
     }
