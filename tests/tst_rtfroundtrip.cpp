@@ -586,7 +586,7 @@ void TstRtfRoundTrip::keptGroups_data()
     QTest::newRow("a colour table that starts with digits")
         << QByteArray("{\\rtf1{\\colortbl 35;\\red255\\green0\\blue0;}{\\cf1 x}}") << "x" << QByteArrayList{"{\\colortbl 35;\\red255"};
     QTest::newRow("a later colour table with no entries")
-        << QByteArray("{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}{\\cf1 a}{\\colortbl}}") << "a"
+        << QByteArray("{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}{\\cf1 a}\\par{\\colortbl}}") << "a"
         << QByteArrayList{"{\\colortbl;\\red0\\green0\\blue255;}", "\\cf1 a}"};
     QTest::newRow("binary data in a kept group")
         << QByteArray("{\\rtf1 a{\\*\\blob \\bin4 }{\\}}b}") << "ab" << QByteArrayList{"a}{\\*\\blob \\bin4 }{\\}}{"};
