@@ -164,6 +164,7 @@ private Q_SLOTS:
     void listLayout();
     void tables();
     void tableCells();
+    void mergedRowKeepsParagraphs();
     void nestedTable();
     void deepTables();
     void longTable();
@@ -608,6 +609,41 @@ void TstRtfReader::tableCells()
     QCOMPARE(table->cellAt(1, 0).columnSpan(), 2);
     QVERIFY(!table->cellAt(1, 0).format().hasProperty(QTextFormat::TableCellLeftBorder));
     QCOMPARE(normalized(doc.toPlainText()), QStringLiteral("abcd"));
+}
+
+void TstRtfReader::mergedRowKeepsParagraphs()
+{
+    // A row merged whole after rows with merges of their own: every other cell's paragraph keeps its
+    // own indent, and the merged cell its.
+    QByteArray rows;
+    for (int r = 0; r < 3; ++r) {
+        rows += "\\trowd\\cellx100\\clmgf\\cellx200\\clmrg\\cellx300\\cellx400\\clmgf\\cellx500\\clmrg\\cellx600\\cellx700";
+        for (int c = 0; c < 7; ++c)
+            rows += "\\pard\\intbl\\ri90 " + QByteArray(c == 2 || c == 5 ? "" : "x") + "\\cell";
+        rows += "\\row";
+    }
+    rows += "\\trowd\\clmgf\\cellx100";
+    for (int c = 1; c < 7; ++c)
+        rows += "\\clmrg\\cellx" + QByteArray::number(100 * (c + 1));
+    for (int c = 0; c < 7; ++c)
+        rows += "\\pard\\intbl\\ri0\\cell";
+    rows += "\\row\\pard after\\par}";
+    QTextDocument doc;
+    rtf::read("{\\rtf1" + rows, &doc);
+    QTextCursor c(&doc);
+    c.setPosition(doc.find(QStringLiteral("x")).selectionStart());
+    QTextTable *table = c.currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 4);
+    for (int r = 0; r < 3; ++r) {
+        for (int col = 0; col < 7; ++col) {
+            const QTextTableCell cell = table->cellAt(r, col);
+            if (cell.column() == col)
+                QVERIFY2(cell.firstCursorPosition().blockFormat().rightMargin() == 6, qPrintable(QStringLiteral("%1,%2").arg(r).arg(col)));
+        }
+    }
+    QCOMPARE(table->cellAt(3, 0).columnSpan(), 7);
+    QCOMPARE(table->cellAt(3, 0).firstCursorPosition().blockFormat().rightMargin(), 0.0);
 }
 
 void TstRtfReader::nestedTable()

@@ -756,10 +756,6 @@ void TstRtfRoundTrip::corpus()
         const QByteArray bytes = rtf::write(&first);
         QTextDocument second;
         rtf::read(bytes, &second);
-        // Known fault, to be mended: in this file one table cell's right indent (\ri90) is lost when our
-        // own output is read again (the first save keeps it). Every other file must come back alike.
-        if (name == QLatin1String("rtfpipe__Issue50-1.rtf"))
-            continue;
         // Tables read without \\cellx get widths when written; the rows of roundTrip() check widths.
         static const QRegularExpression widths(QStringLiteral("widths [^ ]* "));
         const QString a = summary(first).remove(widths), b = summary(second).remove(widths);

@@ -2308,24 +2308,33 @@ void Reader::applyRowCells(TableState &t, const RowDef &row)
         }
     }
     // Qt joins a merged cell's paragraph to the paragraph before it in the document and gives the
-    // result the merged one's format: the formats of those paragraphs are given back afterwards.
+    // result the merged one's format: the formats of those paragraphs are given back afterwards, to the
+    // cells that stay. They are found again by row and column: a cell that the merge removed no longer
+    // knows its place, and asking it names another cell.
+    struct Before
+    {
+        int row, column;
+        QTextBlockFormat format;
+    };
     const auto merge = [table](int top, int left, int rows, int columns) {
-        std::vector<std::pair<QTextTableCell, QTextBlockFormat>> before;
+        std::vector<Before> before;
         for (int rr = top; rr < top + rows; ++rr) {
             for (int cc = left; cc < left + columns; ++cc) {
                 if (rr == top && cc == left)
                     continue;
                 const QTextTableCell prev
                     = cc > 0 ? table->cellAt(rr, cc - 1) : table->cellAt(rr - 1, table->columns() - 1);
-                if (prev.isValid())
-                    before.emplace_back(prev, prev.lastCursorPosition().blockFormat());
+                const bool gone = prev.row() >= top && prev.row() < top + rows && prev.column() >= left
+                                  && prev.column() < left + columns && (prev.row() != top || prev.column() != left);
+                if (prev.isValid() && !gone)
+                    before.push_back({prev.row(), prev.column(), prev.lastCursorPosition().blockFormat()});
             }
         }
         table->mergeCells(top, left, rows, columns);
-        for (const auto &[cell, format] : before) {
-            const QTextTableCell now = table->cellAt(cell.row(), cell.column());
+        for (const Before &b : before) {
+            const QTextTableCell now = table->cellAt(b.row, b.column);
             if (now.isValid())
-                now.lastCursorPosition().setBlockFormat(format);
+                now.lastCursorPosition().setBlockFormat(b.format);
         }
     };
     for (int c = 0; c < n; ++c) {
