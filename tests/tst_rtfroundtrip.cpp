@@ -585,6 +585,9 @@ void TstRtfRoundTrip::keptGroups_data()
         << "x" << QByteArrayList{"{\\fonttbl{\\f1 Arial;}", "{\\f1\\fs24\\cf1 x}"};
     QTest::newRow("a colour table that starts with digits")
         << QByteArray("{\\rtf1{\\colortbl 35;\\red255\\green0\\blue0;}{\\cf1 x}}") << "x" << QByteArrayList{"{\\colortbl 35;\\red255"};
+    QTest::newRow("a colour table with text before an entry, and no font table")
+        << QByteArray("{\\rtf1{\\colortbl ;junk;\\red1\\green2\\blue3;}{\\cf2 a}{\\cf1 b}}") << "ab"
+        << QByteArrayList{"{\\colortbl;junk;\\red1\\green2\\blue3;}", "\\cf2 a}{\\f0\\fs24 b}"};
     QTest::newRow("a later colour table with no entries")
         << QByteArray("{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}{\\cf1 a}\\par{\\colortbl}}") << "a"
         << QByteArrayList{"{\\colortbl;\\red0\\green0\\blue255;}", "\\cf1 a}"};

@@ -297,12 +297,15 @@ private:
 
 void Writer::seedTables()
 {
-    if (!m_kept || m_kept->fontTable.isNull())
+    if (!m_kept)
         return;
-    for (const auto &[number, name] : m_kept->fonts) {
-        if (!name.isEmpty() && !m_fontIndex.contains(name))
-            m_fontIndex.insert(name, number);
-        m_nextFont = std::max(m_nextFont, number + 1);
+    // Each kept table is written back whole, with or without the other: its numbers are taken.
+    if (!m_kept->fontTable.isNull()) {
+        for (const auto &[number, name] : m_kept->fonts) {
+            if (!name.isEmpty() && !m_fontIndex.contains(name))
+                m_fontIndex.insert(name, number);
+            m_nextFont = std::max(m_nextFont, number + 1);
+        }
     }
     if (m_kept->colorTable.isNull())
         return;
