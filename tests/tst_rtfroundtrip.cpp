@@ -790,7 +790,9 @@ void TstRtfRoundTrip::fuzzFindings()
         const QByteArray bytes = rtf::write(&first);
         QTextDocument second;
         rtf::read(bytes, &second);
-        QVERIFY2(summary(second) == summary(first), qPrintable(name));
+        // As in corpus(): a table read without \\cellx gets widths when written.
+        static const QRegularExpression widths(QStringLiteral("widths [^ ]* "));
+        QVERIFY2(summary(second).remove(widths) == summary(first).remove(widths), qPrintable(name));
         QVERIFY2(compareKept(first, second).isEmpty(), qPrintable(name + QStringLiteral(": ") + compareKept(first, second)));
         QVERIFY2(second.property("author") == first.property("author"), qPrintable(name));
         QVERIFY2(rtf::write(&second) == bytes, qPrintable(name));

@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -408,9 +409,11 @@ private:
     void applyRowCells(TableState &t, const RowDef &row);
     static void spreadRowHeights(QTextTable *table);
     std::array<RowDef, kMaxTableDepth + 1> m_rows;
-    std::map<std::pair<int, int>, QTextList *> m_lsLists;
+    // Qt deletes a list whose last paragraph leaves it (cells merged over it, for one): the lists being
+    // continued are watched, not owned.
+    std::map<std::pair<int, int>, QPointer<QTextList>> m_lsLists;
     QHash<QString, int> m_markerWidths;
-    QTextList *m_pnList = nullptr;
+    QPointer<QTextList> m_pnList;
     std::array<int, 3> m_pnKey = {0, 0, 0};
 };
 
@@ -2150,7 +2153,7 @@ void Reader::attachList(const ListDef *def)
                         m_lsLists.lower_bound(std::make_pair(int(p.ls) + 1, 0)));
         const auto key = std::make_pair(int(p.ls), int(p.ilvl));
         auto it = m_lsLists.find(key);
-        if (it != m_lsLists.end()) {
+        if (it != m_lsLists.end() && it->second) {
             it->second->add(m_cursor.block());
         } else {
             ListLevelDef level;
@@ -2167,7 +2170,7 @@ void Reader::attachList(const ListDef *def)
             f.setProperty(ListOverrideProperty, int(p.ls));
             f.setProperty(ListFileStyleProperty, int(f.style()));
             list = m_cursor.createList(f);
-            m_lsLists.emplace(key, list);
+            m_lsLists.insert_or_assign(key, list);
         }
         m_pnList = nullptr;
         return;
