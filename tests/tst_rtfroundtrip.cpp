@@ -591,6 +591,10 @@ void TstRtfRoundTrip::keptGroups_data()
     QTest::newRow("a later colour table with no entries")
         << QByteArray("{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}{\\cf1 a}\\par{\\colortbl}}") << "a"
         << QByteArrayList{"{\\colortbl;\\red0\\green0\\blue255;}", "\\cf1 a}"};
+    QTest::newRow("list items that take their indents from the list level")
+        << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}\\fi-360\\li1440}\\listid5}}"
+                      "{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}}\\pard\\ls1 one\\par\\pard\\ls1\\li0\\fi0 two\\par}")
+        << "one\ntwo" << QByteArrayList{"\\fi-360\\li1440\\ls1", "\\fi0\\li0\\ls1"};
     QTest::newRow("binary data in a kept group")
         << QByteArray("{\\rtf1 a{\\*\\blob \\bin4 }{\\}}b}") << "ab" << QByteArrayList{"a}{\\*\\blob \\bin4 }{\\}}{"};
 }

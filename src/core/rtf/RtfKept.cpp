@@ -17,7 +17,7 @@ qsizetype KeptDocument::byteSize() const
 {
     qsizetype n = fontTable.size() + colorTable.size() + styleSheet.size() + info.size() + prolog.size()
                   + listTable.size() + listOverrideTable.size()
-                  + qsizetype((listIds.size() + overrides.size()) * sizeof(int))
+                  + qsizetype((listIds.size() + overrides.size() + listed.size()) * sizeof(int))
                   + qsizetype(paragraphStyles.size() * sizeof(StyleChars));
     for (const auto &font : fonts)
         n += qsizetype(sizeof font) + font.second.size() * 2;

@@ -27,9 +27,10 @@ struct KeptDocument
     std::vector<QColor> colors; // by index; invalid for the automatic colour
     QByteArray styleSheet; // the whole group
     // The list table and the list override table, whole, with the list ids and \ls numbers they
-    // define: the writer adds lists of its own after them under numbers they leave free.
+    // define: the writer adds lists of its own after them under numbers they leave free. Only the
+    // \ls numbers whose list the kept list table defines (listed) still name a list when read again.
     QByteArray listTable, listOverrideTable;
-    std::vector<int> listIds, overrides;
+    std::vector<int> listIds, overrides, listed;
     // What each paragraph style sets of its characters, so that a run that does not take it says so.
     struct StyleChars
     {

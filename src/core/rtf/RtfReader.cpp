@@ -1180,12 +1180,14 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::Qj: p.align = 3; break;
     case Kw::Li:
         p.li = std::clamp(param, -31680, 31680);
+        p.indentSet = 1;
         if (s.dest == Dest::ListTable && !m_lists.empty() && !m_lists.back().levels.empty())
             m_lists.back().levels.back().li = p.li;
         break;
     case Kw::Ri: p.ri = std::clamp(param, -31680, 31680); break;
     case Kw::Fi:
         p.fi = std::clamp(param, -31680, 31680);
+        p.indentSet = 1;
         if (s.dest == Dest::ListTable && !m_lists.empty() && !m_lists.back().levels.empty())
             m_lists.back().levels.back().fi = p.fi;
         break;
@@ -2108,7 +2110,7 @@ void Reader::applyBlockFormat()
         ListLevelDef level;
         if (def && std::size_t(p.ilvl) < def->levels.size())
             level = def->levels[std::size_t(p.ilvl)];
-        if (def && li == 0 && fi == 0) {
+        if (def && !p.indentSet) {
             li = level.li;
             fi = level.fi;
         }
@@ -2118,8 +2120,8 @@ void Reader::applyBlockFormat()
         const double margin = start / kTwipsPerPixel - listIndent * m_doc->indentWidth();
         if (margin != 0)
             f.setLeftMargin(margin);
-        f.setProperty(ListLiProperty, p.li);
-        f.setProperty(ListFiProperty, p.fi);
+        f.setProperty(ListLiProperty, li);
+        f.setProperty(ListFiProperty, fi);
         f.setProperty(ListStartProperty, start);
     }
     if (m_breakBeforeCurrent) {
@@ -2457,8 +2459,12 @@ void Reader::finish()
     } else {
         for (const ListDef &d : m_lists)
             m_kept.listIds.push_back(d.id);
-        for (const auto &[ls, id] : m_overrideList)
+        for (const auto &[ls, id] : m_overrideList) {
             m_kept.overrides.push_back(ls);
+            const int named = m_overrides.value(ls);
+            if (std::any_of(m_lists.begin(), m_lists.end(), [named](const ListDef &d) { return d.id == named; }))
+                m_kept.listed.push_back(ls);
+        }
     }
     setKeptDocument(m_doc, std::make_shared<const KeptDocument>(std::move(m_kept)));
 }

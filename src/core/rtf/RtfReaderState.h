@@ -34,6 +34,7 @@ struct ParaProps
 
     std::int32_t align = 0; // 0 left, 1 right, 2 centre, 3 justify
     std::int32_t li = 0, ri = 0, fi = 0, sb = 0, sa = 0; // twips
+    std::int32_t indentSet = 0; // \li or \fi given: a list level's indents do not replace them
     std::int32_t sl = 0;
     std::int32_t slmult = 0;
     std::int32_t intbl = 0;

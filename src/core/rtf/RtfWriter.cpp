@@ -434,7 +434,7 @@ int Writer::listNumber(QTextList *list)
     const QTextListFormat f = list->format();
     const int ls = f.intProperty(ListOverrideProperty);
     if (m_keptLists && f.hasProperty(ListOverrideProperty) && f.intProperty(ListFileStyleProperty) == int(f.style())
-        && std::find(m_kept->overrides.begin(), m_kept->overrides.end(), ls) != m_kept->overrides.end()) {
+        && std::find(m_kept->listed.begin(), m_kept->listed.end(), ls) != m_kept->listed.end()) {
         m_listNumbers.insert(list, ls);
         return ls;
     }
