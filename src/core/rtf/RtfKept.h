@@ -37,6 +37,7 @@ struct KeptDocument
         int number = 0;
         bool bold = false, italic = false, underline = false, strike = false, caps = false, raised = false;
         bool color = false;
+        bool list = false; // it makes its paragraphs list items
     };
     std::vector<StyleChars> paragraphStyles;
     QByteArray info;       // the whole group

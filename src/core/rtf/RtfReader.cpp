@@ -2448,7 +2448,8 @@ void Reader::finish()
         for (auto it = m_paraStyles.constBegin(); it != m_paraStyles.constEnd(); ++it) {
             const CharProps &c = it->chr;
             m_kept.paragraphStyles.push_back({it.key(), c.bold != 0, c.italic != 0, c.underline != 0, c.strike != 0,
-                                              c.caps != 0, c.valign != 0 || c.offset != 0, c.fg > 0});
+                                              c.caps != 0, c.valign != 0 || c.offset != 0, c.fg > 0,
+                                              it->para.ls > 0});
         }
         std::sort(m_kept.paragraphStyles.begin(), m_kept.paragraphStyles.end(),
                   [](const auto &a, const auto &b) { return a.number < b.number; });

@@ -870,6 +870,10 @@ void Writer::writeParagraphFormat(const QTextBlock &block, int level)
         word("\\ls", listNumber(list));
         word("\\ilvl", indent - 1);
     } else {
+        // A style that makes list items names a list by the file's numbers, which our own lists may
+        // have taken: this paragraph is none.
+        if (const KeptDocument::StyleChars *style = styleOf(block); style && style->list)
+            m_out.append("\\ls0");
         if (const int li = twips(f.leftMargin()); li || all)
             word("\\li", li);
         if (const int fi = twips(f.textIndent()); fi || all)
