@@ -565,6 +565,8 @@ void TstRtfRoundTrip::keptGroups_data()
     QTest::newRow("hidden text")
         << QByteArray("{\\rtf1 a{\\v hidden \\{x\\} \\'e9}b\\v\\b more\\par}") << "ab"
         << QByteArrayList{"a}{\\v hidden \\{x\\} \\u233?}{", " b}", "{\\v more}\\par"};
+    QTest::newRow("hidden control characters alone")
+        << QByteArray("{\\rtf1 a{\\v \\'15}b\\par}") << "ab" << QByteArrayList{" ab}\\par"};
     QTest::newRow("field showing hidden text alone")
         << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst TC x}{\\fldrslt{\\v h}}}b}") << "ab"
         << QByteArrayList{"a}{\\field{\\*\\fldinst TC x}{\\fldrslt{\\v h}}}{", " b}"};

@@ -1880,8 +1880,10 @@ void Reader::flushHidden()
             bytes.append("\\u").append(QByteArray::number(qint16(u))).append('?');
         }
     }
-    bytes.append('}');
     m_hidden.clear();
+    if (bytes.size() == 4)
+        return; // control characters only, which read as nothing
+    bytes.append('}');
     if ((!m_pendingKept.isEmpty() || mayCarry()) && mayKeep(bytes.size()))
         m_pendingKept += bytes;
 }
