@@ -50,6 +50,9 @@ constexpr int kMaxRowGrowth = 1024;
 constexpr int kSpareCells = 1024;
 // More fonts, colours, styles or lists than any real document declares are read but not kept.
 constexpr int kMaxTableEntries = 32768;
+// Cell edges and the row's left edge, in twips: far beyond any page (728 inches), so that widths and
+// their sums stay within an int.
+constexpr int kMaxCellEdge = 1 << 20;
 // Kept groups beyond these are dropped whole: each place that carries kept bytes costs a format of
 // its own in the document.
 constexpr int kMaxKeptCarriers = 100000;
@@ -355,6 +358,8 @@ private:
     bool m_sectionOpen = false;
     QByteArray m_section;
     QByteArray m_pendingKept;
+    qsizetype m_hiddenEnd = -1; // the size of m_pendingKept when it ended with a hidden group just kept
+    bool m_keptEndHidden = false; // the cursor's paragraph's kept end ends with a hidden group
     int m_keptCarriers = 0;
     qsizetype m_keptBytes = 0;
     // A footnote reference mark read but not yet placed: it waits for its \footnote group.
@@ -766,6 +771,7 @@ void Reader::takeKept(QTextFormat &format)
     if (!format.hasProperty(KeptIdProperty))
         format.setProperty(KeptIdProperty, newKeptId());
     m_pendingKept.clear();
+    m_hiddenEnd = -1;
 }
 
 void Reader::flushMark()
@@ -1287,11 +1293,13 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         m_rows[std::size_t(std::max(tableDepth(), 1))] = RowDef();
         break;
     }
-    case Kw::TrLeft: m_rows[std::size_t(std::max(tableDepth(), 1))].left = param; break;
+    case Kw::TrLeft:
+        m_rows[std::size_t(std::max(tableDepth(), 1))].left = std::clamp(param, -kMaxCellEdge, kMaxCellEdge);
+        break;
     case Kw::CellX: {
         RowDef &row = m_rows[std::size_t(std::max(tableDepth(), 1))];
         if (row.cellx.size() < 64) {
-            row.cellx.push_back(param);
+            row.cellx.push_back(std::clamp(param, -kMaxCellEdge, kMaxCellEdge));
             row.cells.push_back(row.cell);
         }
         row.cell = CellDef();
@@ -1751,6 +1759,8 @@ void Reader::closeField(const GroupState &popped)
         return;
     if (m_pendingKept.size() >= f.pendingKept)
         m_pendingKept.truncate(f.pendingKept);
+    if (m_hiddenEnd > m_pendingKept.size())
+        m_hiddenEnd = -1;
     m_hidden.clear(); // hidden text of the result is in the field's bytes
     keepGroup(slice(popped.openAt, m_tok.position()), false);
 }
@@ -1884,8 +1894,18 @@ void Reader::flushHidden()
     if (bytes.size() == 4)
         return; // control characters only, which read as nothing
     bytes.append('}');
-    if ((!m_pendingKept.isEmpty() || mayCarry()) && mayKeep(bytes.size()))
+    if (m_hiddenEnd >= 0 && m_hiddenEnd == m_pendingKept.size()) {
+        // Hidden text right after hidden text (a paragraph break between them is not kept) reads back
+        // as one group: it is kept as one.
+        if (mayKeep(bytes.size() - 4)) {
+            m_pendingKept.chop(1);
+            m_pendingKept.append(QByteArrayView(bytes).sliced(4));
+            m_hiddenEnd = m_pendingKept.size();
+        }
+    } else if ((!m_pendingKept.isEmpty() || mayCarry()) && mayKeep(bytes.size())) {
         m_pendingKept += bytes;
+        m_hiddenEnd = m_pendingKept.size();
+    }
 }
 
 void Reader::flushRun()
@@ -1909,6 +1929,7 @@ void Reader::flushRun()
 
 void Reader::ensurePlace(int depth)
 {
+    m_keptEndHidden = false;
     // Text begins: what came before it described the document or the section.
     m_prologOpen = false;
     if (m_sectionOpen)
@@ -2132,10 +2153,12 @@ void Reader::applyBlockFormat()
     }
     if (p.style > 0 && m_paraStyles.contains(p.style))
         f.setProperty(ParagraphStyleProperty, int(p.style));
+    m_keptEndHidden = !m_pendingKept.isEmpty() && m_hiddenEnd == m_pendingKept.size();
     if (!m_pendingKept.isEmpty()) {
         f.setProperty(KeptEndProperty, m_pendingKept);
         f.setProperty(KeptIdProperty, newKeptId());
         m_pendingKept.clear();
+        m_hiddenEnd = -1;
     }
     m_cursor.setBlockFormat(f);
     attachList(def);
@@ -2418,11 +2441,20 @@ void Reader::finish()
     if (!m_pendingKept.isEmpty()) {
         // Groups after the last text belong to the end of the last paragraph.
         QTextBlockFormat f = m_cursor.blockFormat();
-        f.setProperty(KeptEndProperty, f.property(KeptEndProperty).toByteArray() + m_pendingKept);
+        QByteArray end = f.property(KeptEndProperty).toByteArray();
+        if (m_keptEndHidden && m_pendingKept.startsWith("{\\v ")) {
+            // Hidden text after hidden text, as flushHidden joins it.
+            end.chop(1);
+            end.append(QByteArrayView(m_pendingKept).sliced(4));
+        } else {
+            end.append(m_pendingKept);
+        }
+        f.setProperty(KeptEndProperty, end);
         if (!f.hasProperty(KeptIdProperty))
             f.setProperty(KeptIdProperty, newKeptId());
         m_cursor.setBlockFormat(f);
         m_pendingKept.clear();
+        m_hiddenEnd = -1;
     }
     if (m_sectionOpen)
         closeSection();

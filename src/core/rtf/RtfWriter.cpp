@@ -34,6 +34,7 @@ namespace rtf {
 namespace {
 
 constexpr int kDefaultTableWidth = 9360; // twips: a letter page between one-inch margins
+constexpr int kMaxCellWidth = 1 << 21;    // twips: what the reader's cell edges can part at most
 
 // Windows-1252 bytes for the characters it has beyond Latin-1's printable range; 0 where none.
 unsigned char cp1252Byte(char16_t c)
@@ -752,7 +753,7 @@ void Writer::writeRowDefinition(QTextTable *table, int row)
     }
     if (height)
         word("\\trrh", height);
-    int x = 0;
+    qint64 x = 0;
     for (int c = 0; c < columns; ++c) {
         // Merged cells: the first of them and those merged into it, across and down.
         const QTextTableCell cell = table->cellAt(row, c);
@@ -763,11 +764,12 @@ void Writer::writeRowDefinition(QTextTable *table, int row)
         writeCellProps(table, cell);
         int w = kDefaultTableWidth / columns;
         if (c < widths.size() && widths[c].type() == QTextLength::FixedLength)
-            w = std::max(1, twips(widths[c].rawValue()));
+            w = twips(std::clamp(widths[c].rawValue(), 0.0, kMaxCellWidth / kTwipsPerPixel));
         else if (c < widths.size() && widths[c].type() == QTextLength::PercentageLength)
-            w = std::max(1, int(kDefaultTableWidth * widths[c].rawValue() / 100.0));
+            w = int(kDefaultTableWidth * std::clamp(widths[c].rawValue(), 0.0, 100.0) / 100.0);
+        w = std::clamp(w, 1, kMaxCellWidth);
         x += w;
-        word("\\cellx", x);
+        word("\\cellx", int(std::min<qint64>(x, std::numeric_limits<int>::max())));
     }
 }
 
