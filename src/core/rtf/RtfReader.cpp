@@ -1059,13 +1059,19 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         // Only row properties belong here, but some writers put the nested cells' text in it too.
         break;
 
-    case Kw::Ansi: m_docCodePage = 1252; break;
-    case Kw::Mac: m_docCodePage = 10000; break;
-    case Kw::Pc: m_docCodePage = 437; break;
-    case Kw::Pca: m_docCodePage = 850; break;
+    // The document's character set, in the text: one inside a table (fonts, colours) belongs to nothing,
+    // and read there it would change with where the writer puts the table.
+    case Kw::Ansi:
+    case Kw::Mac:
+    case Kw::Pc:
+    case Kw::Pca:
     case Kw::AnsiCpg:
-        if (param > 0)
-            m_docCodePage = param;
+        if (body || s.dest == Dest::Upr) {
+            if (kw == Kw::AnsiCpg)
+                m_docCodePage = param > 0 ? param : m_docCodePage;
+            else
+                m_docCodePage = kw == Kw::Ansi ? 1252 : kw == Kw::Mac ? 10000 : kw == Kw::Pc ? 437 : 850;
+        }
         break;
     case Kw::Deff:
         m_deff = param;
