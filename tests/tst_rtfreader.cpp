@@ -490,6 +490,12 @@ void TstRtfReader::listMarkers_data()
         << "{\\rtf1" + table + "\\ls2 a\\par\\ls2\\ilvl1 b\\par}" << QStringList{"1.", "A."};
     QTest::newRow("a level of text alone is a bullet")
         << "{\\rtf1" + table + "\\ls4 a\\par}" << QStringList{QString(QChar(0x2022))};
+    QTest::newRow("\\ls0 where no override has that number is no list")
+        << "{\\rtf1" + table + "\\ls0 a\\par}" << QStringList{"-"};
+    QTest::newRow("an override numbered 0")
+        << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid1}}"
+                      "{\\listoverridetable{\\listoverride\\listid1\\ls0}}\\pard\\ls0 a\\par\\pard\\ls0 b\\par\\pard c\\par}")
+        << QStringList{"1.", "2.", "-"};
     QTest::newRow("old list levels")
         << QByteArray("{\\rtf1{\\*\\pn\\pnlvl1\\pndec{\\pntxta .}}a\\par{\\*\\pn\\pnlvl2\\pnlcltr{\\pntxta .}}b\\par"
                       "{\\*\\pn\\pnlvl1\\pndec{\\pntxta .}}c\\par}")

@@ -1003,14 +1003,15 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         break;
     case Kw::ListOverride:
         if (s.dest == Dest::ListOverrideTable && m_overrideList.size() < std::size_t(kMaxTableEntries))
-            m_overrideList.emplace_back(0, 0);
+            m_overrideList.emplace_back(-1, 0); // no \ls yet
         break;
     case Kw::ListId:
         if (s.dest == Dest::ListTable && !m_lists.empty()) {
             m_lists.back().id = param;
         } else if (s.dest == Dest::ListOverrideTable && !m_overrideList.empty()) {
             m_overrideList.back().second = param;
-            m_overrides.insert(m_overrideList.back().first, param);
+            if (m_overrideList.back().first >= 0)
+                m_overrides.insert(m_overrideList.back().first, param);
         }
         break;
     case Kw::LevelNfc:
@@ -1229,7 +1230,7 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         break;
     case Kw::Ls:
         if (s.dest == Dest::ListOverrideTable) {
-            if (!m_overrideList.empty()) {
+            if (!m_overrideList.empty() && param >= 0) {
                 m_overrideList.back().first = param;
                 m_overrides.insert(param, m_overrideList.back().second);
             }
@@ -2090,7 +2091,7 @@ void Reader::finishLevelText(ListLevelDef &level, int own)
 
 const ListDef *Reader::listOf(const ParaProps &p) const
 {
-    if (p.ls <= 0 || m_lists.empty())
+    if (p.ls < 0 || m_lists.empty() || (p.ls == 0 && !m_overrides.contains(0)))
         return nullptr;
     const int listId = m_overrides.value(p.ls, m_overrides.isEmpty() ? 0 : -1);
     for (const ListDef &d : m_lists) {
@@ -2176,7 +2177,7 @@ void Reader::attachList(const ListDef *def)
 {
     const ParaProps &p = st().para;
     QTextList *list = nullptr;
-    if (p.ls > 0) {
+    if (p.ls > 0 || (p.ls == 0 && def)) {
         if (!def) {
             m_pnList = nullptr;
             return;
@@ -2489,7 +2490,7 @@ void Reader::finish()
             const CharProps &c = it->chr;
             m_kept.paragraphStyles.push_back({it.key(), c.bold != 0, c.italic != 0, c.underline != 0, c.strike != 0,
                                               c.caps != 0, c.valign != 0 || c.offset != 0, c.fg > 0,
-                                              it->para.ls > 0});
+                                              it->para.ls >= 0});
         }
         std::sort(m_kept.paragraphStyles.begin(), m_kept.paragraphStyles.end(),
                   [](const auto &a, const auto &b) { return a.number < b.number; });
@@ -2501,6 +2502,8 @@ void Reader::finish()
         for (const ListDef &d : m_lists)
             m_kept.listIds.push_back(d.id);
         for (const auto &[ls, id] : m_overrideList) {
+            if (ls < 0)
+                continue;
             m_kept.overrides.push_back(ls);
             const int named = m_overrides.value(ls);
             if (std::any_of(m_lists.begin(), m_lists.end(), [named](const ListDef &d) { return d.id == named; }))

@@ -39,7 +39,7 @@ struct ParaProps
     std::int32_t slmult = 0;
     std::int32_t intbl = 0;
     std::int32_t itap = 1;
-    std::int32_t ls = 0;
+    std::int32_t ls = -1; // none; \ls0 names a list only where the override table defines one of that number
     std::int32_t ilvl = 0;
     std::int32_t pagebb = 0;
     std::int32_t pnKind = 0;  // 0 none, 1 bullet, 2 numbered, 3 continued without a number

@@ -874,7 +874,10 @@ void Writer::writeParagraphFormat(const QTextBlock &block, int level)
     } else {
         // A style that makes list items names a list by the file's numbers, which our own lists may
         // have taken: this paragraph is none.
-        if (const KeptDocument::StyleChars *style = styleOf(block); style && style->list)
+        const auto zero = [this] {
+            return m_keptLists && std::find(m_kept->overrides.begin(), m_kept->overrides.end(), 0) != m_kept->overrides.end();
+        };
+        if (const KeptDocument::StyleChars *style = styleOf(block); style && style->list && !zero())
             m_out.append("\\ls0");
         if (const int li = twips(f.leftMargin()); li || all)
             word("\\li", li);
