@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """LibreOffice reads our saved copy of each corpus file to the same words as the file itself.
 
-For every file of rtf-office/ (LibreOffice's own reading of rtf/NAME.rtf), the RTF file is opened and saved
-again with no edit by our codec (rtf_resave), LibreOffice converts the copy to text, and the words of the
-two readings are compared: a word similarity of 0.98 or more, on at least 95% of the files, passes.
+Every RTF file of the corpus is opened and saved again with no edit by our codec (rtf_resave); LibreOffice
+converts the originals in one run and the copies in another, and the words of the two readings are compared:
+a word similarity of 0.98 or more, on at least 95% of the files, passes. A file that LibreOffice cannot read
+itself (damaged on purpose) has nothing to be compared with: it is named, not counted.
+
+  e2e_rtf_office.py RTF_RESAVE CORPUS [REPORT]
+
+REPORT, when given, receives every file's similarity, lowest first.
 """
 import collections
 import os
@@ -29,41 +34,60 @@ def similarity(a, b):
     return 2.0 * shared / (len(a) + len(b))
 
 
+def convert(files, outdir, profile):
+    """Converts all files to text in one LibreOffice process."""
+    os.makedirs(outdir)
+    if files:
+        subprocess.run(['soffice', '-env:UserInstallation=file://' + profile, '--headless', '--convert-to',
+                        'txt:Text (encoded):UTF8', '--outdir', outdir] + files,
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=1800)
+
+
+def reading(path):
+    if not os.path.exists(path):
+        return None
+    with open(path, encoding='utf-8', errors='replace') as f:
+        return words(f.read())
+
+
 def main():
     resave, corpus = sys.argv[1], sys.argv[2]
-    names = sorted(n[:-4] for n in os.listdir(os.path.join(corpus, 'rtf-office')) if n.endswith('.txt'))
+    report = sys.argv[3] if len(sys.argv) > 3 else None
+    folder = os.path.join(corpus, 'rtf')
+    names = sorted(n[:-4] for n in os.listdir(folder) if n.endswith('.rtf'))
     with tempfile.TemporaryDirectory() as tmp:
-        copies, texts, profile = (os.path.join(tmp, d) for d in ('copies', 'texts', 'profile'))
+        copies = os.path.join(tmp, 'copies')
         os.makedirs(copies)
-        os.makedirs(texts)
-        sources = [os.path.join(corpus, 'rtf', n + '.rtf') for n in names]
-        subprocess.run([resave, copies] + sources, check=True, env=dict(os.environ, QT_QPA_PLATFORM='offscreen'))
-        saved = sorted(os.path.join(copies, f) for f in os.listdir(copies))
-        subprocess.run(['soffice', '-env:UserInstallation=file://' + profile, '--headless', '--convert-to', 'txt:Text',
-                        '--outdir', texts] + saved, check=True, stdout=subprocess.DEVNULL, timeout=1800)
-        passed, failed = 0, []
+        sources = [os.path.join(folder, n + '.rtf') for n in names]
+        subprocess.run([resave, copies] + sources, check=True, stderr=subprocess.DEVNULL,
+                       env=dict(os.environ, QT_QPA_PLATFORM='offscreen'))
+        # Only what we read as RTF has a copy; the rest is not ours to compare.
+        names = [n for n in names if os.path.exists(os.path.join(copies, n + '.rtf'))]
+        profile = os.path.join(tmp, 'profile')
+        convert([os.path.join(folder, n + '.rtf') for n in names], os.path.join(tmp, 'original'), profile)
+        convert([os.path.join(copies, n + '.rtf') for n in names], os.path.join(tmp, 'ours'), profile)
+        results, unread = [], []
         for name in names:
-            with open(os.path.join(corpus, 'rtf-office', name + '.txt'), encoding='utf-8', errors='replace') as f:
-                original = words(f.read())
-            path = os.path.join(texts, name + '.txt')
-            if not os.path.exists(path):
-                if not os.path.exists(os.path.join(copies, name + '.rtf')):
-                    # Not RTF to us: the office suite's reading has nothing to be compared with.
-                    passed += 1
-                    continue
-                failed.append((0.0, name))
+            original = reading(os.path.join(tmp, 'original', name + '.txt'))
+            ours = reading(os.path.join(tmp, 'ours', name + '.txt'))
+            if original is None:
+                unread.append(name)
                 continue
-            with open(path, encoding='utf-8', errors='replace') as f:
-                ours = words(f.read())
-            ratio = similarity(original, ours)
-            if ratio >= THRESHOLD:
-                passed += 1
-            else:
-                failed.append((ratio, name))
-    for ratio, name in sorted(failed):
-        print('%.3f %s' % (ratio, name))
-    print('%d of %d files read alike' % (passed, len(names)))
-    return 0 if passed >= SHARE * len(names) else 1
+            results.append((similarity(original, ours) if ours is not None else 0.0, name))
+    results.sort()
+    if report:
+        os.makedirs(os.path.dirname(os.path.abspath(report)), exist_ok=True)
+        with open(report, 'w', encoding='utf-8') as f:
+            for ratio, name in results:
+                f.write('%.4f %s\n' % (ratio, name))
+    passed = sum(1 for ratio, _ in results if ratio >= THRESHOLD)
+    for name in unread:
+        print('not read by LibreOffice itself: %s' % name)
+    for ratio, name in results:
+        if ratio < THRESHOLD:
+            print('%.3f %s' % (ratio, name))
+    print('%d of %d files read alike (%.1f%%)' % (passed, len(results), 100.0 * passed / max(len(results), 1)))
+    return 0 if results and passed >= SHARE * len(results) else 1
 
 
 if __name__ == '__main__':
