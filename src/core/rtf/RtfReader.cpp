@@ -2353,7 +2353,7 @@ void Reader::applyRowCells(TableState &t, const RowDef &row)
         int row, column;
         QTextBlockFormat format;
     };
-    const auto merge = [table](int top, int left, int rows, int columns) {
+    const auto merge = [this, table](int top, int left, int rows, int columns) {
         std::vector<Before> before;
         for (int rr = top; rr < top + rows; ++rr) {
             for (int cc = left; cc < left + columns; ++cc) {
@@ -2372,6 +2372,17 @@ void Reader::applyRowCells(TableState &t, const RowDef &row)
             const QTextTableCell now = table->cellAt(b.row, b.column);
             if (now.isValid())
                 now.lastCursorPosition().setBlockFormat(b.format);
+        }
+        // A list item moved by the merge may be in a list Qt made again for it, the one continued before
+        // having gone with its last paragraph: the list goes on in the new one.
+        const QTextTableCell merged = table->cellAt(top, left);
+        for (auto it = merged.begin(); !it.atEnd(); ++it) {
+            QTextList *list = it.currentBlock().textList();
+            if (!list || !list->format().hasProperty(ListOverrideProperty))
+                continue;
+            const auto key = std::make_pair(list->format().intProperty(ListOverrideProperty), list->format().indent() - 1);
+            if (const auto found = m_lsLists.find(key); found != m_lsLists.end() && !found->second)
+                found->second = list;
         }
     };
     for (int c = 0; c < n; ++c) {
