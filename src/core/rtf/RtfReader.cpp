@@ -419,6 +419,10 @@ private:
     std::map<std::pair<int, int>, QPointer<QTextList>> m_lsLists;
     QHash<QString, int> m_markerWidths;
     QPointer<QTextList> m_pnList;
+    // The file's lists and the count of list and override tables begun before each: a list made before a
+    // later table took the kept tables' place is not the one the kept tables define under its number.
+    std::vector<std::pair<QPointer<QTextList>, int>> m_fileLists;
+    int m_listTables = 0;
     std::array<int, 3> m_pnKey = {0, 0, 0};
 };
 
@@ -973,6 +977,7 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         // As with fonts, a later table takes the place of an earlier one and of its bytes.
         setDest(Dest::ListTable);
         s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
+        ++m_listTables;
         m_kept.listTable = QByteArray();
         m_lists.clear();
         break;
@@ -997,6 +1002,7 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         }
         setDest(Dest::ListOverrideTable);
         s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
+        ++m_listTables;
         m_kept.listOverrideTable = QByteArray();
         m_overrides.clear();
         m_overrideList.clear();
@@ -2205,6 +2211,8 @@ void Reader::attachList(const ListDef *def)
             f.setProperty(ListFileStyleProperty, int(f.style()));
             list = m_cursor.createList(f);
             m_lsLists.insert_or_assign(key, list);
+            if (m_fileLists.size() < std::size_t(kMaxTableEntries))
+                m_fileLists.emplace_back(list, m_listTables);
         }
         m_pnList = nullptr;
         return;
@@ -2505,6 +2513,13 @@ void Reader::finish()
         }
         std::sort(m_kept.paragraphStyles.begin(), m_kept.paragraphStyles.end(),
                   [](const auto &a, const auto &b) { return a.number < b.number; });
+    }
+    for (const auto &[list, tables] : m_fileLists) {
+        if (list && tables != m_listTables) {
+            QTextListFormat f = list->format();
+            f.clearProperty(ListOverrideProperty);
+            list->setFormat(f);
+        }
     }
     if (m_kept.listTable.isNull() || m_kept.listOverrideTable.isNull()) {
         m_kept.listTable.clear();
