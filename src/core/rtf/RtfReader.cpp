@@ -2367,8 +2367,13 @@ void Reader::applyRowCells(TableState &t, const RowDef &row)
             for (int cc = left; cc < left + columns; ++cc) {
                 if (rr == top && cc == left)
                     continue;
-                const QTextTableCell prev
-                    = cc > 0 ? table->cellAt(rr, cc - 1) : table->cellAt(rr - 1, table->columns() - 1);
+                // The cell whose paragraph comes before this one's in the document, which need not be
+                // the one to its left (a cell merged down from above starts in an earlier row).
+                const QTextTableCell here = table->cellAt(rr, cc);
+                if (here.row() != rr || here.column() != cc)
+                    continue;
+                const QTextBlock above = here.firstCursorPosition().block().previous();
+                const QTextTableCell prev = above.isValid() ? table->cellAt(above.position()) : QTextTableCell();
                 const bool gone = prev.row() >= top && prev.row() < top + rows && prev.column() >= left
                                   && prev.column() < left + columns && (prev.row() != top || prev.column() != left);
                 if (prev.isValid() && !gone)
