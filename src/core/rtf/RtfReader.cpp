@@ -183,6 +183,9 @@ struct TableState
     std::vector<int> cellx;
     int left = 0;
     std::vector<int> mergedFrom; // by column: the row a vertical merge began in, or -1
+    // Cells merged down: Qt's appendColumns then breaks the table's grid (rows appear, cells point
+    // nowhere, and laying it out crashes), so the table is not widened any more.
+    bool mergedDown = false;
 };
 
 QTextListFormat::Style styleForNfc(int nfc, int bullet)
@@ -1970,7 +1973,8 @@ void Reader::ensurePlace(int depth)
         } else if (t.cellEnded) {
             t.cellEnded = false;
             const qint64 widened = qint64(t.row + 1) * (t.columns + 1);
-            if (t.col + 1 < t.columns || (t.columns < 256 && widened <= 2 * t.cellsEnded + kSpareCells)) {
+            if (t.col + 1 < t.columns
+                || (!t.mergedDown && t.columns < 256 && widened <= 2 * t.cellsEnded + kSpareCells)) {
                 if (++t.col == t.columns) {
                     t.table->appendColumns(1);
                     ++t.columns;
@@ -2414,8 +2418,10 @@ void Reader::applyRowCells(TableState &t, const RowDef &row)
             top = r;
         } else if (v == 2 && top >= 0) {
             const QTextTableCell anchor = table->cellAt(top, c);
-            if (anchor.row() == top && anchor.column() == c)
+            if (anchor.row() == top && anchor.column() == c) {
                 merge(top, c, r - top + 1, anchor.columnSpan());
+                t.mergedDown = true;
+            }
         } else {
             top = -1;
         }
