@@ -21,7 +21,9 @@ inline QByteArray sentence(unsigned &seed, int words)
     return s;
 }
 
-inline QByteArray wordProcessorRtf(qsizetype target)
+// kept: with what the reader keeps without showing it (bookmarks, fields, footnotes, section breaks with
+// headers and footers).
+inline QByteArray wordProcessorRtf(qsizetype target, bool kept = false)
 {
     QByteArray out = "{\\rtf1\\adeflang1025\\ansi\\ansicpg1252\\uc1\\adeff31507\\deff0\\stshfdbch31505\\stshfloch31506"
                      "\\stshfhich31506\\stshfbi31507\\deflang1033\\deflangfe1033\\themelang1033"
@@ -58,6 +60,19 @@ inline QByteArray wordProcessorRtf(qsizetype target)
         out += "\\pard\\plain \\ltrpar\\ql \\li0\\ri0\\sa160\\sl259\\slmult1\\widctlpar\\wrapdefault\\aspalpha\\aspnum"
                "\\faauto\\adjustright\\rin0\\lin0\\itap0\\pararsid1328 \\rtlch\\fcs1 \\af31507\\afs22\\alang1025 "
                "\\ltrch\\fcs0 \\f31506\\fs22\\lang1033\\langfe1033\\cgrid\\langnp1033\\langfenp1033 ";
+        if (kept) {
+            // A bookmark on every paragraph, a link with a tip on every fifth, a footnote on every tenth.
+            out += "{\\*\\bkmkstart _Toc" + QByteArray::number(para) + "}{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid1328 "
+                   + sentence(seed, 2) + "}{\\*\\bkmkend _Toc" + QByteArray::number(para) + "}";
+            if (para % 5 == 0)
+                out += "{\\field{\\*\\fldinst {\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid1328  HYPERLINK \"http://example.org/"
+                       + QByteArray::number(para) + "\" \\\\o \"tip\" }}{\\fldrslt {\\rtlch\\fcs1 \\ul\\cf2 " + sentence(seed, 3) + "}}}";
+            if (para % 10 == 0)
+                out += "{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\cs17\\super\\insrsid1328 \\chftn {\\footnote \\ltrpar \\pard\\plain "
+                       "\\ltrpar\\s15\\ql \\li0\\ri0\\widctlpar\\rtlch\\fcs1 \\af31507\\afs20 \\ltrch\\fcs0 \\f31506\\fs20 {\\rtlch\\fcs1 "
+                       "\\af31507 \\ltrch\\fcs0 \\cs17\\super\\insrsid1328 \\chftn }{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid1328  "
+                       + sentence(seed, 12) + "}}}";
+        }
         for (int run = 0; run < 6; ++run) {
             out += "{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 ";
             out += run % 3 == 1 ? "\\b\\cf2" : run % 3 == 2 ? "\\i\\ul" : "";
@@ -65,7 +80,14 @@ inline QByteArray wordProcessorRtf(qsizetype target)
             out += sentence(seed, 9);
             out += " }";
         }
-        out += "{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid1328 \\par }\n";
+        if (kept && para % 200 == 0)
+            out += "{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid1328 \\sect }\\sectd \\ltrsect\\sbkpage\\linex0\\endnhere"
+                   "\\sectlinegrid360\\sectdefaultcl\\sftnbj {\\headerr \\ltrpar \\pard\\plain \\ltrpar\\s16\\ql \\li0\\ri0"
+                   "\\widctlpar\\tqc\\tx4680\\tqr\\tx9360 {\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid1328 Chapter "
+                   + QByteArray::number(para / 200) + "\\par }}{\\footerr \\ltrpar \\pard\\plain \\ltrpar\\s17\\qc {\\field{\\*\\fldinst "
+                   "{\\rtlch\\fcs1 \\af31507 PAGE }}{\\fldrslt {\\rtlch\\fcs1 \\af31507 1}}}\\par }}\n";
+        else
+            out += "{\\rtlch\\fcs1 \\af31507 \\ltrch\\fcs0 \\insrsid1328 \\par }\n";
     }
     out += "}";
     return out;

@@ -82,3 +82,17 @@ set_tests_properties(e2e_typing PROPERTIES
   LABELS e2e
   SKIP_RETURN_CODE 77
   TIMEOUT 300)
+
+# LibreOffice reads our saved copies of the shared corpus as it reads the files: the codec alone opens and
+# saves them (as the editor does with no edit), the office suite converts both sets to text, one process a
+# set; every file's word similarity is left in e2e/rtf_office.txt.
+add_executable(quillora_rtf_resave ${CMAKE_CURRENT_SOURCE_DIR}/rtf_resave.cpp)
+target_link_libraries(quillora_rtf_resave PRIVATE quillora_core)
+target_compile_options(quillora_rtf_resave PRIVATE ${QUILLORA_WARNINGS})
+add_test(NAME e2e_rtf_office
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_rtf_office.sh $<TARGET_FILE:quillora_rtf_resave>
+          ${CMAKE_SOURCE_DIR}/../shared/corpus ${CMAKE_CURRENT_BINARY_DIR}/e2e/rtf_office.txt)
+set_tests_properties(e2e_rtf_office PROPERTIES
+  LABELS e2e
+  SKIP_RETURN_CODE 77
+  TIMEOUT 1800)

@@ -1,12 +1,15 @@
 #include "TestEnv.h"
 
 #include "AppError.h"
+#include "rtf/Metafile.h"
 #include "rtf/RtfProperties.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfTokenizer.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -51,6 +54,63 @@ int tableDepth(QTextFrame *frame)
     for (QTextFrame *child : frame->childFrames())
         deepest = std::max(deepest, tableDepth(child) + (qobject_cast<QTextTable *>(child) ? 1 : 0));
     return deepest;
+}
+
+// Little-endian words of a metafile under construction.
+struct Le
+{
+    QByteArray bytes;
+    Le &u16(int v)
+    {
+        bytes.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+        return *this;
+    }
+    Le &u32(quint32 v) { return u16(int(v & 0xFFFF)).u16(int(v >> 16)); }
+};
+
+// A WMF record: its size in words, its function, its parameters.
+QByteArray wmfRecord(int function, std::initializer_list<int> params)
+{
+    Le r;
+    r.u32(quint32(3 + params.size())).u16(function);
+    for (int p : params)
+        r.u16(p);
+    return r.bytes;
+}
+
+// A WMF with a 100 x 100 window whose right half is a red rectangle drawn with a null pen.
+QByteArray redRightHalfWmf(const QByteArray &extraRecords = QByteArray())
+{
+    Le header;
+    header.u16(1).u16(9).u16(0x300).u32(0).u16(2).u32(0).u16(0);
+    QByteArray wmf = header.bytes;
+    wmf += wmfRecord(0x020B, {0, 0});                    // SETWINDOWORG
+    wmf += wmfRecord(0x020C, {100, 100});                // SETWINDOWEXT
+    wmf += wmfRecord(0x02FC, {0, 0x00FF, 0x0000, 0});    // CREATEBRUSHINDIRECT solid red
+    wmf += wmfRecord(0x02FA, {5, 0, 0, 0, 0});           // CREATEPENINDIRECT null
+    wmf += wmfRecord(0x012D, {0});                       // SELECTOBJECT brush
+    wmf += wmfRecord(0x012D, {1});                       // SELECTOBJECT pen
+    wmf += extraRecords;
+    wmf += wmfRecord(0x041B, {100, 100, 0, 50});         // RECTANGLE bottom, right, top, left
+    wmf += wmfRecord(0x0000, {});                        // EOF
+    return wmf;
+}
+
+// An EMF of 100 x 100 device pixels (a frame of 100 x 100 mm on a device of 100 x 100 pixels per
+// 100 mm) whose lower half is a blue rectangle.
+QByteArray blueLowerHalfEmf(const QByteArray &extraRecords = QByteArray())
+{
+    Le e;
+    e.u32(1).u32(88).u32(0).u32(0).u32(99).u32(99).u32(0).u32(0).u32(10000).u32(10000);
+    e.u32(0x464D4520).u32(0x10000).u32(0).u32(0).u16(2).u16(0).u32(0).u32(0).u32(0).u32(100).u32(100).u32(100).u32(100);
+    e.u32(39).u32(24).u32(1).u32(0).u32(0xFF0000).u32(0); // CREATEBRUSHINDIRECT 1: solid blue
+    e.u32(37).u32(12).u32(1);                             // SELECTOBJECT 1
+    e.u32(37).u32(12).u32(0x80000008);                    // SELECTOBJECT NULL_PEN
+    QByteArray emf = e.bytes + extraRecords;
+    Le tail;
+    tail.u32(43).u32(24).u32(0).u32(50).u32(100).u32(100); // RECTANGLE
+    tail.u32(14).u32(20).u32(0).u32(0).u32(20);            // EOF
+    return emf + tail.bytes;
 }
 
 QString describe(const RtfTokenizer::Token &t)
@@ -99,11 +159,20 @@ private Q_SLOTS:
     void infoAndFields();
     void lists_data();
     void lists();
+    void listMarkers_data();
+    void listMarkers();
+    void listLayout();
     void tables();
+    void tableCells();
+    void mergedRowKeepsParagraphs();
     void nestedTable();
     void deepTables();
     void longTable();
     void pictures();
+    void metafiles();
+    void hostileMetafiles_data();
+    void hostileMetafiles();
+    void pictureCropAndScale();
     void hostile_data();
     void hostile();
     void wordPadFixture();
@@ -396,6 +465,90 @@ void TstRtfReader::lists()
     QCOMPARE(list->count(), items);
 }
 
+void TstRtfReader::listMarkers_data()
+{
+    // The marker each paragraph shows, "-" for a paragraph outside lists.
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("markers");
+    const QByteArray table =
+        "{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}{\\listlevel\\levelnfc4{\\leveltext\\'02\\'01);}}"
+        "{\\listlevel\\levelnfc2{\\leveltext\\'03(\\'02);}}\\listid7}"
+        "{\\list{\\listlevel\\levelnfc0{\\leveltext\\'04\\'00.\\'01.;}}{\\listlevel\\levelnfc3{\\leveltext\\'04\\'00.\\'01.;}}\\listid8}"
+        "{\\list{\\listlevel\\levelnfc255{\\leveltext\\'01\\u8211 ?;}}\\listid9}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}{\\listoverride\\listid8\\ls2}{\\listoverride\\listid7"
+        "\\listoverridecount1{\\lfolevel\\listoverridestartat\\levelstartat1}\\ls3}{\\listoverride\\listid9\\ls4}}";
+    QTest::newRow("level texts around the number")
+        << "{\\rtf1" + table + "\\ls1 a\\par\\ls1\\ilvl1 b\\par\\ls1\\ilvl2 c\\par}" << QStringList{"1.", "a)", "(i)"};
+    QTest::newRow("lower levels start again after a higher item")
+        << "{\\rtf1" + table + "\\ls1 a\\par\\ls1\\ilvl1 b\\par\\ls1\\ilvl1 c\\par\\ls1\\ilvl0 d\\par\\ls1\\ilvl1 e\\par}"
+        << QStringList{"1.", "a)", "b)", "2.", "a)"};
+    QTest::newRow("a list goes on past other paragraphs")
+        << "{\\rtf1" + table + "\\ls1 a\\par\\pard b\\par\\ls1 c\\par}" << QStringList{"1.", "-", "2."};
+    QTest::newRow("an override that starts again")
+        << "{\\rtf1" + table + "\\ls1 a\\par\\ls1 b\\par\\ls3 c\\par}" << QStringList{"1.", "2.", "1."};
+    QTest::newRow("a level showing the numbers above it shows its own")
+        << "{\\rtf1" + table + "\\ls2 a\\par\\ls2\\ilvl1 b\\par}" << QStringList{"1.", "A."};
+    QTest::newRow("a level of text alone is a bullet")
+        << "{\\rtf1" + table + "\\ls4 a\\par}" << QStringList{QString(QChar(0x2022))};
+    QTest::newRow("\\ls0 where no override has that number is no list")
+        << "{\\rtf1" + table + "\\ls0 a\\par}" << QStringList{"-"};
+    QTest::newRow("an override numbered 0")
+        << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid1}}"
+                      "{\\listoverridetable{\\listoverride\\listid1\\ls0}}\\pard\\ls0 a\\par\\pard\\ls0 b\\par\\pard c\\par}")
+        << QStringList{"1.", "2.", "-"};
+    QTest::newRow("old list levels")
+        << QByteArray("{\\rtf1{\\*\\pn\\pnlvl1\\pndec{\\pntxta .}}a\\par{\\*\\pn\\pnlvl2\\pnlcltr{\\pntxta .}}b\\par"
+                      "{\\*\\pn\\pnlvl1\\pndec{\\pntxta .}}c\\par}")
+        << QStringList{"1.", "a.", "1."};
+}
+
+void TstRtfReader::listMarkers()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, markers);
+    QTextDocument doc;
+    rtf::read(input, &doc);
+    QStringList seen;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QTextList *list = b.textList();
+        if (!list)
+            seen << QStringLiteral("-");
+        else if (list->format().style() == QTextListFormat::ListDisc)
+            seen << QString(QChar(0x2022));
+        else
+            seen << list->itemText(b);
+    }
+    QCOMPARE(seen, markers);
+}
+
+void TstRtfReader::listLayout()
+{
+    // Markers hang in the paragraph's own first-line indent, in its font and size; the text starts at the
+    // paragraph's left indent, and never so near the edge that the marker would be cut off.
+    QTextDocument doc;
+    rtf::read("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+              "{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}\\fi-360\\li1080}"
+              "{\\listlevel\\levelnfc0{\\leveltext\\'02\\'01.;}}\\listid7}}"
+              "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
+              "\\pard\\fi-360\\li720\\ls1\\f1\\fs28 hanging\\par"
+              "\\pard\\ls1 from the level\\par"
+              "\\pard\\ls1\\ilvl1\\fi-360\\li360\\fs16 second level left of its list's indent\\par"
+              "\\pard\\fi0\\li0\\ls1\\fs72 at the edge\\par}",
+              &doc);
+    auto textStart = [&](const QString &text) {
+        const QTextBlock b = blockWith(doc, text);
+        return b.blockFormat().leftMargin() + b.textList()->format().indent() * doc.indentWidth();
+    };
+    QCOMPARE(textStart(QStringLiteral("hanging")), 48.0);
+    QCOMPARE(textStart(QStringLiteral("from the level")), 72.0);
+    QCOMPARE(textStart(QStringLiteral("second level")), 24.0);
+    QVERIFY(textStart(QStringLiteral("at the edge")) >= QFontMetricsF(QFont(QStringLiteral("Courier New"), 36)).horizontalAdvance(QStringLiteral("8.")));
+    const QTextCharFormat marker = blockWith(doc, QStringLiteral("hanging")).charFormat();
+    QCOMPARE(marker.fontFamilies().toStringList(), QStringList{QStringLiteral("Courier New")});
+    QCOMPARE(marker.fontPointSize(), 14.0);
+    QCOMPARE(blockWith(doc, QStringLiteral("second level")).charFormat().fontPointSize(), 8.0);
+}
+
 void TstRtfReader::tables()
 {
     QTextDocument doc;
@@ -426,6 +579,77 @@ void TstRtfReader::tables()
     QCOMPARE(doc.firstBlock().text(), QStringLiteral("before"));
     QCOMPARE(doc.lastBlock().text(), QStringLiteral("after"));
     QVERIFY(!QTextCursor(doc.lastBlock()).currentTable());
+}
+
+void TstRtfReader::tableCells()
+{
+    // Borders only where the file sets them (the cell's own, else the row's outer ones at the edges and
+    // inside ones between cells), shading, vertical alignment, merged cells across and down.
+    QTextDocument doc;
+    rtf::read("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+              "\\trowd\\trrh400\\trbrdrt\\brdrs\\brdrw20\\trbrdrv\\brdrdot\\brdrw15"
+              "\\clbrdrb\\brdrdb\\brdrw30\\brdrcf1\\clcbpat2\\clvertalc\\cellx1000\\cellx2000\\clvmgf\\clvertalb\\cellx3000"
+              "\\pard\\intbl a\\cell b\\cell c\\cell\\row"
+              "\\trowd\\clmgf\\clbrdrl\\brdrnone\\cellx1000\\clmrg\\cellx2000\\clvmrg\\cellx3000"
+              "\\pard\\intbl d\\cell\\cell\\cell\\row}",
+              &doc);
+    QTextCursor c(&doc);
+    c.setPosition(doc.find(QStringLiteral("a")).selectionStart());
+    QTextTable *table = c.currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->format().border(), 0.0);
+    const QTextTableCellFormat a = table->cellAt(0, 0).format().toTableCellFormat();
+    QCOMPARE(a.bottomBorder(), 2.0);
+    QCOMPARE(a.bottomBorderStyle(), QTextFrameFormat::BorderStyle_Double);
+    QCOMPARE(a.bottomBorderBrush().color(), QColor(255, 0, 0));
+    QCOMPARE(a.topBorder(), 20 / 15.0);
+    QCOMPARE(a.topBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+    QVERIFY(!a.hasProperty(QTextFormat::TableCellLeftBorder));  // no outer left border is set
+    QCOMPARE(a.rightBorderStyle(), QTextFrameFormat::BorderStyle_Dotted); // the inside vertical one
+    QCOMPARE(a.background().color(), QColor(0, 0, 255));
+    QCOMPARE(a.verticalAlignment(), QTextCharFormat::AlignMiddle);
+    QCOMPARE(a.intProperty(rtf::RowHeightProperty), 400);
+    QVERIFY(!table->cellAt(0, 2).format().hasProperty(QTextFormat::TableCellRightBorder));
+    QCOMPARE(table->cellAt(0, 2).format().verticalAlignment(), QTextCharFormat::AlignBottom);
+    QCOMPARE(table->cellAt(0, 2).rowSpan(), 2);
+    QCOMPARE(table->cellAt(1, 0).columnSpan(), 2);
+    QVERIFY(!table->cellAt(1, 0).format().hasProperty(QTextFormat::TableCellLeftBorder));
+    QCOMPARE(normalized(doc.toPlainText()), QStringLiteral("abcd"));
+}
+
+void TstRtfReader::mergedRowKeepsParagraphs()
+{
+    // A row merged whole after rows with merges of their own: every other cell's paragraph keeps its
+    // own indent, and the merged cell its.
+    QByteArray rows;
+    for (int r = 0; r < 3; ++r) {
+        rows += "\\trowd\\cellx100\\clmgf\\cellx200\\clmrg\\cellx300\\cellx400\\clmgf\\cellx500\\clmrg\\cellx600\\cellx700";
+        for (int c = 0; c < 7; ++c)
+            rows += "\\pard\\intbl\\ri90 " + QByteArray(c == 2 || c == 5 ? "" : "x") + "\\cell";
+        rows += "\\row";
+    }
+    rows += "\\trowd\\clmgf\\cellx100";
+    for (int c = 1; c < 7; ++c)
+        rows += "\\clmrg\\cellx" + QByteArray::number(100 * (c + 1));
+    for (int c = 0; c < 7; ++c)
+        rows += "\\pard\\intbl\\ri0\\cell";
+    rows += "\\row\\pard after\\par}";
+    QTextDocument doc;
+    rtf::read("{\\rtf1" + rows, &doc);
+    QTextCursor c(&doc);
+    c.setPosition(doc.find(QStringLiteral("x")).selectionStart());
+    QTextTable *table = c.currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 4);
+    for (int r = 0; r < 3; ++r) {
+        for (int col = 0; col < 7; ++col) {
+            const QTextTableCell cell = table->cellAt(r, col);
+            if (cell.column() == col)
+                QVERIFY2(cell.firstCursorPosition().blockFormat().rightMargin() == 6, qPrintable(QStringLiteral("%1,%2").arg(r).arg(col)));
+        }
+    }
+    QCOMPARE(table->cellAt(3, 0).columnSpan(), 7);
+    QCOMPARE(table->cellAt(3, 0).firstCursorPosition().blockFormat().rightMargin(), 0.0);
 }
 
 void TstRtfReader::nestedTable()
@@ -548,6 +772,126 @@ void TstRtfReader::pictures()
     // Scaling of the native size.
     QCOMPARE(images[2].width(), 2.0);
     QCOMPARE(images[2].height(), 4.0);
+}
+
+void TstRtfReader::metafiles()
+{
+    // Metafiles are drawn, not shown as grey boxes, and keep their bytes.
+    const QByteArray wmf = redRightHalfWmf();
+    const QByteArray emf = blueLowerHalfEmf();
+    QTextDocument doc;
+    rtf::read("{\\rtf1 {\\pict\\wmetafile8\\picwgoal1500\\pichgoal1500 " + wmf.toHex() + "}"
+              "{\\pict\\emfblip\\picwgoal1500\\pichgoal1500 " + emf.toHex() + "}}",
+              &doc);
+    QList<QTextImageFormat> images;
+    for (QTextBlock::iterator it = doc.firstBlock().begin(); !it.atEnd(); ++it)
+        images << it.fragment().charFormat().toImageFormat();
+    QCOMPARE(images.size(), 2);
+    const QImage drawn = doc.resource(QTextDocument::ImageResource, QUrl(images[0].name())).value<QImage>();
+    QCOMPARE(images[0].width(), 100.0);
+    QCOMPARE(drawn.size(), QSize(100, 100));
+    QCOMPARE(drawn.pixelColor(80, 50), QColor(Qt::red));
+    QCOMPARE(drawn.pixelColor(20, 50).alpha(), 0);
+    QCOMPARE(images[0].property(rtf::PictureDataProperty).toByteArray(), wmf);
+    const QImage enhanced = doc.resource(QTextDocument::ImageResource, QUrl(images[1].name())).value<QImage>();
+    QCOMPARE(enhanced.pixelColor(50, 80), QColor(Qt::blue));
+    QCOMPARE(enhanced.pixelColor(50, 20).alpha(), 0);
+    QCOMPARE(images[1].property(rtf::PictureDataProperty).toByteArray(), emf);
+}
+
+void TstRtfReader::hostileMetafiles_data()
+{
+    // Each is drawn in part or refused, never a crash or a hang; the red or blue half is there where
+    // the damage comes after it.
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("enhanced");
+    QTest::addColumn<bool>("drawn");
+    const QByteArray eof = wmfRecord(0, {});
+    QTest::newRow("wmf record past the end") << redRightHalfWmf().chopped(6) + wmfRecord(0x0324, {30000}) << false << true;
+    QTest::newRow("wmf record size of four thousand million")
+        << redRightHalfWmf().chopped(6) + Le().u32(0xFFFFFFFF).u16(0x0324).bytes << false << true;
+    QTest::newRow("wmf polygon claiming more points than it has")
+        << redRightHalfWmf(wmfRecord(0x0324, {65535, 1, 1, 2, 2})) << false << true;
+    QTest::newRow("wmf a million empty records")
+        << redRightHalfWmf(wmfRecord(0x0106, {1}).repeated(1000000)) << false << false;
+    QTest::newRow("wmf enormous extents and dashed pen")
+        << redRightHalfWmf(wmfRecord(0x02FA, {1, 30000, 0, 0, 0}) + wmfRecord(0x012D, {2})
+                           + wmfRecord(0x0418, {32767, 32767, -32768, -32768}))
+        << false << true;
+    QTest::newRow("wmf window of zero size") << redRightHalfWmf(wmfRecord(0x020C, {0, 0})) << false << false;
+    QTest::newRow("wmf objects beyond the table")
+        << redRightHalfWmf(wmfRecord(0x012D, {60000}) + wmfRecord(0x01F0, {60000}) + wmfRecord(0x02FC, {0, 0, 0, 0}).repeated(100))
+        << false << true;
+    QTest::newRow("wmf saved states without end") << redRightHalfWmf(wmfRecord(0x001E, {}).repeated(100000)) << false << true;
+    QTest::newRow("not a metafile") << QByteArray(200, 'x') << false << false;
+    QTest::newRow("emf comments holding metafiles are not played")
+        << blueLowerHalfEmf(Le().u32(70).u32(12 + quint32(blueLowerHalfEmf().size())).u32(quint32(blueLowerHalfEmf().size())).bytes
+                            + blueLowerHalfEmf())
+        << true << true;
+    QTest::newRow("emf record past the end") << blueLowerHalfEmf().chopped(20) + Le().u32(3).u32(4000).bytes << true << true;
+    QTest::newRow("emf polygon of a thousand million points")
+        << blueLowerHalfEmf(Le().u32(3).u32(36).u32(0).u32(0).u32(0).u32(0).u32(1000000000).u32(1).u32(1).bytes) << true << true;
+    QTest::newRow("emf bitmap larger than pictures may be")
+        << blueLowerHalfEmf(Le().u32(81).u32(120).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0)
+                                .u32(80).u32(40).u32(120).u32(0).u32(0).u32(0xCC0020).u32(100).u32(100)
+                                .u32(40).u32(100000).u32(100000).u16(1).u16(24).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).bytes)
+        << true << true;
+    QTest::newRow("emf world transform of infinities")
+        << blueLowerHalfEmf(Le().u32(35).u32(32).u32(0x7F800000).u32(0).u32(0).u32(0x7F800000).u32(0).u32(0).bytes) << true << true;
+    QTest::newRow("emf without a frame or bounds")
+        << [] {
+               QByteArray e = blueLowerHalfEmf();
+               e.replace(8, 32, Le().u32(0).u32(0).u32(quint32(-1)).u32(quint32(-1)).u32(0).u32(0).u32(0).u32(0).bytes);
+               return e;
+           }()
+        << true << false;
+}
+
+void TstRtfReader::hostileMetafiles()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, enhanced);
+    QFETCH(bool, drawn);
+    const QImage image = rtf::playMetafile(data, enhanced, QSize(100, 100));
+    QCOMPARE(!image.isNull(), drawn);
+    if (drawn && !enhanced)
+        QCOMPARE(image.pixelColor(80, 50), QColor(Qt::red));
+    if (drawn && enhanced)
+        QCOMPARE(image.pixelColor(50, 80), QColor(Qt::blue));
+}
+
+void TstRtfReader::pictureCropAndScale()
+{
+    // A picture red on its left half and blue on its right, the left half cropped away and the rest
+    // shown at twice its size: blue, 2 x (60 - 30) twips wide.
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 2; x < 4; ++x)
+            image.setPixelColor(x, y, Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QByteArray wmf = redRightHalfWmf();
+    QTextDocument doc;
+    rtf::read("{\\rtf1 {\\pict\\pngblip\\picw4\\pich2\\picwgoal60\\pichgoal30\\piccropl30\\picscalex200\\picscaley100 " + png.toHex()
+                  + "}{\\pict\\wmetafile8\\picwgoal1500\\pichgoal1500\\piccropr750 " + wmf.toHex() + "}}",
+              &doc);
+    QList<QTextImageFormat> images;
+    for (QTextBlock::iterator it = doc.firstBlock().begin(); !it.atEnd(); ++it)
+        images << it.fragment().charFormat().toImageFormat();
+    QCOMPARE(images.size(), 2);
+    QCOMPARE(images[0].width(), 4.0);
+    QCOMPARE(images[0].height(), 2.0);
+    const QImage cropped = doc.resource(QTextDocument::ImageResource, QUrl(images[0].name())).value<QImage>();
+    QCOMPARE(cropped.size(), QSize(2, 2));
+    QCOMPARE(cropped.pixelColor(0, 0), QColor(Qt::blue));
+    // The metafile's right half, where its red rectangle is, cropped away.
+    QCOMPARE(images[1].width(), 50.0);
+    const QImage left = doc.resource(QTextDocument::ImageResource, QUrl(images[1].name())).value<QImage>();
+    QCOMPARE(left.size(), QSize(50, 100));
+    QCOMPARE(left.pixelColor(40, 50).alpha(), 0);
 }
 
 void TstRtfReader::hostile_data()

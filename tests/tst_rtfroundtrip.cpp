@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 
 #include "AppError.h"
+#include "rtf/RtfKept.h"
 #include "rtf/RtfProperties.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
@@ -23,6 +24,22 @@ namespace {
 
 using Builder = std::function<void(QTextDocument &)>;
 
+// Kept bytes by size and hash: equal when the bytes are.
+QString keptSummary(const QTextFormat &f)
+{
+    QStringList kept;
+    for (const int property : {int(rtf::KeptBeforeProperty), int(rtf::FootnoteProperty), int(rtf::KeptObjectProperty),
+                               int(rtf::KeptEndProperty), int(rtf::SectionBreakProperty)}) {
+        if (f.hasProperty(property)) {
+            const QByteArray bytes = f.property(property).toByteArray();
+            kept << QStringLiteral("k%1:%2:%3").arg(property - rtf::KeptBeforeProperty).arg(bytes.size()).arg(qHash(bytes));
+        }
+    }
+    for (const QByteArray &key : f.property(rtf::FieldsProperty).value<QByteArrayList>())
+        kept << QStringLiteral("field:%1:%2").arg(key.size()).arg(qHash(key));
+    return kept.join(QLatin1Char(' '));
+}
+
 QString charSummary(const QTextDocument &doc, const QTextCharFormat &f)
 {
     if (f.isImageFormat()) {
@@ -32,10 +49,10 @@ QString charSummary(const QTextDocument &doc, const QTextCharFormat &f)
         // for a metafile is a placeholder.
         const int kind = img.intProperty(rtf::PictureKindProperty);
         const bool bitmap = kind <= int(rtf::PictureKind::Dib);
-        return QStringLiteral("img %1x%2 %3 %4")
+        return QStringLiteral("img %1x%2 %3 %4 %5")
             .arg(img.width()).arg(img.height())
             .arg(bitmap ? QString() : QString::fromLatin1(img.property(rtf::PictureDataProperty).toByteArray().toHex()))
-            .arg(bitmap && !image.isNull() ? image.pixelColor(0, 0).name() : QString());
+            .arg(bitmap && !image.isNull() ? image.pixelColor(0, 0).name() : QString(), keptSummary(f));
     }
     const QStringList families = f.fontFamilies().toStringList();
     const int offset = f.intProperty(rtf::CharOffsetProperty);
@@ -53,7 +70,36 @@ QString charSummary(const QTextDocument &doc, const QTextCharFormat &f)
         offset ? QString::number((offset + (offset > 0 ? 5 : -5)) / 10) : QString(),
         QString::number(f.fontCapitalization()),
         f.anchorHref(),
+        keptSummary(f),
     }.join(QLatin1Char(','));
+}
+
+// A cell's borders as drawn (its own, else the table's), shading, vertical alignment, span and row height.
+QString cellSummary(const QTextTable &table, const QTextTableCell &cell)
+{
+    const QTextTableCellFormat f = cell.format().toTableCellFormat();
+    QStringList sides;
+    const int props[][3] = {{QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellTopBorderBrush},
+                            {QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellLeftBorderBrush},
+                            {QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellBottomBorderBrush},
+                            {QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle, QTextFormat::TableCellRightBorderBrush}};
+    for (const auto &side : props) {
+        const bool own = f.hasProperty(side[0]);
+        const double width = own ? f.doubleProperty(side[0]) : table.format().border();
+        const int style = own ? (f.hasProperty(side[1]) ? f.intProperty(side[1]) : int(QTextFrameFormat::BorderStyle_Solid))
+                              : int(table.format().borderStyle());
+        const QColor color = own ? f.brushProperty(side[2]).color() : table.format().borderBrush().color();
+        // Widths go through whole twips: a thin border comes back within a fifteenth of a pixel.
+        sides << (width > 0 && style != QTextFrameFormat::BorderStyle_None
+                      ? QStringLiteral("%1/%2/%3").arg(qRound(width * 15)).arg(style).arg(color.name())
+                      : QStringLiteral("-"));
+    }
+    return QStringLiteral("[cell %1 bg %2 valign %3 span %4x%5 height %6] ")
+        .arg(sides.join(QLatin1Char(' ')))
+        .arg(f.hasProperty(QTextFormat::BackgroundBrush) ? f.background().color().name() : QString())
+        .arg(int(f.verticalAlignment()))
+        .arg(cell.rowSpan()).arg(cell.columnSpan())
+        .arg(f.intProperty(rtf::RowHeightProperty));
 }
 
 // Everything a round trip must keep, one line per block.
@@ -76,7 +122,7 @@ QString summary(const QTextDocument &doc)
             int depth = 0;
             for (QTextFrame *f = t; f && f != doc.rootFrame(); f = f->parentFrame())
                 depth += qobject_cast<QTextTable *>(f) ? 1 : 0;
-            line = line.arg(depth);
+            line = line.arg(depth) + cellSummary(*t, cell);
         }
         const QTextBlockFormat bf = b.blockFormat();
         line += QStringLiteral("align=%1 l=%2 r=%3 ti=%4 t=%5 bm=%6 lh=%7/%8 tabs=%9 pb=%10 ")
@@ -85,7 +131,8 @@ QString summary(const QTextDocument &doc)
                     .arg(bf.topMargin()).arg(bf.bottomMargin())
                     .arg(bf.lineHeightType()).arg(bf.lineHeight())
                     .arg(bf.tabPositions().size())
-                    .arg(int(bf.pageBreakPolicy()));
+                    .arg(int(bf.pageBreakPolicy()))
+              + keptSummary(bf) + QLatin1Char(' ');
         if (QTextList *list = b.textList()) {
             if (!lists.contains(list))
                 lists.append(list);
@@ -106,6 +153,26 @@ QTextCharFormat fmt(const std::function<void(QTextCharFormat &)> &set)
     f.setFontPointSize(11);
     set(f);
     return f;
+}
+
+// What a round trip keeps of the file around its text: the same, but that the tables may have grown by
+// the fonts and colours the writer adds after the file's own.
+QString compareKept(const QTextDocument &first, const QTextDocument &second)
+{
+    const rtf::KeptDocumentPtr a = rtf::keptDocument(&first), b = rtf::keptDocument(&second);
+    if (!a || !b)
+        return QStringLiteral("nothing kept");
+    if (a->styleSheet != b->styleSheet)
+        return QStringLiteral("stylesheet");
+    if (!a->info.isEmpty() && a->info != b->info)
+        return QStringLiteral("info");
+    if (a->prolog != b->prolog)
+        return QStringLiteral("prolog: %1 / %2").arg(QString::fromLatin1(a->prolog.left(200)), QString::fromLatin1(b->prolog.left(200)));
+    if (a->codePage != b->codePage)
+        return QStringLiteral("code page");
+    if (!b->fontTable.startsWith(a->fontTable) || !b->colorTable.startsWith(a->colorTable))
+        return QStringLiteral("tables");
+    return QString();
 }
 
 QByteArray pngOf(QColor color)
@@ -132,6 +199,12 @@ private Q_SLOTS:
     void roundTrip();
     void writerOutput();
     void charOffsets();
+    void keptGroups_data();
+    void keptGroups();
+    void editsBesideKeptGroups();
+    void fileLists();
+    void hostileKeptGroups_data();
+    void hostileKeptGroups();
     void corpus();
     void fuzzFindings();
 };
@@ -267,6 +340,32 @@ void TstRtfRoundTrip::roundTrip_data()
         after.movePosition(QTextCursor::NextBlock);
         after.insertText(QStringLiteral("after"));
     });
+    QTest::newRow("table cells: borders, shading, alignment, merges") << Builder([](QTextDocument &d) {
+        QTextCursor c(&d);
+        QTextTableFormat tf;
+        tf.setBorder(0);
+        const QTextLength w(QTextLength::FixedLength, 60);
+        tf.setColumnWidthConstraints({w, w, w});
+        QTextTable *t = c.insertTable(3, 3, tf);
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 3; ++col)
+                t->cellAt(r, col).firstCursorPosition().insertText(QStringLiteral("%1%2").arg(r).arg(col));
+        QTextTableCellFormat f = t->cellAt(0, 0).format().toTableCellFormat();
+        f.setBottomBorder(2);
+        f.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Double);
+        f.setBottomBorderBrush(QColor(Qt::red));
+        f.setLeftBorder(1);
+        f.setLeftBorderStyle(QTextFrameFormat::BorderStyle_Dotted);
+        f.setLeftBorderBrush(QColor(Qt::black));
+        f.setBackground(QColor(200, 220, 240));
+        f.setVerticalAlignment(QTextCharFormat::AlignBottom);
+        t->cellAt(0, 0).setFormat(f);
+        QTextTableCellFormat middle;
+        middle.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+        t->cellAt(1, 2).setFormat(middle);
+        t->mergeCells(0, 1, 1, 2);
+        t->mergeCells(1, 0, 2, 1);
+    });
     QTest::newRow("table first and last") << Builder([](QTextDocument &d) {
         QTextCursor c(&d);
         QTextTableFormat tf;
@@ -347,6 +446,10 @@ void TstRtfRoundTrip::writerOutput()
     QTextCursor c(&doc);
     c.insertText(QString::fromUtf8("é€Ж"));
     c.insertText(QStringLiteral("0123456{789abcdef}ghijklm\\nopqrstu\tv "));
+    QTextCharFormat raised;
+    raised.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    c.insertText(QStringLiteral("2"), raised);
+    c.insertText(QStringLiteral(" after"), QTextCharFormat());
     QTextListFormat lf;
     lf.setStyle(QTextListFormat::ListDecimal);
     c.insertList(lf);
@@ -360,11 +463,14 @@ void TstRtfRoundTrip::writerOutput()
     // Non-ASCII as \uN with a Windows-1252 fallback where there is one, else "?".
     QVERIFY(out.contains("\\u233\\'e9\\u8364\\'80\\u1046?"));
     QVERIFY(out.contains("0123456\\{789abcdef\\}ghijklm\\\\nopqrstu\\tab v "));
-    // Lists for both kinds of reader.
+    // Every run a group with its whole formatting: a raised run ends with its group, not with \\plain.
+    const QByteArray fs = "\\fs" + QByteArray::number(qRound(doc.defaultFont().pointSizeF() * 2));
+    QVERIFY(out.contains("\\tab v }{\\f0" + fs + "\\super 2}{\\f0" + fs + "  after}"));
+    // Lists for both kinds of reader, the number in the paragraph's font, and no \\pn beside \\ls.
     QVERIFY(out.contains("{\\*\\listtable"));
     QVERIFY(out.contains("\\ls1\\ilvl0"));
-    QVERIFY(out.contains("{\\pntext\\f0 1.\\tab}"));
-    QVERIFY(out.contains("\\pnlvlbody\\pndec"));
+    QVERIFY(out.contains("{\\listtext\\pard\\plain\\f0" + fs + " 1.\\tab}"));
+    QVERIFY(!out.contains("{\\*\\pn"));
     QVERIFY(out.endsWith("}\n"));
 }
 
@@ -392,6 +498,254 @@ void TstRtfRoundTrip::charOffsets()
     QVERIFY(rc.charFormat().baselineOffset() < 0);
 }
 
+void TstRtfRoundTrip::keptGroups_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("text");
+    // Bytes the output must hold as they stand in the input, in this order.
+    QTest::addColumn<QByteArrayList>("kept");
+
+    QTest::newRow("page, section, header and footer before the text")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\paperw11906\\margl1800\\widowctrl\\ftnbj\\sectd\\sbknone"
+                      "\\pgnstarts3{\\header \\pard Head\\par}{\\footerf \\pard Foot\\chpgn\\par}\\pard Body\\par}")
+        << "Body"
+        << QByteArrayList{"\\paperw11906\\margl1800\\widowctrl\\ftnbj\\sectd\\sbknone\\pgnstarts3{\\header \\pard Head\\par}"
+                          "{\\footerf \\pard Foot\\chpgn\\par}"};
+    QTest::newRow("footnote with its mark")
+        << QByteArray("{\\rtf1 Text{\\super\\chftn}{\\footnote \\pard{\\super\\chftn} A note.} and more\\par}")
+        << "Text1 and more" << QByteArrayList{"\\super\\chftn}{\\footnote \\pard{\\super\\chftn} A note.}", " and more}"};
+    QTest::newRow("endnote numbered apart")
+        << QByteArray("{\\rtf1 a\\chftn{\\footnote\\ftnalt E}b\\chftn{\\footnote F}c}")
+        << "a1b1c" << QByteArrayList{"{\\footnote\\ftnalt E}", "{\\footnote F}"};
+    QTest::newRow("bookmarks where they stood")
+        << QByteArray("{\\rtf1 x{\\*\\bkmkstart m}y{\\*\\bkmkend m}z\\par}")
+        << "xyz" << QByteArrayList{"x}", "{\\*\\bkmkstart m}", "y}", "{\\*\\bkmkend m}", "z}"};
+    QTest::newRow("bookmark at the end of a paragraph")
+        << QByteArray("{\\rtf1 x{\\*\\bkmkend m}\\par y\\par}")
+        << "x\ny" << QByteArrayList{"x}{\\*\\bkmkend m}\\par"};
+    QTest::newRow("field instruction with its result")
+        << QByteArray("{\\rtf1 {\\field\\flddirty{\\*\\fldinst { PAGE \\\\* MERGEFORMAT }}{\\fldrslt {\\b 7}}} pages\\par}")
+        << "7 pages" << QByteArrayList{"{\\field\\flddirty{\\*\\fldinst { PAGE \\\\* MERGEFORMAT }}{\\fldrslt {", "\\b 7}}}", " pages}"};
+    QTest::newRow("hyperlink keeps its switches")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://a.example/\" \\\\o \"tip\"}{\\fldrslt link}}\\par}")
+        << "link" << QByteArrayList{"{\\field{\\*\\fldinst HYPERLINK \"http://a.example/\" \\\\o \"tip\"}{\\fldrslt {", " link}}}"};
+    QTest::newRow("fields inside a field's result")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst TOC}{\\fldrslt one {\\field{\\*\\fldinst PAGEREF a}{\\fldrslt 3}}\\par two\\par}}"
+                      "\\pard after\\par}")
+        << "one 3\ntwo\nafter"
+        << QByteArrayList{"{\\field{\\*\\fldinst TOC}{\\fldrslt {", "one }{\\field{\\*\\fldinst PAGEREF a}{\\fldrslt {", " 3}}}\\par",
+                          "two}\\par\n}}", "after}"};
+    QTest::newRow("field over paragraphs ending inside one")
+        << QByteArray("{\\rtf1\\pard\\li240{\\field{\\*\\fldinst TOC}{\\fldrslt\\pard\\qc one\\par\\pard\\li240 two}}{\\*\\xe x}.\\par}")
+        << "one\ntwo." << QByteArrayList{"\\pard\\qc{\\field{\\*\\fldinst TOC}{\\fldrslt {", "one}\\par\n\\pard\\li240{",
+                                          " two}}}\\pard\\li240{\\*\\xe x}{"};
+    QTest::newRow("field that shows nothing")
+        << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst XE \"entry\"}{\\fldrslt }}b}")
+        << "ab" << QByteArrayList{"a}", "{\\field{\\*\\fldinst XE \"entry\"}{\\fldrslt }}", "b}"};
+    QTest::newRow("annotation")
+        << QByteArray("{\\rtf1 a{\\*\\atnid JD}{\\*\\atnauthor Jo}\\chatn {\\*\\annotation{\\*\\atnref 1}\\pard note}b}")
+        << "ab" << QByteArrayList{"{\\*\\atnid JD}{\\*\\atnauthor Jo}\\chatn {\\*\\annotation{\\*\\atnref 1}\\pard note}"};
+    QTest::newRow("shape that shows nothing")
+        << QByteArray("{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 1}}{\\shptxt box}}{\\shprslt{\\*\\do\\dobxcolumn}}}b}")
+        << "ab" << QByteArrayList{"{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 1}}{\\shptxt box}}{\\shprslt{\\*\\do\\dobxcolumn}}}"};
+    QTest::newRow("object shown by its picture")
+        << QByteArray("{\\rtf1 a{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result{\\pict\\wmetafile8 0100}}}b}")
+        << "a\uFFFCb" << QByteArrayList{"a}{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result{\\pict\\wmetafile8 0100}}}{"};
+    QTest::newRow("section breaks")
+        << QByteArray("{\\rtf1 one\\sect\\sectd\\sbkpage\\cols2{\\footer F}\\pard two\\sect}")
+        << "one\ntwo" << QByteArrayList{"one}\\sect\\sectd\\sbkpage\\cols2{\\footer F}\n", "two}\\sect\n"};
+    QTest::newRow("stylesheet and document properties")
+        << QByteArray("{\\rtf1{\\stylesheet{\\s1\\b Heading;}}{\\info{\\title T}{\\operator Op}{\\*\\company C}}\\pard x}")
+        << "x" << QByteArrayList{"{\\stylesheet{\\s1\\b Heading;}}", "{\\info{\\title T}{\\operator Op}{\\*\\company C}}"};
+    QTest::newRow("paragraph styles beside the stylesheet")
+        << QByteArray("{\\rtf1{\\stylesheet{\\s1\\sb240\\b\\fs28 Heading;}}\\pard\\s1 Bold {\\b0 plain}\\par\\pard body\\par}")
+        << "Bold plain\nbody"
+        << QByteArrayList{"{\\stylesheet{\\s1\\sb240\\b\\fs28 Heading;}}", "\\pard\\plain\\s1\\ql", "\\sb240", "\\b Bold }",
+                          "\\b0 plain}", "\\pard\\plain\\ql\\li0\\fi0\\ri0\\sb0\\sa0\\sl0\\slmult0{"};
+    QTest::newRow("hidden text")
+        << QByteArray("{\\rtf1 a{\\v hidden \\{x\\} \\'e9}b\\v\\b more\\par}") << "ab"
+        << QByteArrayList{"a}{\\v hidden \\{x\\} \\u233?}{", " b}", "{\\v more}\\par"};
+    QTest::newRow("hidden control characters alone")
+        << QByteArray("{\\rtf1 a{\\v \\'15}b\\par}") << "ab" << QByteArrayList{" ab}\\par"};
+    QTest::newRow("field showing hidden text alone")
+        << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst TC x}{\\fldrslt{\\v h}}}b}") << "ab"
+        << QByteArrayList{"a}{\\field{\\*\\fldinst TC x}{\\fldrslt{\\v h}}}{", " b}"};
+    QTest::newRow("groups after the text")
+        << QByteArray("{\\rtf1 x\\par{\\*\\themedata 504b}{\\*\\datastore 0105}}")
+        << "x" << QByteArrayList{"x}{\\*\\themedata 504b}{\\*\\datastore 0105}\\par"};
+    QTest::newRow("code page of kept text")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\'cf{\\*\\bkmkstart \\'cf}\\'f0}")
+        << QString::fromUtf8("Пр") << QByteArrayList{"\\ansicpg1251", "{\\*\\bkmkstart \\'cf}"};
+    QTest::newRow("fonts and colours keep their numbers")
+        << QByteArray("{\\rtf1\\deff5{\\fonttbl{\\f5\\froman Arial;}{\\f9\\fmodern Courier;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                      "{\\f9\\cf1 x}{\\*\\bkmkstart {\\f9\\cf1 b}}{\\f5 y}}")
+        << "xy"
+        << QByteArrayList{"\\deff5{\\fonttbl{\\f5\\froman Arial;}{\\f9\\fmodern Courier;}", "{\\colortbl;\\red255\\green0\\blue0;",
+                          "{\\f9\\fs24\\cf1 x}", "{\\*\\bkmkstart {\\f9\\cf1 b}}{\\f5\\fs24 y}"};
+    QTest::newRow("a font table inside another table is not the document's")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f1 Arial;}}{\\colortbl;\\red255\\green0\\blue0;{\\fonttbl{\\f1 Other}}}{\\f1\\cf1 x}}")
+        << "x" << QByteArrayList{"{\\fonttbl{\\f1 Arial;}", "{\\f1\\fs24\\cf1 x}"};
+    QTest::newRow("a colour table that starts with digits")
+        << QByteArray("{\\rtf1{\\colortbl 35;\\red255\\green0\\blue0;}{\\cf1 x}}") << "x" << QByteArrayList{"{\\colortbl 35;\\red255"};
+    QTest::newRow("a colour table with text before an entry, and no font table")
+        << QByteArray("{\\rtf1{\\colortbl ;junk;\\red1\\green2\\blue3;}{\\cf2 a}{\\cf1 b}}") << "ab"
+        << QByteArrayList{"{\\colortbl;junk;\\red1\\green2\\blue3;}", "\\cf2 a}{\\f0\\fs24 b}"};
+    QTest::newRow("a later colour table with no entries")
+        << QByteArray("{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}{\\cf1 a}\\par{\\colortbl}}") << "a"
+        << QByteArrayList{"{\\colortbl;\\red0\\green0\\blue255;}", "\\cf1 a}"};
+    QTest::newRow("list items that take their indents from the list level")
+        << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}\\fi-360\\li1440}\\listid5}}"
+                      "{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}}\\pard\\ls1 one\\par\\pard\\ls1\\li0\\fi0 two\\par}")
+        << "one\ntwo" << QByteArrayList{"\\fi-360\\li1440\\ls1", "\\fi0\\li0\\ls1"};
+    QTest::newRow("binary data in a kept group")
+        << QByteArray("{\\rtf1 a{\\*\\blob \\bin4 }{\\}}b}") << "ab" << QByteArrayList{"a}{\\*\\blob \\bin4 }{\\}}{"};
+}
+
+void TstRtfRoundTrip::keptGroups()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, text);
+    QFETCH(QByteArrayList, kept);
+    QTextDocument doc;
+    rtf::read(input, &doc);
+    QCOMPARE(doc.toPlainText(), text);
+    const QByteArray out = rtf::write(&doc);
+    qsizetype at = 0;
+    for (const QByteArray &bytes : kept) {
+        const qsizetype found = out.indexOf(bytes, at);
+        QVERIFY2(found >= 0, qPrintable(QStringLiteral("\"%1\" not in order in\n%2").arg(QString::fromLatin1(bytes), QString::fromLatin1(out))));
+        at = found + bytes.size();
+    }
+    // Read again, it keeps the same and writes the same.
+    QTextDocument again;
+    rtf::read(out, &again);
+    QCOMPARE(summary(again), summary(doc));
+    QCOMPARE(compareKept(doc, again), QString());
+    QCOMPARE(rtf::write(&again), out);
+}
+
+void TstRtfRoundTrip::editsBesideKeptGroups()
+{
+    // Characters typed beside a kept group and paragraphs split off one take its format; its bytes are
+    // still written once, where they were, and nothing typed is lost.
+    QTextDocument doc;
+    rtf::read("{\\rtf1 x{\\*\\bkmkstart m}yz{\\super\\chftn}{\\footnote N}w{\\*\\bkmkend m}\\par end\\sect\\sectd\\cols2\\pard last}",
+              &doc);
+    QCOMPARE(doc.toPlainText(), QStringLiteral("xyz1w\nend\nlast"));
+    auto typeAfter = [&](const QString &anchor, const QString &typed) {
+        QTextCursor c = doc.find(anchor);
+        QVERIFY(!c.isNull());
+        c.clearSelection();
+        c.insertText(typed);
+    };
+    typeAfter(QStringLiteral("y"), QStringLiteral("Y"));
+    typeAfter(QStringLiteral("1"), QStringLiteral("T"));
+    QTextCursor c = doc.find(QStringLiteral("en"));
+    c.clearSelection();
+    c.insertBlock();
+    c = doc.find(QStringLiteral("xyY"));
+    c.clearSelection();
+    c.insertBlock();
+    QCOMPARE(doc.toPlainText(), QStringLiteral("xyY\nz1Tw\nen\nd\nlast"));
+    const QByteArray out = rtf::write(&doc);
+    QCOMPARE(out.count("{\\*\\bkmkstart m}"), 1);
+    QCOMPARE(out.count("{\\*\\bkmkend m}"), 1);
+    QCOMPARE(out.count("\\chftn"), 1);
+    QCOMPARE(out.count("\\sect\\"), 1);
+    QVERIFY2(out.contains("\\chftn}{\\footnote N}{"), out.constData());
+    QVERIFY2(out.contains(" en}\\par") && out.contains(" d}\\sect\\sectd\\cols2"), out.constData());
+    QTextDocument again;
+    rtf::read(out, &again);
+    QCOMPARE(again.toPlainText(), doc.toPlainText());
+}
+
+void TstRtfRoundTrip::fileLists()
+{
+    // The file's list tables go back whole, its lists under their own numbers and indents; a list the
+    // editor adds, or one it changes the kind of, gets numbers the file left free.
+    const QByteArray tables = "{\\*\\listtable{\\list\\listtemplateid9{\\listlevel\\levelnfc0\\levelstartat3{\\leveltext\\'02\\'00);}"
+                              "{\\levelnumbers\\'01;}\\f2\\fi-425\\li425}\\listid5}}";
+    const QByteArray overrides = "{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount0\\ls1}}";
+    QTextDocument doc;
+    rtf::read("{\\rtf1" + tables + overrides + "\\pard\\fi-425\\li425\\ls1 one\\par\\pard\\fi-425\\li425\\ls1 two\\par\\pard three}", &doc);
+    QCOMPARE(doc.firstBlock().textList()->itemText(doc.firstBlock()), QStringLiteral("1)"));
+    QByteArray out = rtf::write(&doc);
+    QVERIFY2(out.contains(tables + "\n" + overrides + "\n"), out.constData());
+    QCOMPARE(out.count("\\pard\\fi-425\\li425\\ls1\\ilvl0"), 2);
+
+    QTextCursor c(doc.lastBlock());
+    c.movePosition(QTextCursor::EndOfBlock);
+    QTextListFormat bullets;
+    bullets.setStyle(QTextListFormat::ListSquare);
+    c.createList(bullets);
+    QTextListFormat changed = doc.firstBlock().textList()->format();
+    changed.setStyle(QTextListFormat::ListUpperRoman);
+    doc.firstBlock().textList()->setFormat(changed);
+    out = rtf::write(&doc);
+    QVERIFY2(out.contains(tables.chopped(1)) && out.contains(overrides.chopped(1)), out.constData());
+    QVERIFY(!out.contains("\\ls1\\ilvl0"));
+    QVERIFY(out.contains("\\listoverridecount0\\ls2}") && out.contains("\\listoverridecount0\\ls3}"));
+    QTextDocument again;
+    rtf::read(out, &again);
+    QCOMPARE(summary(again), summary(doc));
+    QCOMPARE(rtf::write(&again), out);
+}
+
+void TstRtfRoundTrip::hostileKeptGroups_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("absent");
+    QTest::newRow("input ends inside a kept group") << QByteArray("{\\rtf1 a{\\*\\bkmkstart x{y}") << "a" << QByteArray("bkmkstart");
+    QTest::newRow("input ends inside a footnote") << QByteArray("{\\rtf1 a\\chftn{\\footnote {b}") << "a1" << QByteArray("footnote");
+    QTest::newRow("input ends inside a field") << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst PAGE") << "a" << QByteArray("fldinst");
+    QTest::newRow("input ends inside the stylesheet")
+        << QByteArray("{\\rtf1{\\stylesheet{\\s1 H;}x") << "" << QByteArray("stylesheet");
+    QTest::newRow("input ends after a section break") << QByteArray("{\\rtf1 a\\sect\\sectd{\\header h") << "a" << QByteArray("header");
+    QTest::newRow("info that does not open its group")
+        << QByteArray("{\\rtf1 &\\info{\\comment c}}x}") << "&x" << QByteArray("comment");
+    QTest::newRow("shape that shows a paragraph break")
+        << QByteArray("{\\rtf1 a{\\shp{\\*\\shpinst s}{\\shprslt \\par}}b}") << "a\nb" << QByteArray("shp");
+    QTest::newRow("a font table that replaces the kept one")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f5 Arial;}}{\\f5 a}{\\b\\fonttbl{\\f0 Tekton;}}{\\f5 b}}") << "ab" << QByteArray("{\\f5 Arial;}");
+    QTest::newRow("a list override table that replaces the kept one")
+        << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\ls2}}"
+                      "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}\\ls2 a\\par\\ls1 b\\par}")
+        << "a\nb" << QByteArray("\\ls2");
+    QTest::newRow("field instruction after shown text")
+        << QByteArray("{\\rtf1 {\\field{x*\\fldinst PAGE}{\\fldrslt 7}}}") << "x*7" << QByteArray("fldinst PAGE");
+    QTest::newRow("a stylesheet that replaces the kept one")
+        << QByteArray("{\\rtf1{\\stylesheet{\\s1 One;}}{\\b\\stylesheet{\\s2 Two;}}\\pard\\s1 a\\par}") << "a"
+        << QByteArray("\\s1");
+    QTest::newRow("a font table deep in the text")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f1 Arial;}}{\\f1 a{\\fonttbl{\\f1 Other;}}b}}") << "ab" << QByteArray("Other");
+    QTest::newRow("kept group past the depth limit")
+        << "{\\rtf1 a" + QByteArray(1200, '{') + "{\\*\\bkmkstart x}" + QByteArray(1200, '}') + "b}" << "ab" << QByteArray("bkmkstart");
+    QTest::newRow("a kept group on every character")
+        << "{\\rtf1 a" + QByteArray("{\\*\\bkmkstart b}x").repeated(100100) + "}" << QLatin1Char('a') + QString(100100, QLatin1Char('x'))
+        << QByteArray();
+}
+
+void TstRtfRoundTrip::hostileKeptGroups()
+{
+    // A kept group is kept whole or not at all, and beyond the limits not at all.
+    QFETCH(QByteArray, input);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, absent);
+    QTextDocument doc;
+    rtf::read(input, &doc);
+    QCOMPARE(doc.toPlainText(), text);
+    const QByteArray out = rtf::write(&doc);
+    if (!absent.isEmpty())
+        QVERIFY2(!out.contains(absent), out.constData());
+    else
+        QCOMPARE(out.count("{\\*\\bkmkstart b}"), 100000);
+    QTextDocument again;
+    rtf::read(out, &again);
+    QCOMPARE(again.toPlainText(), text);
+    QCOMPARE(rtf::write(&again), out);
+}
+
 void TstRtfRoundTrip::corpus()
 {
     // Every real-world file keeps its text and structure through our writer and reader.
@@ -414,6 +768,8 @@ void TstRtfRoundTrip::corpus()
         // Tables read without \\cellx get widths when written; the rows of roundTrip() check widths.
         static const QRegularExpression widths(QStringLiteral("widths [^ ]* "));
         const QString a = summary(first).remove(widths), b = summary(second).remove(widths);
+        const QString kept = compareKept(first, second);
+        QVERIFY2(kept.isEmpty(), qPrintable(name + QStringLiteral(": kept ") + kept));
         if (a != b) {
             const QStringList la = a.split(QLatin1Char('\n')), lb = b.split(QLatin1Char('\n'));
             for (int i = 0; i < std::min(la.size(), lb.size()); ++i) {
@@ -440,7 +796,10 @@ void TstRtfRoundTrip::fuzzFindings()
         const QByteArray bytes = rtf::write(&first);
         QTextDocument second;
         rtf::read(bytes, &second);
-        QVERIFY2(summary(second) == summary(first), qPrintable(name));
+        // As in corpus(): a table read without \\cellx gets widths when written.
+        static const QRegularExpression widths(QStringLiteral("widths [^ ]* "));
+        QVERIFY2(summary(second).remove(widths) == summary(first).remove(widths), qPrintable(name));
+        QVERIFY2(compareKept(first, second).isEmpty(), qPrintable(name + QStringLiteral(": ") + compareKept(first, second)));
         QVERIFY2(second.property("author") == first.property("author"), qPrintable(name));
         QVERIFY2(rtf::write(&second) == bytes, qPrintable(name));
     }

@@ -2,6 +2,7 @@
 
 #include "RichTextBox.h"
 #include "RichTextMime.h"
+#include "rtf/RtfKept.h"
 #include "rtf/RtfProperties.h"
 #include "rtf/RtfWriter.h"
 
@@ -147,6 +148,8 @@ void RecoverySnapshot::Private::startCopy()
     copy->setMetaInformation(QTextDocument::DocumentTitle, source->metaInformation(QTextDocument::DocumentTitle));
     if (const QVariant author = source->property("author"); author.isValid())
         copy->setProperty("author", author);
+    // What the RTF file held around its text, read-only and shared: the entry writes it back as a save would.
+    rtf::setKeptDocument(copy, rtf::keptDocument(source));
 }
 
 // Paragraphs from first to last in document order, those inside tables too: their lists and pictures.

@@ -1,5 +1,7 @@
 #include "rtf/RtfPicture.h"
 
+#include "rtf/Metafile.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -19,6 +21,8 @@ namespace {
 // Pictures larger than this many pixels are shown as a placeholder rather than decoded.
 constexpr qint64 kMaxPixels = 40'000'000;
 constexpr double kMaxDisplayPixels = 20000.0;
+// Metafiles are drawn at their displayed size up to this many pixels a side; the layout scales the rest.
+constexpr double kMaxMetafileSide = 2048.0;
 
 QImage decodeChecked(const QByteArray &data, const char *format)
 {
@@ -31,6 +35,8 @@ QImage decodeChecked(const QByteArray &data, const char *format)
         return QImage();
     return reader.read();
 }
+
+} // namespace
 
 // A DIB is a BMP file without its 14-byte file header.
 QImage decodeDib(const QByteArray &dib)
@@ -60,6 +66,8 @@ QImage decodeDib(const QByteArray &dib)
     bmp.append(dib);
     return decodeChecked(bmp, "BMP");
 }
+
+namespace {
 
 // A device-dependent bitmap: rows of raw bits, top row first, each row padded to widthBytes.
 QImage decodeDdb(const QByteArray &bits, int width, int height, int bpp, int widthBytes)
@@ -92,7 +100,7 @@ QImage decodeDdb(const QByteArray &bits, int width, int height, int bpp, int wid
 
 } // namespace
 
-QSizeF RtfPicture::displayTwips(const QSize &pixels) const
+QSizeF RtfPicture::goalTwips(const QSize &pixels) const
 {
     double w = goalw > 0 ? goalw : 0;
     double h = goalh > 0 ? goalh : 0;
@@ -101,6 +109,15 @@ QSizeF RtfPicture::displayTwips(const QSize &pixels) const
         w = picw > 0 ? (metafile ? picw * 1440.0 / 2540.0 : picw * kTwipsPerPixel) : pixels.width() * kTwipsPerPixel;
     if (h <= 0)
         h = pich > 0 ? (metafile ? pich * 1440.0 / 2540.0 : pich * kTwipsPerPixel) : pixels.height() * kTwipsPerPixel;
+    return QSizeF(std::clamp(w, 15.0, kMaxDisplayPixels * kTwipsPerPixel),
+                  std::clamp(h, 15.0, kMaxDisplayPixels * kTwipsPerPixel));
+}
+
+QSizeF RtfPicture::displayTwips(const QSize &pixels) const
+{
+    const QSizeF goal = goalTwips(pixels);
+    double w = goal.width() - cropl - double(cropr);
+    double h = goal.height() - cropt - double(cropb);
     if (scalex > 0)
         w = w * scalex / 100.0;
     if (scaley > 0)
@@ -141,6 +158,26 @@ QTextImageFormat RtfPicture::imageFormat(QTextDocument *document, const QString 
     }
     const QSizeF twips = displayTwips(image.isNull() ? QSize() : image.size());
     const QSizeF pixels(twips.width() / kTwipsPerPixel, twips.height() / kTwipsPerPixel);
+    const QSizeF goal = goalTwips(image.isNull() ? QSize() : image.size());
+    if (kind == PictureKind::Wmf || kind == PictureKind::Emf) {
+        // Drawn at the size it shows at before cropping (scaled, at most kMaxMetafileSide a side), and
+        // cropped like a bitmap.
+        QSizeF full(goal.width() / kTwipsPerPixel * (scalex > 0 ? scalex : 100) / 100.0,
+                    goal.height() / kTwipsPerPixel * (scaley > 0 ? scaley : 100) / 100.0);
+        const double shrink = std::min(1.0, kMaxMetafileSide / std::max(full.width(), full.height()));
+        const QSize size(std::max(1, int(std::lround(full.width() * shrink))),
+                         std::max(1, int(std::lround(full.height() * shrink))));
+        image = playMetafile(data, kind == PictureKind::Emf, size);
+    }
+    if (!image.isNull() && (cropl || cropt || cropr || cropb)) {
+        // The crop margins are twips of the goal size; negative ones would add a border, which is not
+        // drawn.
+        const double sx = image.width() / goal.width(), sy = image.height() / goal.height();
+        const QPointF topLeft(std::max(0, cropl) * sx, std::max(0, cropt) * sy);
+        const QPointF bottomRight(image.width() - std::max(0, cropr) * sx, image.height() - std::max(0, cropb) * sy);
+        const QRect visible = QRectF(topLeft, bottomRight).toAlignedRect().intersected(image.rect());
+        image = visible.isEmpty() ? QImage() : image.copy(visible);
+    }
     if (image.isNull())
         image = placeholder(pixels);
     document->addResource(QTextDocument::ImageResource, QUrl(name), image);
@@ -155,6 +192,12 @@ QTextImageFormat RtfPicture::imageFormat(QTextDocument *document, const QString 
     else if (kind == PictureKind::WBitmap)
         f.setProperty(PictureModeProperty, bpp);
     f.setProperty(PictureExtentProperty, QSize(picw, pich));
+    // How the file sized and cropped the picture, written back while it shows at the size they give.
+    if (goalw > 0 || goalh > 0 || scalex != 100 || scaley != 100 || cropl || cropt || cropr || cropb) {
+        f.setProperty(PictureGoalProperty, QSize(goalw, goalh));
+        f.setProperty(PictureScaleProperty, QSize(scalex, scaley));
+        f.setProperty(PictureCropProperty, QRect(QPoint(cropl, cropt), QPoint(cropr, cropb)));
+    }
     return f;
 }
 

@@ -17,6 +17,53 @@ enum Property : int {
     PictureModeProperty,
     // QSize on an image format: \picw and \pich as read.
     PictureExtentProperty,
+    // On an image format: \picwgoal/\pichgoal (QSize, 0 where not given), \picscalex/y (QSize) and
+    // \piccropl/t/r/b (QRect from (left, top) to (right, bottom)), as read.
+    PictureGoalProperty,
+    PictureScaleProperty,
+    PictureCropProperty,
+
+    // What the editor keeps of a file without showing it: RTF bytes as the file held them, written back
+    // where they were. Each carrier has a KeptIdProperty, so that the characters or paragraphs an edit
+    // adds beside a carrier (which take its format) never write its bytes a second time.
+    // QByteArray on a character format: groups and control words that stood before the run (bookmarks,
+    // annotations, shapes, index entries, fields without a result).
+    KeptBeforeProperty,
+    // QByteArray on a character format: the \footnote group of the reference mark (\chftn) that the run
+    // shows; MarkLengthProperty (int) says how many of its characters are the mark's number.
+    FootnoteProperty,
+    MarkLengthProperty,
+    // QByteArrayList on a character format: the fields whose result the run is, outermost first, each as
+    // the field's bytes from after \field to the end of its \fldinst group.
+    FieldsProperty,
+    // QString on a character format: an identity for each of the fields of FieldsProperty, as numbers
+    // parted by spaces (a string, which the document hashes by value).
+    FieldIdsProperty,
+    // QByteArray on an image format: the whole group (\object, \shp) whose result the picture is,
+    // written in the picture's place.
+    KeptObjectProperty,
+    // QByteArray on a block format: groups that stood at the end of the paragraph, after its text.
+    KeptEndProperty,
+    // QByteArray on a block format: the section break that ends the paragraph: \sect and the next
+    // section's properties, headers and footers.
+    SectionBreakProperty,
+    // int on a character or block format: the identity of the kept bytes it carries.
+    KeptIdProperty,
+
+    // int on a list format: the \ls of the file the list was read from, and the style it was read with;
+    // the writer names the file's list again while the list still has that style.
+    ListOverrideProperty,
+    ListFileStyleProperty,
+    // int on a block format of a list paragraph: its \li and \fi as read, and where its text starts
+    // (twips); written back while the paragraph's text still starts there.
+    ListLiProperty,
+    ListFiProperty,
+    ListStartProperty,
+    // int on a block format: the paragraph style (\sN, not 0) of a paragraph read beside a stylesheet.
+    ParagraphStyleProperty,
+    // int on a table cell format: the height of the cell's row (\trrh, twips; negative: exactly),
+    // which the layout does not show but the writer writes back.
+    RowHeightProperty,
 };
 
 enum class PictureKind : int { None = 0, Png, Jpeg, Dib, WBitmap, Wmf, Emf, MacPict };

@@ -3,13 +3,17 @@
 #include "AppError.h"
 #include "rtf/RtfCodePage.h"
 #include "rtf/RtfKeyword.h"
+#include "rtf/RtfKept.h"
 #include "rtf/RtfPicture.h"
 #include "rtf/RtfProperties.h"
 #include "rtf/RtfReaderState.h"
 #include "rtf/RtfTokenizer.h"
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QHash>
+#include <QPointer>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -19,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -45,6 +50,13 @@ constexpr int kMaxRowGrowth = 1024;
 constexpr int kSpareCells = 1024;
 // More fonts, colours, styles or lists than any real document declares are read but not kept.
 constexpr int kMaxTableEntries = 32768;
+// Cell edges and the row's left edge, in twips: far beyond any page (728 inches), so that widths and
+// their sums stay within an int.
+constexpr int kMaxCellEdge = 1 << 20;
+// Kept groups beyond these are dropped whole: each place that carries kept bytes costs a format of
+// its own in the document.
+constexpr int kMaxKeptCarriers = 100000;
+constexpr qsizetype kMaxKeptBytes = qsizetype(1) << 30;
 
 enum class Dest : std::uint8_t {
     Normal,
@@ -62,6 +74,9 @@ enum class Dest : std::uint8_t {
     Pn,
     LevelText,
     Upr,
+    // A table that is not the document's (inside another destination or deep in the text): its content
+    // is read for nothing.
+    Foreign,
 };
 
 struct GroupState
@@ -71,8 +86,17 @@ struct GroupState
     Dest dest = Dest::Normal;
     Dest uprOuter = Dest::Normal;
     bool ownsDest = false;
+    bool ownsField = false;
+    // Inside a group (\object, \shp) whose result is shown and whose bytes are kept whole.
+    bool inRegion = false;
+    bool ownsRegion = false;
+    bool inUpr = false; // inside \upr, whose groups hold the document's tables a level deeper
     std::int32_t uc = 1;
     std::int32_t field = -1;
+    std::uint32_t openAt = 0;       // where the group's brace stands in the input
+    std::uint32_t tableFrom = 0;    // where the font or colour table the group opens begins
+    bool wholeGroup = false;        // the destination opens the group: its bytes are the group's
+    std::uint64_t regionSerial = 0; // the content count when the region began
 };
 
 struct FontEntry
@@ -92,6 +116,8 @@ struct ListLevelDef
     int nfc = 0;
     int start = 1;
     int bullet = 0; // the character of a bullet level
+    QString prefix, suffix; // the level's text around its own number
+    int li = 0, fi = 0; // the level's indents, for paragraphs that give none
 };
 
 struct ListDef
@@ -104,6 +130,43 @@ struct FieldState
 {
     QString inst;
     int link = -1;
+    // The field's bytes from after \field to the end of its \fldinst group, once that has been read.
+    QByteArray key;
+    bool hasKey = false;
+    bool atGroupStart = false;
+    std::uint32_t openAt = 0;  // the field group's brace
+    std::uint32_t keyFrom = 0; // just after \field
+    std::uint64_t serial = 0;  // the content count when the field began
+    qsizetype pendingKept = 0; // how much kept text waited for a place then
+    int id = 0;
+    int chain = -1;
+    bool plainLink = false; // HYPERLINK and its target alone: the anchor says it all
+};
+
+// The fields a run is the result of, outermost first.
+struct FieldChain
+{
+    QByteArrayList keys;
+    QString ids;
+};
+
+// A border as \brdr* words describe it: width in twips, 0 for none.
+struct BorderDef
+{
+    int width = 0;
+    int style = 0; // 0 none, 1 single, 2 double, 3 dotted, 4 dashed, 5 outset, 6 inset, 7 engraved, 8 embossed
+    int color = -1;
+    bool set = false;
+};
+
+// What the row definition says of one cell, up to its \cellx.
+struct CellDef
+{
+    std::array<BorderDef, 4> border; // top, left, bottom, right
+    int shading = -1;
+    int valign = 0; // 0 top, 1 centre, 2 bottom
+    int hmerge = 0; // 1 first of merged cells, 2 merged into the one before
+    int vmerge = 0;
 };
 
 struct TableState
@@ -119,6 +182,10 @@ struct TableState
     bool rowEnded = false;
     std::vector<int> cellx;
     int left = 0;
+    std::vector<int> mergedFrom; // by column: the row a vertical merge began in, or -1
+    // Cells merged down: Qt's appendColumns then breaks the table's grid (rows appear, cells point
+    // nowhere, and laying it out crashes), so the table is not widened any more.
+    bool mergedDown = false;
 };
 
 QTextListFormat::Style styleForNfc(int nfc, int bullet)
@@ -129,7 +196,10 @@ QTextListFormat::Style styleForNfc(int nfc, int bullet)
     case 2: return QTextListFormat::ListLowerRoman;
     case 3: return QTextListFormat::ListUpperAlpha;
     case 4: return QTextListFormat::ListLowerAlpha;
-    default: break;
+    case 23: // bullet
+    case 255: // no number: the level's text alone
+        break;
+    default: return QTextListFormat::ListDecimal; // ordinals, words, other scripts: numbers
     }
     switch (bullet) {
     case 'o': case 0x25CB: case 0x25E6: return QTextListFormat::ListCircle;
@@ -145,7 +215,8 @@ class Reader
 {
 public:
     Reader(const QByteArray &bytes, QTextDocument *document)
-        : m_tok(bytes.constData(), std::size_t(bytes.size())), m_doc(document), m_cursor(document)
+        : m_tok(bytes.constData(), std::size_t(bytes.size())), m_data(bytes.constData()), m_doc(document),
+          m_cursor(document)
     {
         m_stack.reserve(64);
         m_stack.emplace_back();
@@ -161,6 +232,7 @@ private:
     void openGroup();
     void closeGroup();
     void skipGroup();
+    void skipDestination(Kw kw, bool keep);
     void onWord(Kw kw, const RtfTokenizer::Token &t);
     void onSymbol(unsigned char s);
     void onText(std::string_view text);
@@ -196,7 +268,10 @@ private:
     void flushRun();
     void endParagraph();
     void applyBlockFormat();
-    void attachList();
+    void attachList(const ListDef *def);
+    const ListDef *listOf(const ParaProps &p) const;
+    void finishLevelText(ListLevelDef &level, int own);
+    int markerTwips(const QTextCharFormat &format, const QString &sample);
     void openTable();
     void closeTable();
     void moveToCell(TableState &t);
@@ -209,7 +284,31 @@ private:
     int fontCodePage() const;
     void finishStyle(const GroupState &popped);
     void finishField(int index);
+    void finishFieldKey(const GroupState &popped);
+    void closeField(const GroupState &popped);
+    void closeRegion(const GroupState &popped);
+    int fieldChain(int outer, int field);
     void finish();
+
+    // Keeping what the editor does not show.
+    QByteArray slice(std::size_t from, std::size_t to) const
+    {
+        return to >= from ? QByteArray(m_data + from, qsizetype(to - from)) : QByteArray();
+    }
+    QByteArray lastToken() const { return slice(m_tok.tokenStart(), m_tok.position()); }
+    bool mayKeep(qsizetype n);
+    bool mayCarry();
+    void keepWord(bool inline_);
+    void keepGroup(const QByteArray &bytes, bool footnote);
+    void takeKept(QTextFormat &format);
+    void flushMark();
+    void flushHidden();
+    void closeSection();
+    void closePrologue(bool body)
+    {
+        if (body)
+            m_prologOpen = false;
+    }
     const QTextCharFormat &charFormat(const CharProps &c);
     QTextBlockFormat blockFormat(const ParaProps &p, bool inList, int listIndent) const;
     QColor color(int index) const
@@ -218,12 +317,15 @@ private:
     }
 
     RtfTokenizer m_tok;
+    const char *m_data;
     QTextDocument *m_doc;
     QTextCursor m_cursor;
     std::vector<GroupState> m_stack;
     int m_overflowDepth = 0;
     bool m_star = false;
     bool m_groupStart = false;
+    bool m_destStart = false; // nothing but \* since the last group opened
+    bool m_wordAtStart = false;
     int m_ucSkip = 0;
     unsigned char m_pending[4] = {};
     int m_pendingCount = 0;
@@ -232,6 +334,7 @@ private:
     int m_docCodePage = 1252;
     int m_deff = -1;
     QHash<int, FontEntry> m_fonts;
+    std::vector<int> m_fontOrder;
     std::map<int, std::unique_ptr<RtfCodePage>> m_codePages;
     int m_cpCacheFont = -2;
     int m_cpCacheDoc = 0;
@@ -248,7 +351,31 @@ private:
     std::vector<std::pair<int, int>> m_overrideList;
     QString m_title, m_author, m_levelText;
     std::vector<FieldState> m_fields;
+    std::vector<FieldChain> m_chains;
     QStringList m_links;
+
+    // What is kept: the document's part, the section break being read, and the groups that wait for the
+    // next character of the text (or the paragraph's end) to carry them.
+    KeptDocument m_kept;
+    bool m_prologOpen = true; // nothing of the text read yet
+    bool m_sectionOpen = false;
+    QByteArray m_section;
+    QByteArray m_pendingKept;
+    qsizetype m_hiddenEnd = -1; // the size of m_pendingKept when it ended with a hidden group just kept
+    bool m_keptEndHidden = false; // the cursor's paragraph's kept end ends with a hidden group
+    int m_keptCarriers = 0;
+    qsizetype m_keptBytes = 0;
+    // A footnote reference mark read but not yet placed: it waits for its \footnote group.
+    struct Mark
+    {
+        bool pending = false;
+        CharProps props;
+        QByteArray footnote;
+    } m_mark;
+    int m_footnotes = 0, m_endnotes = 0;
+    // Counts what went into the document, to tell whether a group showed anything.
+    std::uint64_t m_contentSerial = 0;
+    bool m_lastWasPicture = false;
 
     // Font table entry being read.
     int m_fontNumber = -1;
@@ -264,6 +391,9 @@ private:
     // The run of text not yet inserted and its format.
     QString m_runBuffer;
     CharProps m_runProps;
+    // The run will carry kept bytes: it ends with the group it is in, as the writer writes it.
+    bool m_runCarries = false;
+    QString m_hidden; // hidden text not yet kept
     QHash<QByteArray, QTextCharFormat> m_formatCache;
     CharProps m_lastProps;
     const QTextCharFormat *m_lastFormat = nullptr;
@@ -278,10 +408,24 @@ private:
     {
         std::vector<int> cellx;
         int left = 0;
+        std::vector<CellDef> cells; // by \cellx
+        CellDef cell;                // the cell being described
+        std::array<BorderDef, 6> rowBorders; // top, left, bottom, right, inside horizontal, inside vertical
+        BorderDef *border = nullptr;          // the border the next \brdr* words describe
+        int height = 0;
     };
+    void applyRowCells(TableState &t, const RowDef &row);
+    static void spreadRowHeights(QTextTable *table);
     std::array<RowDef, kMaxTableDepth + 1> m_rows;
-    std::map<std::pair<int, int>, QTextList *> m_lsLists;
-    QTextList *m_pnList = nullptr;
+    // Qt deletes a list whose last paragraph leaves it (cells merged over it, for one): the lists being
+    // continued are watched, not owned.
+    std::map<std::pair<int, int>, QPointer<QTextList>> m_lsLists;
+    QHash<QString, int> m_markerWidths;
+    QPointer<QTextList> m_pnList;
+    // The file's lists and the count of list and override tables begun before each: a list made before a
+    // later table took the kept tables' place is not the one the kept tables define under its number.
+    std::vector<std::pair<QPointer<QTextList>, int>> m_fileLists;
+    int m_listTables = 0;
     std::array<int, 3> m_pnKey = {0, 0, 0};
 };
 
@@ -323,6 +467,7 @@ bool Reader::run(const Progress &progress)
         }
         const RtfTokenizer::Token t = m_tok.next();
         const bool groupStart = t.type == RtfTokenizer::Type::GroupOpen;
+        bool star = false;
         if (t.type != RtfTokenizer::Type::Text && t.type != RtfTokenizer::Type::HexByte)
             m_pendingCount = 0; // a multi-byte character cut by anything else is dropped
         switch (t.type) {
@@ -337,12 +482,21 @@ bool Reader::run(const Progress &progress)
             break;
         case RtfTokenizer::Type::ControlWord: {
             const Kw kw = lookupKeyword(t.text);
-            const bool star = m_star;
+            const bool starred = m_star;
             m_star = false;
+            m_wordAtStart = m_destStart;
             if (consumeSkip())
                 break;
-            if ((star && (kw == Kw::Unknown || kw == Kw::Generator)) || kw == Kw::SkipDest) {
-                skipGroup();
+            if (kw == Kw::SkipDest || kw == Kw::Footnote || kw == Kw::DropDest) {
+                skipDestination(kw, kw != Kw::DropDest);
+                break;
+            }
+            if (starred && (kw == Kw::Unknown || kw == Kw::Generator)) {
+                skipDestination(kw, kw == Kw::Unknown);
+                break;
+            }
+            if (kw == Kw::Unknown) {
+                keepWord(false);
                 break;
             }
             onWord(kw, t);
@@ -351,6 +505,7 @@ bool Reader::run(const Progress &progress)
         case RtfTokenizer::Type::ControlSymbol:
             if (t.symbol == '*') {
                 m_star = true;
+                star = true;
                 break;
             }
             m_star = false;
@@ -364,6 +519,7 @@ bool Reader::run(const Progress &progress)
             if (m_groupStart && t.text == "*") {
                 m_groupStart = false;
                 m_star = true;
+                star = true;
                 break;
             }
             m_star = false;
@@ -383,11 +539,14 @@ bool Reader::run(const Progress &progress)
             break;
         }
         m_groupStart = groupStart;
+        m_destStart = groupStart || (star && m_destStart);
     }
 }
 
 void Reader::openGroup()
 {
+    if (m_runCarries)
+        flushRun();
     m_ucSkip = 0;
     m_star = false;
     if (int(m_stack.size()) >= kMaxGroupDepth || m_overflowDepth > 0) {
@@ -397,6 +556,11 @@ void Reader::openGroup()
     m_stack.push_back(m_stack.back());
     GroupState &s = m_stack.back();
     s.ownsDest = false;
+    s.ownsField = false;
+    s.ownsRegion = false;
+    s.openAt = std::uint32_t(m_tok.tokenStart());
+    s.tableFrom = 0;
+    s.wholeGroup = false;
     if (s.dest == Dest::StyleSheet) {
         s.chr = CharProps();
         s.chr.font = m_deff;
@@ -410,6 +574,8 @@ void Reader::openGroup()
 
 void Reader::closeGroup()
 {
+    if (m_runCarries)
+        flushRun();
     m_ucSkip = 0;
     m_star = false;
     if (m_overflowDepth > 0) {
@@ -420,11 +586,59 @@ void Reader::closeGroup()
         return; // a stray closing brace: go on reading
     const GroupState popped = m_stack.back();
     m_stack.pop_back();
+    if (popped.ownsRegion)
+        closeRegion(popped);
+    if (popped.ownsField)
+        closeField(popped);
     if (!popped.ownsDest)
         return;
     switch (popped.dest) {
     case Dest::FontTable:
         finishFont();
+        if (popped.tableFrom) {
+            // The fonts as this table defines them, whatever a damaged file adds to them later.
+            m_kept.fontTable = slice(popped.tableFrom, m_tok.tokenStart());
+            m_kept.fonts.clear();
+            // Only the numbers the kept bytes themselves define: a damaged file may have named others
+            // while the table was open.
+            QSet<int> defined;
+            RtfTokenizer entries(m_kept.fontTable.constData(), std::size_t(m_kept.fontTable.size()));
+            for (auto t = entries.next(); t.type != RtfTokenizer::Type::End; t = entries.next()) {
+                if (t.type == RtfTokenizer::Type::ControlWord && t.hasParam && t.text == "f")
+                    defined.insert(t.param);
+            }
+            for (int number : m_fontOrder) {
+                if (defined.contains(number))
+                    m_kept.fonts.emplace_back(number, m_fonts.value(number).name);
+            }
+        }
+        break;
+    case Dest::ColorTable:
+        if (popped.tableFrom) {
+            m_kept.colorTable = slice(popped.tableFrom, m_tok.tokenStart());
+            m_kept.colors = m_colors;
+        }
+        break;
+    case Dest::ListTable:
+        if (popped.wholeGroup)
+            m_kept.listTable = slice(popped.openAt, m_tok.position());
+        break;
+    case Dest::ListOverrideTable:
+        if (popped.wholeGroup)
+            m_kept.listOverrideTable = slice(popped.openAt, m_tok.position());
+        break;
+    case Dest::StyleSheet:
+        if (popped.wholeGroup)
+            m_kept.styleSheet = slice(popped.openAt, m_tok.position());
+        break;
+    case Dest::Info:
+        // The title and author that the kept group holds, to tell later whether they are still the
+        // document's.
+        if (popped.wholeGroup) {
+            m_kept.info = slice(popped.openAt, m_tok.position());
+            m_kept.title = m_title.trimmed();
+            m_kept.author = m_author.trimmed();
+        }
         break;
     case Dest::StyleEntry:
         finishStyle(popped);
@@ -441,6 +655,7 @@ void Reader::closeGroup()
         break;
     case Dest::FieldInst:
         finishField(popped.field);
+        finishFieldKey(popped);
         break;
     case Dest::Pn: {
         ParaProps &p = st().para;
@@ -450,11 +665,8 @@ void Reader::closeGroup()
         break;
     }
     case Dest::LevelText:
-        if (!m_lists.empty() && !m_lists.back().levels.empty()) {
-            // The level text starts with its length; a bullet level's text is the bullet.
-            ListLevelDef &level = m_lists.back().levels.back();
-            level.bullet = m_levelText.size() > 1 ? m_levelText.at(1).unicode() : 0;
-        }
+        if (!m_lists.empty() && !m_lists.back().levels.empty())
+            finishLevelText(m_lists.back().levels.back(), int(m_lists.back().levels.size()) - 1);
         break;
     default:
         break;
@@ -473,6 +685,153 @@ void Reader::skipGroup()
         m_stack.pop_back();
 }
 
+void Reader::skipDestination(Kw kw, bool keep)
+{
+    // Only a group that the destination opens is kept: its bytes hold nothing that was read already.
+    const GroupState &s = st();
+    keep = keep && m_wordAtStart && m_overflowDepth == 0 && m_stack.size() > 2 && s.dest == Dest::Normal
+           && !s.inRegion;
+    const std::size_t from = s.openAt;
+    if (m_stack.size() <= 1 && m_overflowDepth == 0)
+        return;
+    const bool whole = m_tok.skipGroup();
+    m_ucSkip = 0;
+    if (m_overflowDepth > 0)
+        --m_overflowDepth;
+    else
+        m_stack.pop_back();
+    // A group the input ends inside is dropped whole, never kept in part.
+    if (keep && whole)
+        keepGroup(slice(from, m_tok.position()), kw == Kw::Footnote);
+}
+
+bool Reader::mayKeep(qsizetype n)
+{
+    if (m_keptBytes + n > kMaxKeptBytes)
+        return false;
+    m_keptBytes += n;
+    return true;
+}
+
+bool Reader::mayCarry()
+{
+    if (m_keptCarriers >= kMaxKeptCarriers)
+        return false;
+    ++m_keptCarriers;
+    return true;
+}
+
+void Reader::keepWord(bool inline_)
+{
+    // Control words the reader does not know are kept where they describe the document or a section;
+    // inside paragraphs they would be character or paragraph properties that the editor does not have.
+    // Most words are not kept: their bytes are taken only for those that are.
+    const GroupState &s = st();
+    if (m_overflowDepth > 0 || s.dest != Dest::Normal || s.inRegion)
+        return;
+    const bool prologue = m_prologOpen && m_stack.size() == 2;
+    if (!prologue && !m_sectionOpen && !inline_)
+        return;
+    const QByteArray raw = lastToken();
+    if (prologue) {
+        if (mayKeep(raw.size()))
+            m_kept.prolog += raw;
+    } else if (m_sectionOpen) {
+        if (mayKeep(raw.size()))
+            m_section += raw;
+    } else if (inline_) {
+        flushRun();
+        if ((!m_pendingKept.isEmpty() || mayCarry()) && mayKeep(raw.size()))
+            m_pendingKept += raw;
+    }
+}
+
+void Reader::keepGroup(const QByteArray &bytes, bool footnote)
+{
+    if (m_prologOpen && m_stack.size() == 2) {
+        if (mayKeep(bytes.size()))
+            m_kept.prolog += bytes;
+        return;
+    }
+    if (m_sectionOpen) {
+        if (mayKeep(bytes.size()))
+            m_section += bytes;
+        return;
+    }
+    if (footnote && m_mark.pending && m_mark.footnote.isNull()) {
+        if (mayKeep(bytes.size()))
+            m_mark.footnote = bytes;
+        flushMark();
+        return;
+    }
+    // The group stands after what was read before it.
+    flushRun();
+    if ((!m_pendingKept.isEmpty() || mayCarry()) && mayKeep(bytes.size()))
+        m_pendingKept += bytes;
+}
+
+void Reader::takeKept(QTextFormat &format)
+{
+    if (m_pendingKept.isEmpty())
+        return;
+    format.setProperty(KeptBeforeProperty, m_pendingKept);
+    if (!format.hasProperty(KeptIdProperty))
+        format.setProperty(KeptIdProperty, newKeptId());
+    m_pendingKept.clear();
+    m_hiddenEnd = -1;
+}
+
+void Reader::flushMark()
+{
+    if (!m_mark.pending)
+        return;
+    m_mark.pending = false;
+    ensurePlace(tableDepth());
+    QTextCharFormat f = charFormat(m_mark.props);
+    // Marks show raised unless the file raises or lowers them itself.
+    if (m_mark.props.valign == 0 && m_mark.props.offset == 0)
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    const bool endnote = m_mark.footnote.left(32).contains("\\ftnalt");
+    const QString number = QString::number(endnote ? ++m_endnotes : ++m_footnotes);
+    f.setProperty(FootnoteProperty, m_mark.footnote.isNull() ? QByteArray("") : m_mark.footnote);
+    f.setProperty(MarkLengthProperty, int(number.size()));
+    f.setProperty(KeptIdProperty, newKeptId());
+    takeKept(f);
+    m_cursor.insertText(number, f);
+    ++m_contentSerial;
+    m_lastWasPicture = false;
+    m_mark.footnote = QByteArray();
+}
+
+void Reader::closeSection()
+{
+    m_sectionOpen = false;
+    QTextBlockFormat f = m_cursor.blockFormat();
+    f.setProperty(SectionBreakProperty, m_section);
+    if (!f.hasProperty(KeptIdProperty))
+        f.setProperty(KeptIdProperty, newKeptId());
+    m_cursor.setBlockFormat(f);
+    m_section.clear();
+}
+
+void Reader::closeRegion(const GroupState &popped)
+{
+    flushRun();
+    const QByteArray bytes = slice(popped.openAt, m_tok.position());
+    if (m_contentSerial == popped.regionSerial) {
+        // Nothing shown: the group is kept in its place.
+        keepGroup(bytes, false);
+    } else if (m_contentSerial == popped.regionSerial + 1 && m_lastWasPicture && mayCarry() && mayKeep(bytes.size())) {
+        // One picture shown: it stands for the whole group, which is written in its place.
+        QTextCursor picture(m_cursor);
+        picture.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        QTextCharFormat f;
+        f.setProperty(KeptObjectProperty, bytes);
+        f.setProperty(KeptIdProperty, newKeptId());
+        picture.mergeCharFormat(f);
+    }
+}
+
 void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
 {
     GroupState &s = st();
@@ -482,26 +841,89 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     const bool has = t.hasParam;
     const int on = has ? (param != 0) : 1; // toggles: \b on, \b0 off
     const bool body = s.dest == Dest::Normal;
+    // The document's tables stand in the document's group (or \upr's), not inside another destination
+    // or deeper in the text.
+    const bool documentLevel = !s.inRegion
+                               && ((body && m_stack.size() <= 3)
+                                   || ((s.dest == Dest::Upr || (body && s.inUpr)) && m_stack.size() <= 5));
 
     switch (kw) {
     case Kw::Unknown:
     case Kw::Rtf:
     case Kw::SkipDest:
+    case Kw::Footnote:
+    case Kw::DropDest:
     case Kw::Generator:
-    case Kw::Object:
     case Kw::Result:
     case Kw::ShpPict:
+    case Kw::ViewKind:
+        break;
+    case Kw::Object:
+    case Kw::Shp:
+        if (body && !s.inRegion && m_wordAtStart && m_overflowDepth == 0) {
+            flushRun();
+            s.inRegion = true;
+            s.ownsRegion = true;
+            s.regionSerial = m_contentSerial;
+        }
+        break;
+    case Kw::KeptWord:
+        keepWord(true);
+        break;
+    case Kw::Chftn:
+        if (body && !s.inRegion && mayCarry()) {
+            flushRun();
+            m_mark.pending = true;
+            m_mark.props = c;
+            m_mark.footnote = QByteArray();
+        }
         break;
 
-    case Kw::FontTable: setDest(Dest::FontTable); break;
+    case Kw::FontTable:
+        if (!documentLevel) {
+            setDest(Dest::Foreign); // another's, not the document's: neither shown nor kept
+            break;
+        }
+        setDest(Dest::FontTable);
+        s.tableFrom = m_wordAtStart && m_stack.size() > 2 ? std::uint32_t(m_tok.position()) : 0;
+        // A later table (the Unicode one of \upr) takes the place of an earlier one, and of its bytes.
+        m_kept.fontTable = QByteArray();
+        m_fonts.clear();
+        m_fontOrder.clear();
+        m_cpCache = nullptr;
+        break;
     case Kw::ColorTable:
+        if (!documentLevel) {
+            setDest(Dest::Foreign); // another's, not the document's: neither shown nor kept
+            break;
+        }
         setDest(Dest::ColorTable);
+        m_kept.colorTable = QByteArray();
+        s.tableFrom = m_wordAtStart && m_stack.size() > 2 ? std::uint32_t(m_tok.position()) : 0;
         m_colors.clear();
         m_colorSet = false;
         m_red = m_green = m_blue = 0;
         break;
-    case Kw::StyleSheet: setDest(Dest::StyleSheet); break;
-    case Kw::Info: setDest(Dest::Info); break;
+    case Kw::StyleSheet:
+        if (!documentLevel) {
+            setDest(Dest::Foreign); // another's, not the document's: neither shown nor kept
+            break;
+        }
+        // As with the other tables, a later stylesheet takes the place of an earlier one and its bytes.
+        setDest(Dest::StyleSheet);
+        s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
+        m_kept.styleSheet = QByteArray();
+        m_paraStyles.clear();
+        m_charStyles.clear();
+        break;
+    case Kw::Info:
+        if (!documentLevel) {
+            setDest(Dest::Foreign); // another's, not the document's: neither shown nor kept
+            break;
+        }
+        setDest(Dest::Info);
+        s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
+        break;
     case Kw::Title:
         if (s.dest == Dest::Info) {
             setDest(Dest::Title);
@@ -521,13 +943,25 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         break;
     case Kw::Field:
         if (m_fields.size() < std::size_t(kMaxTableEntries)) {
-            m_fields.emplace_back();
+            if (body)
+                flushRun();
+            FieldState f;
+            f.atGroupStart = m_wordAtStart;
+            f.openAt = s.openAt;
+            f.keyFrom = std::uint32_t(m_tok.position());
+            f.serial = m_contentSerial;
+            f.pendingKept = m_pendingKept.size();
+            f.id = newKeptId();
+            m_fields.push_back(std::move(f));
             s.field = int(m_fields.size()) - 1;
+            s.ownsField = true;
         }
         break;
     case Kw::FldInst:
         if (s.field >= 0) {
             setDest(Dest::FieldInst);
+            // Only an instruction that opens its group is kept: what stood before it was shown.
+            s.wholeGroup = m_wordAtStart;
         } else {
             skipGroup();
         }
@@ -535,8 +969,21 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::FldRslt:
         if (s.field >= 0 && m_fields[std::size_t(s.field)].link >= 0)
             c.link = m_fields[std::size_t(s.field)].link;
+        if (body && s.field >= 0 && m_fields[std::size_t(s.field)].hasKey)
+            c.fields = fieldChain(c.fields, s.field);
         break;
-    case Kw::ListTable: setDest(Dest::ListTable); break;
+    case Kw::ListTable:
+        if (!documentLevel) {
+            setDest(Dest::Foreign); // another's, not the document's: neither shown nor kept
+            break;
+        }
+        // As with fonts, a later table takes the place of an earlier one and of its bytes.
+        setDest(Dest::ListTable);
+        s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
+        ++m_listTables;
+        m_kept.listTable = QByteArray();
+        m_lists.clear();
+        break;
     case Kw::List:
         if (s.dest == Dest::ListTable && m_lists.size() < std::size_t(kMaxTableEntries))
             m_lists.emplace_back();
@@ -551,17 +998,29 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
             m_levelText.clear();
         }
         break;
-    case Kw::ListOverrideTable: setDest(Dest::ListOverrideTable); break;
+    case Kw::ListOverrideTable:
+        if (!documentLevel) {
+            setDest(Dest::Foreign); // another's, not the document's: neither shown nor kept
+            break;
+        }
+        setDest(Dest::ListOverrideTable);
+        s.wholeGroup = m_wordAtStart && m_stack.size() > 2;
+        ++m_listTables;
+        m_kept.listOverrideTable = QByteArray();
+        m_overrides.clear();
+        m_overrideList.clear();
+        break;
     case Kw::ListOverride:
         if (s.dest == Dest::ListOverrideTable && m_overrideList.size() < std::size_t(kMaxTableEntries))
-            m_overrideList.emplace_back(0, 0);
+            m_overrideList.emplace_back(-1, 0); // no \ls yet
         break;
     case Kw::ListId:
         if (s.dest == Dest::ListTable && !m_lists.empty()) {
             m_lists.back().id = param;
         } else if (s.dest == Dest::ListOverrideTable && !m_overrideList.empty()) {
             m_overrideList.back().second = param;
-            m_overrides.insert(m_overrideList.back().first, param);
+            if (m_overrideList.back().first >= 0)
+                m_overrides.insert(m_overrideList.back().first, param);
         }
         break;
     case Kw::LevelNfc:
@@ -600,6 +1059,7 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::Upr:
         s.uprOuter = s.dest;
         s.dest = Dest::Upr;
+        s.inUpr = true;
         break;
     case Kw::Ud:
         if (s.dest == Dest::Upr)
@@ -609,13 +1069,19 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         // Only row properties belong here, but some writers put the nested cells' text in it too.
         break;
 
-    case Kw::Ansi: m_docCodePage = 1252; break;
-    case Kw::Mac: m_docCodePage = 10000; break;
-    case Kw::Pc: m_docCodePage = 437; break;
-    case Kw::Pca: m_docCodePage = 850; break;
+    // The document's character set, in the text: one inside a table (fonts, colours) belongs to nothing,
+    // and read there it would change with where the writer puts the table.
+    case Kw::Ansi:
+    case Kw::Mac:
+    case Kw::Pc:
+    case Kw::Pca:
     case Kw::AnsiCpg:
-        if (param > 0)
-            m_docCodePage = param;
+        if (body || s.dest == Dest::Upr) {
+            if (kw == Kw::AnsiCpg)
+                m_docCodePage = param > 0 ? param : m_docCodePage;
+            else
+                m_docCodePage = kw == Kw::Ansi ? 1252 : kw == Kw::Mac ? 10000 : kw == Kw::Pc ? 437 : 850;
+        }
         break;
     case Kw::Deff:
         m_deff = param;
@@ -644,7 +1110,13 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
             p.style = param;
             const auto it = m_paraStyles.constFind(param);
             if (it != m_paraStyles.constEnd()) {
+                // The style's tab stops are not added to the paragraph's: writers give them with the
+                // paragraph.
+                const ParaProps own = p;
                 overlayNonDefault(p, it->para);
+                p.tabCount = own.tabCount;
+                std::copy(std::begin(own.tabPos), std::end(own.tabPos), std::begin(p.tabPos));
+                std::copy(std::begin(own.tabType), std::end(own.tabType), std::begin(p.tabType));
                 overlayNonDefault(c, it->chr);
             }
         }
@@ -670,9 +1142,11 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
 
     case Kw::Plain: {
         const int link = c.link;
+        const int fields = c.fields;
         c = CharProps();
         c.font = m_deff;
-        c.link = link; // a hyperlink's result keeps its target across \plain
+        c.link = link; // a field's result stays one across \plain
+        c.fields = fields;
         break;
     }
     case Kw::B: c.bold = on; break;
@@ -714,14 +1188,31 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::SCaps: c.caps = on ? 2 : 0; break;
     case Kw::V: c.hidden = on; break;
 
-    case Kw::Pard: p = ParaProps(); break;
+    case Kw::Pard:
+        p = ParaProps();
+        if (body) {
+            m_prologOpen = false;
+            if (m_sectionOpen)
+                closeSection();
+        }
+        break;
     case Kw::Ql: p.align = 0; break;
     case Kw::Qr: p.align = 1; break;
     case Kw::Qc: p.align = 2; break;
     case Kw::Qj: p.align = 3; break;
-    case Kw::Li: p.li = std::clamp(param, -31680, 31680); break;
+    case Kw::Li:
+        p.li = std::clamp(param, -31680, 31680);
+        p.indentSet = 1;
+        if (s.dest == Dest::ListTable && !m_lists.empty() && !m_lists.back().levels.empty())
+            m_lists.back().levels.back().li = p.li;
+        break;
     case Kw::Ri: p.ri = std::clamp(param, -31680, 31680); break;
-    case Kw::Fi: p.fi = std::clamp(param, -31680, 31680); break;
+    case Kw::Fi:
+        p.fi = std::clamp(param, -31680, 31680);
+        p.indentSet = 1;
+        if (s.dest == Dest::ListTable && !m_lists.empty() && !m_lists.back().levels.empty())
+            m_lists.back().levels.back().fi = p.fi;
+        break;
     case Kw::Sb: p.sb = std::clamp(param, 0, 31680); break;
     case Kw::Sa: p.sa = std::clamp(param, 0, 31680); break;
     case Kw::Sl: p.sl = std::clamp(param, -31680, 31680); break;
@@ -748,7 +1239,7 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         break;
     case Kw::Ls:
         if (s.dest == Dest::ListOverrideTable) {
-            if (!m_overrideList.empty()) {
+            if (!m_overrideList.empty() && param >= 0) {
                 m_overrideList.back().first = param;
                 m_overrides.insert(param, m_overrideList.back().second);
             }
@@ -764,8 +1255,17 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
             endParagraph();
         break;
     case Kw::Sect:
-        if (body)
+        if (body) {
+            if (m_sectionOpen)
+                closeSection();
             endParagraph();
+            // The next section's properties, headers and footers follow until its text begins; they
+            // are kept with the break. Sections inside tables are not.
+            if (tableDepth() == 0 && !s.inRegion && mayCarry()) {
+                m_sectionOpen = true;
+                m_section = lastToken();
+            }
+        }
         break;
     case Kw::Page:
         if (body)
@@ -787,7 +1287,6 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::Zwnj: emitChar(0x200C); break;
     case Kw::LtrMark: emitChar(0x200E); break;
     case Kw::RtlMark: emitChar(0x200F); break;
-    case Kw::Chpgn: break;
     case Kw::U: {
         int v = param;
         if (v < 0)
@@ -800,19 +1299,84 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::Uc: s.uc = std::clamp(param, 0, 16); break;
 
     case Kw::TRowD: {
+        // A table's text begins: its row properties are not the document's or the section's.
+        if (body) {
+            m_prologOpen = false;
+            if (m_sectionOpen)
+                closeSection();
+        }
         // Row definitions of nested tables come inside the outer row; each depth keeps its own.
-        RowDef &row = m_rows[std::size_t(std::max(tableDepth(), 1))];
-        row.cellx.clear();
-        row.left = 0;
+        m_rows[std::size_t(std::max(tableDepth(), 1))] = RowDef();
         break;
     }
-    case Kw::TrLeft: m_rows[std::size_t(std::max(tableDepth(), 1))].left = param; break;
+    case Kw::TrLeft:
+        m_rows[std::size_t(std::max(tableDepth(), 1))].left = std::clamp(param, -kMaxCellEdge, kMaxCellEdge);
+        break;
     case Kw::CellX: {
         RowDef &row = m_rows[std::size_t(std::max(tableDepth(), 1))];
-        if (row.cellx.size() < 64)
-            row.cellx.push_back(param);
+        if (row.cellx.size() < 64) {
+            row.cellx.push_back(std::clamp(param, -kMaxCellEdge, kMaxCellEdge));
+            row.cells.push_back(row.cell);
+        }
+        row.cell = CellDef();
+        row.border = nullptr;
         break;
     }
+    case Kw::TrRh: m_rows[std::size_t(std::max(tableDepth(), 1))].height = std::clamp(param, -31680, 31680); break;
+    case Kw::ClBrdrT:
+    case Kw::ClBrdrL:
+    case Kw::ClBrdrB:
+    case Kw::ClBrdrR: {
+        RowDef &row = m_rows[std::size_t(std::max(tableDepth(), 1))];
+        row.border = &row.cell.border[std::size_t(int(kw) - int(Kw::ClBrdrT))];
+        *row.border = BorderDef();
+        row.border->set = true;
+        break;
+    }
+    case Kw::TrBrdrT:
+    case Kw::TrBrdrL:
+    case Kw::TrBrdrB:
+    case Kw::TrBrdrR:
+    case Kw::TrBrdrH:
+    case Kw::TrBrdrV: {
+        RowDef &row = m_rows[std::size_t(std::max(tableDepth(), 1))];
+        row.border = &row.rowBorders[std::size_t(int(kw) - int(Kw::TrBrdrT))];
+        *row.border = BorderDef();
+        row.border->set = true;
+        break;
+    }
+    case Kw::ParaBorder: m_rows[std::size_t(std::max(tableDepth(), 1))].border = nullptr; break;
+    case Kw::BrdrS:
+    case Kw::BrdrDb:
+    case Kw::BrdrDot:
+    case Kw::BrdrDash:
+    case Kw::BrdrOutset:
+    case Kw::BrdrInset:
+    case Kw::BrdrEngrave:
+    case Kw::BrdrEmboss:
+    case Kw::BrdrNone:
+        if (BorderDef *b = m_rows[std::size_t(std::max(tableDepth(), 1))].border) {
+            b->style = kw == Kw::BrdrNone ? 0 : int(kw) - int(Kw::BrdrS) + 1;
+            if (b->style && !b->width)
+                b->width = 15;
+        }
+        break;
+    case Kw::BrdrW:
+        if (BorderDef *b = m_rows[std::size_t(std::max(tableDepth(), 1))].border)
+            b->width = std::clamp(param, 0, 1440);
+        break;
+    case Kw::BrdrCf:
+        if (BorderDef *b = m_rows[std::size_t(std::max(tableDepth(), 1))].border)
+            b->color = param;
+        break;
+    case Kw::ClCbPat: m_rows[std::size_t(std::max(tableDepth(), 1))].cell.shading = param; break;
+    case Kw::ClVertAlT: m_rows[std::size_t(std::max(tableDepth(), 1))].cell.valign = 0; break;
+    case Kw::ClVertAlC: m_rows[std::size_t(std::max(tableDepth(), 1))].cell.valign = 1; break;
+    case Kw::ClVertAlB: m_rows[std::size_t(std::max(tableDepth(), 1))].cell.valign = 2; break;
+    case Kw::ClMgf: m_rows[std::size_t(std::max(tableDepth(), 1))].cell.hmerge = 1; break;
+    case Kw::ClMrg: m_rows[std::size_t(std::max(tableDepth(), 1))].cell.hmerge = 2; break;
+    case Kw::ClVmgf: m_rows[std::size_t(std::max(tableDepth(), 1))].cell.vmerge = 1; break;
+    case Kw::ClVmrg: m_rows[std::size_t(std::max(tableDepth(), 1))].cell.vmerge = 2; break;
     case Kw::Cell:
         if (body)
             endCell(1);
@@ -851,6 +1415,10 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::PicBpp: m_pict.bpp = param; break;
     case Kw::WBmPlanes: break;
     case Kw::WBmWidthBytes: m_pict.widthBytes = param; break;
+    case Kw::PicCropL: m_pict.cropl = std::clamp(param, -31680, 31680); break;
+    case Kw::PicCropT: m_pict.cropt = std::clamp(param, -31680, 31680); break;
+    case Kw::PicCropR: m_pict.cropr = std::clamp(param, -31680, 31680); break;
+    case Kw::PicCropB: m_pict.cropb = std::clamp(param, -31680, 31680); break;
     }
 }
 
@@ -884,11 +1452,19 @@ QString *Reader::textTarget()
     GroupState &s = m_stack.back();
     switch (s.dest) {
     case Dest::Normal:
-        if (s.chr.hidden)
-            return nullptr;
+        if (s.chr.hidden) {
+            // Hidden text is not shown but kept, as a group of its own where it stood.
+            if (s.inRegion || m_overflowDepth > 0)
+                return nullptr;
+            if (m_hidden.isEmpty())
+                flushRun();
+            return &m_hidden;
+        }
+        flushHidden();
         if (m_runBuffer.isEmpty()) {
             ensurePlace(tableDepth());
             m_runProps = s.chr;
+            m_runCarries = !m_pendingKept.isEmpty();
         } else if (!(m_runProps == s.chr)) {
             flushRun();
             m_runProps = s.chr;
@@ -1061,6 +1637,8 @@ void Reader::finishFont()
         FontEntry f;
         f.codePage = fontCodePage();
         f.name = m_fontNameText.trimmed();
+        if (!m_fonts.contains(m_fontNumber))
+            m_fontOrder.push_back(m_fontNumber);
         m_fonts.insert(m_fontNumber, f);
         m_cpCache = nullptr;
     }
@@ -1096,6 +1674,7 @@ void Reader::finishField(int index)
     // HYPERLINK "target" or HYPERLINK \l "bookmark", switches in any order.
     QString target;
     bool local = false;
+    bool extra = false;
     const QString rest = inst.mid(9);
     int i = 0;
     while (i < rest.size()) {
@@ -1107,6 +1686,8 @@ void Reader::finishField(int index)
         if (ch == QLatin1Char('\\')) {
             if (i + 1 < rest.size() && rest.at(i + 1) == QLatin1Char('l'))
                 local = true;
+            else
+                extra = true;
             i += 2;
             // Switches such as \o "tip" take an argument that is not the target.
             if (!local) {
@@ -1140,12 +1721,64 @@ void Reader::finishField(int index)
         if (target.isEmpty()) {
             target = local ? QLatin1Char('#') + word : word;
             local = false;
+        } else {
+            extra = true;
         }
     }
+    f.plainLink = !extra && !target.isEmpty();
     if (target.isEmpty() || m_links.size() >= kMaxTableEntries)
         return;
     m_links.append(target);
     f.link = int(m_links.size()) - 1;
+}
+
+void Reader::finishFieldKey(const GroupState &popped)
+{
+    if (popped.field < 0 || !popped.wholeGroup)
+        return;
+    FieldState &f = m_fields[std::size_t(popped.field)];
+    // From just after \field when nothing showed before the instruction (switches such as \fldlock
+    // stand there), else the instruction's group alone.
+    std::size_t from = popped.openAt;
+    if (f.atGroupStart && f.serial == m_contentSerial && m_runBuffer.isEmpty() && f.keyFrom < popped.openAt)
+        from = f.keyFrom;
+    while (from < popped.openAt && (m_data[from] == ' ' || m_data[from] == '\r' || m_data[from] == '\n'))
+        ++from;
+    f.key = slice(from, m_tok.position());
+    f.hasKey = !f.plainLink;
+}
+
+int Reader::fieldChain(int outer, int field)
+{
+    FieldState &f = m_fields[std::size_t(field)];
+    if (f.chain < 0) {
+        FieldChain chain;
+        if (outer >= 0 && outer < int(m_chains.size()))
+            chain = m_chains[std::size_t(outer)];
+        chain.keys.append(f.key);
+        if (!chain.ids.isEmpty())
+            chain.ids.append(QLatin1Char(' '));
+        chain.ids.append(QString::number(f.id));
+        m_chains.push_back(std::move(chain));
+        f.chain = int(m_chains.size()) - 1;
+    }
+    return f.chain;
+}
+
+void Reader::closeField(const GroupState &popped)
+{
+    const FieldState &f = m_fields[std::size_t(popped.field)];
+    // A field that showed nothing (no result, or an empty one) is kept whole in its place, with the
+    // groups inside it that were waiting for a place.
+    if (popped.dest != Dest::Normal || popped.inRegion || !f.atGroupStart || f.serial != m_contentSerial
+        || !m_runBuffer.isEmpty() || m_mark.pending || m_overflowDepth > 0)
+        return;
+    if (m_pendingKept.size() >= f.pendingKept)
+        m_pendingKept.truncate(f.pendingKept);
+    if (m_hiddenEnd > m_pendingKept.size())
+        m_hiddenEnd = -1;
+    m_hidden.clear(); // hidden text of the result is in the field's bytes
+    keepGroup(slice(popped.openAt, m_tok.position()), false);
 }
 
 const QTextCharFormat &Reader::charFormat(const CharProps &c)
@@ -1188,6 +1821,10 @@ const QTextCharFormat &Reader::charFormat(const CharProps &c)
             f.setAnchor(true);
             f.setAnchorHref(m_links.at(c.link));
         }
+        if (c.fields >= 0 && c.fields < int(m_chains.size())) {
+            f.setProperty(FieldsProperty, QVariant::fromValue(m_chains[std::size_t(c.fields)].keys));
+            f.setProperty(FieldIdsProperty, m_chains[std::size_t(c.fields)].ids);
+        }
         it = m_formatCache.insert(key, f);
     }
     m_lastProps = c;
@@ -1205,10 +1842,9 @@ QTextBlockFormat Reader::blockFormat(const ParaProps &p, bool inList, int listIn
     default: break;
     }
     if (inList) {
-        // The list itself indents by its level; the paragraph keeps only what Word adds beyond that.
-        const double margin = p.li / kTwipsPerPixel - listIndent * m_doc->indentWidth();
-        if (margin > 0)
-            f.setLeftMargin(margin);
+        // The list itself indents by its level; the paragraph's margin makes up the rest of the way to
+        // where its text starts, less where the level goes past it.
+        Q_UNUSED(listIndent);
     } else {
         if (p.li)
             f.setLeftMargin(p.li / kTwipsPerPixel);
@@ -1251,16 +1887,69 @@ QTextBlockFormat Reader::blockFormat(const ParaProps &p, bool inList, int listIn
     return f;
 }
 
+void Reader::flushHidden()
+{
+    if (m_hidden.isEmpty())
+        return;
+    QByteArray bytes("{\\v ");
+    for (const QChar ch : std::as_const(m_hidden)) {
+        const char16_t u = ch.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            bytes.append('\\').append(char(u));
+        } else if (u == '\t') {
+            bytes.append("\\tab ");
+        } else if (u == 0x2028) {
+            bytes.append("\\line ");
+        } else if (u >= 0x20 && u < 0x80) {
+            bytes.append(char(u));
+        } else if (u >= 0x80) {
+            bytes.append("\\u").append(QByteArray::number(qint16(u))).append('?');
+        }
+    }
+    m_hidden.clear();
+    if (bytes.size() == 4)
+        return; // control characters only, which read as nothing
+    bytes.append('}');
+    if (m_hiddenEnd >= 0 && m_hiddenEnd == m_pendingKept.size()) {
+        // Hidden text right after hidden text (a paragraph break between them is not kept) reads back
+        // as one group: it is kept as one.
+        if (mayKeep(bytes.size() - 4)) {
+            m_pendingKept.chop(1);
+            m_pendingKept.append(QByteArrayView(bytes).sliced(4));
+            m_hiddenEnd = m_pendingKept.size();
+        }
+    } else if ((!m_pendingKept.isEmpty() || mayCarry()) && mayKeep(bytes.size())) {
+        m_pendingKept += bytes;
+        m_hiddenEnd = m_pendingKept.size();
+    }
+}
+
 void Reader::flushRun()
 {
+    flushMark();
+    flushHidden();
     if (m_runBuffer.isEmpty())
         return;
-    m_cursor.insertText(m_runBuffer, charFormat(m_runProps));
+    if (m_pendingKept.isEmpty()) {
+        m_cursor.insertText(m_runBuffer, charFormat(m_runProps));
+    } else {
+        QTextCharFormat f = charFormat(m_runProps);
+        takeKept(f);
+        m_cursor.insertText(m_runBuffer, f);
+    }
+    ++m_contentSerial;
+    m_lastWasPicture = false;
+    m_runCarries = false;
     m_runBuffer.resize(0);
 }
 
 void Reader::ensurePlace(int depth)
 {
+    m_keptEndHidden = false;
+    // Text begins: what came before it described the document or the section.
+    m_prologOpen = false;
+    if (m_sectionOpen)
+        closeSection();
     depth = std::min(depth, kMaxShownTableDepth);
     while (int(m_tables.size()) > depth)
         closeTable();
@@ -1284,7 +1973,8 @@ void Reader::ensurePlace(int depth)
         } else if (t.cellEnded) {
             t.cellEnded = false;
             const qint64 widened = qint64(t.row + 1) * (t.columns + 1);
-            if (t.col + 1 < t.columns || (t.columns < 256 && widened <= 2 * t.cellsEnded + kSpareCells)) {
+            if (t.col + 1 < t.columns
+                || (!t.mergedDown && t.columns < 256 && widened <= 2 * t.cellsEnded + kSpareCells)) {
                 if (++t.col == t.columns) {
                     t.table->appendColumns(1);
                     ++t.columns;
@@ -1318,7 +2008,7 @@ void Reader::openTable()
 {
     QTextTableFormat format;
     format.setBorderCollapse(true);
-    format.setBorder(1);
+    format.setBorder(0); // borders are the cells' own, where the file sets them
     format.setCellPadding(2);
     format.setCellSpacing(0);
     QTextTable *table = m_cursor.insertTable(1, 1, format);
@@ -1333,6 +2023,7 @@ void Reader::closeTable()
     TableState &t = m_tables.back();
     if (t.rows > t.row + 1)
         t.table->removeRows(t.row + 1, t.rows - t.row - 1);
+    spreadRowHeights(t.table);
     if (t.cellx.empty()) {
         t.cellx = m_rows[m_tables.size()].cellx;
         t.left = m_rows[m_tables.size()].left;
@@ -1357,6 +2048,8 @@ void Reader::closeTable()
 
 void Reader::endParagraph()
 {
+    // A paragraph break is something shown: a group holding one is not kept whole.
+    ++m_contentSerial;
     flushRun();
     ensurePlace(tableDepth());
     applyBlockFormat();
@@ -1368,6 +2061,7 @@ void Reader::pageBreak()
 {
     // A break at the start of a paragraph starts that paragraph on a new page; one inside a paragraph
     // ends it there.
+    ++m_contentSerial;
     if (m_pendingBlock) {
         m_breakBeforeNext = true;
     } else if (!m_blockTouched && m_runBuffer.isEmpty() && m_cursor.block().length() <= 1) {
@@ -1378,43 +2072,132 @@ void Reader::pageBreak()
     }
 }
 
+void Reader::finishLevelText(ListLevelDef &level, int own)
+{
+    // The level text starts with its length; a bullet level's text is the bullet, a numbered one's
+    // holds the numbers of the levels as the characters 0 to 8: the level's own number is shown with
+    // the text that stands between it and the others.
+    QString text = m_levelText;
+    if (text.endsWith(QLatin1Char(';')))
+        text.chop(1);
+    level.bullet = text.size() > 1 ? text.at(1).unicode() : 0;
+    if (text.isEmpty())
+        return;
+    const QStringView body = QStringView(text).mid(1, std::min<qsizetype>(text.at(0).unicode(), text.size() - 1));
+    const auto placeholder = [](QChar c) { return c.unicode() < 9; };
+    const qsizetype at = body.indexOf(QChar(char16_t(own)));
+    if (at < 0)
+        return;
+    // The numbers of the levels above are not shown, nor what parts them from this one's.
+    bool first = true;
+    for (qsizetype i = 0; i < at; ++i)
+        first = first && !placeholder(body.at(i));
+    qsizetype to = at + 1;
+    while (to < body.size() && !placeholder(body.at(to)))
+        ++to;
+    level.prefix = first ? body.left(at).toString() : QString();
+    level.suffix = body.mid(at + 1, to - at - 1).toString();
+}
+
+const ListDef *Reader::listOf(const ParaProps &p) const
+{
+    if (p.ls < 0 || m_lists.empty() || (p.ls == 0 && !m_overrides.contains(0)))
+        return nullptr;
+    const int listId = m_overrides.value(p.ls, m_overrides.isEmpty() ? 0 : -1);
+    for (const ListDef &d : m_lists) {
+        if (d.id == listId || (listId == 0 && m_overrides.isEmpty()))
+            return &d;
+    }
+    return nullptr;
+}
+
+int Reader::markerTwips(const QTextCharFormat &format, const QString &sample)
+{
+    // Room for the widest marker the list is likely to show, and the space the layout puts after it.
+    const QFont font = format.font();
+    const QString key = font.key() + sample;
+    auto it = m_markerWidths.constFind(key);
+    if (it == m_markerWidths.constEnd())
+        it = m_markerWidths.insert(
+            key, int(std::ceil(QFontMetricsF(font).horizontalAdvance(sample + QLatin1Char(' ')) * kTwipsPerPixel)));
+    return *it;
+}
+
 void Reader::applyBlockFormat()
 {
     const ParaProps &p = st().para;
+    const ListDef *def = listOf(p);
     int listIndent = 0;
-    if (p.ls > 0 && !m_lists.empty())
+    if (def)
         listIndent = p.ilvl + 1;
     else if (p.pnKind == 1 || p.pnKind == 2)
         listIndent = p.pnLevel + 1;
     QTextBlockFormat f = blockFormat(p, listIndent > 0, listIndent);
+    QTextCharFormat marker;
+    if (listIndent > 0) {
+        // The marker takes the font and size of the paragraph's text, and hangs before where the text
+        // starts: at the left indent when the first line hangs, else after the marker and a tab.
+        const QTextBlock block = m_cursor.block();
+        const QTextCharFormat first
+            = block.begin().atEnd() ? charFormat(st().chr) : block.begin().fragment().charFormat();
+        if (first.hasProperty(QTextFormat::FontFamilies))
+            marker.setFontFamilies(first.fontFamilies().toStringList());
+        if (first.fontPointSize() > 0)
+            marker.setFontPointSize(first.fontPointSize());
+        if (first.hasProperty(QTextFormat::ForegroundBrush))
+            marker.setForeground(first.foreground());
+        int li = p.li, fi = p.fi;
+        ListLevelDef level;
+        if (def && std::size_t(p.ilvl) < def->levels.size())
+            level = def->levels[std::size_t(p.ilvl)];
+        if (def && !p.indentSet) {
+            li = level.li;
+            fi = level.fi;
+        }
+        const bool bullet = def ? styleForNfc(level.nfc, level.bullet) > QTextListFormat::ListDecimal : p.pnKind == 1;
+        const QString sample = bullet ? QStringLiteral("\u2022") : level.prefix + QStringLiteral("8") + level.suffix;
+        const int start = std::max(fi < 0 ? li : li + fi + 360, markerTwips(marker, sample));
+        const double margin = start / kTwipsPerPixel - listIndent * m_doc->indentWidth();
+        if (margin != 0)
+            f.setLeftMargin(margin);
+        f.setProperty(ListLiProperty, li);
+        f.setProperty(ListFiProperty, fi);
+        f.setProperty(ListStartProperty, start);
+    }
     if (m_breakBeforeCurrent) {
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         m_breakBeforeCurrent = false;
     }
+    if (p.style > 0 && m_paraStyles.contains(p.style))
+        f.setProperty(ParagraphStyleProperty, int(p.style));
+    m_keptEndHidden = !m_pendingKept.isEmpty() && m_hiddenEnd == m_pendingKept.size();
+    if (!m_pendingKept.isEmpty()) {
+        f.setProperty(KeptEndProperty, m_pendingKept);
+        f.setProperty(KeptIdProperty, newKeptId());
+        m_pendingKept.clear();
+        m_hiddenEnd = -1;
+    }
     m_cursor.setBlockFormat(f);
-    attachList();
+    attachList(def);
+    if (listIndent > 0 && m_cursor.block().textList())
+        m_cursor.setBlockCharFormat(marker);
 }
 
-void Reader::attachList()
+void Reader::attachList(const ListDef *def)
 {
     const ParaProps &p = st().para;
     QTextList *list = nullptr;
-    if (p.ls > 0) {
-        const int listId = m_overrides.value(p.ls, m_overrides.isEmpty() ? 0 : -1);
-        const ListDef *def = nullptr;
-        for (const ListDef &d : m_lists) {
-            if (d.id == listId || (listId == 0 && m_overrides.isEmpty())) {
-                def = &d;
-                break;
-            }
-        }
+    if (p.ls > 0 || (p.ls == 0 && def)) {
         if (!def) {
             m_pnList = nullptr;
             return;
         }
+        // An item of a level ends the numbering of the levels below it, as in an outline.
+        m_lsLists.erase(m_lsLists.upper_bound(std::make_pair(int(p.ls), int(p.ilvl))),
+                        m_lsLists.lower_bound(std::make_pair(int(p.ls) + 1, 0)));
         const auto key = std::make_pair(int(p.ls), int(p.ilvl));
         auto it = m_lsLists.find(key);
-        if (it != m_lsLists.end()) {
+        if (it != m_lsLists.end() && it->second) {
             it->second->add(m_cursor.block());
         } else {
             ListLevelDef level;
@@ -1423,8 +2206,17 @@ void Reader::attachList()
             QTextListFormat f;
             f.setStyle(styleForNfc(level.nfc, level.bullet));
             f.setIndent(p.ilvl + 1);
+            if (f.style() <= QTextListFormat::ListDecimal) { // the numbered styles
+                f.setNumberPrefix(level.prefix);
+                f.setNumberSuffix(level.suffix);
+            }
+            // The file's list, for the writer to name again while it is still the same kind.
+            f.setProperty(ListOverrideProperty, int(p.ls));
+            f.setProperty(ListFileStyleProperty, int(f.style()));
             list = m_cursor.createList(f);
-            m_lsLists.emplace(key, list);
+            m_lsLists.insert_or_assign(key, list);
+            if (m_fileLists.size() < std::size_t(kMaxTableEntries))
+                m_fileLists.emplace_back(list, m_listTables);
         }
         m_pnList = nullptr;
         return;
@@ -1448,6 +2240,7 @@ void Reader::attachList()
 
 void Reader::endCell(int level)
 {
+    ++m_contentSerial;
     level = std::clamp(level, 1, kMaxTableDepth);
     if (level > kMaxShownTableDepth) {
         // A cell of a table read as paragraphs ends its paragraph.
@@ -1465,6 +2258,7 @@ void Reader::endCell(int level)
 
 void Reader::endRow(int level)
 {
+    ++m_contentSerial;
     flushRun();
     level = std::clamp(level, 1, kMaxTableDepth);
     if (int(m_tables.size()) < level || level > kMaxShownTableDepth)
@@ -1476,10 +2270,180 @@ void Reader::endRow(int level)
         t.cellx = m_rows[std::size_t(level)].cellx;
         t.left = m_rows[std::size_t(level)].left;
     }
+    applyRowCells(t, m_rows[std::size_t(level)]);
     t.rowEnded = true;
     t.cellEnded = false;
     m_pendingBlock = false;
     m_blockTouched = false;
+}
+
+void Reader::applyRowCells(TableState &t, const RowDef &row)
+{
+    // The row definition's cells, laid over the cells the row's text made: borders (the cell's own, else
+    // the row's, outer ones at the edges and inside ones between cells), shading, vertical alignment,
+    // the row's height (kept for the writer), and merged cells.
+    QTextTable *table = t.table;
+    const int r = t.row;
+    const int n = std::min<int>(int(row.cells.size()), table->columns());
+    if (r >= table->rows() || n == 0)
+        return;
+    static constexpr QTextFrameFormat::BorderStyle styles[] = {
+        QTextFrameFormat::BorderStyle_None,   QTextFrameFormat::BorderStyle_Solid,
+        QTextFrameFormat::BorderStyle_Double, QTextFrameFormat::BorderStyle_Dotted,
+        QTextFrameFormat::BorderStyle_Dashed, QTextFrameFormat::BorderStyle_Outset,
+        QTextFrameFormat::BorderStyle_Inset,  QTextFrameFormat::BorderStyle_Groove,
+        QTextFrameFormat::BorderStyle_Ridge};
+    for (int c = 0; c < n; ++c) {
+        const CellDef &def = row.cells[std::size_t(c)];
+        QTextTableCell cell = table->cellAt(r, c);
+        if (cell.row() != r || cell.column() != c)
+            continue; // covered by a merge of the rows above
+        QTextTableCellFormat f = cell.format().toTableCellFormat();
+        bool changed = false;
+        for (int side = 0; side < 4; ++side) {
+            BorderDef b = def.border[std::size_t(side)];
+            if (!b.set) {
+                const bool edge = side == 0 ? r == 0 : side == 1 ? c == 0 : side == 3 ? c == n - 1 : false;
+                const int inside = side == 0 || side == 2 ? 4 : 5;
+                b = row.rowBorders[std::size_t(edge || !row.rowBorders[std::size_t(inside)].set ? side : inside)];
+            }
+            if (!b.set || b.style == 0 || b.width == 0)
+                continue;
+            const double width = std::max(1.0, b.width / kTwipsPerPixel);
+            changed = true;
+            const QColor c2 = color(b.color);
+            const QBrush brush(c2.isValid() ? c2 : QColor(Qt::black));
+            const QTextFrameFormat::BorderStyle style = styles[b.style];
+            switch (side) {
+            case 0:
+                f.setTopBorder(width);
+                f.setTopBorderStyle(style);
+                f.setTopBorderBrush(brush);
+                break;
+            case 1:
+                f.setLeftBorder(width);
+                f.setLeftBorderStyle(style);
+                f.setLeftBorderBrush(brush);
+                break;
+            case 2:
+                f.setBottomBorder(width);
+                f.setBottomBorderStyle(style);
+                f.setBottomBorderBrush(brush);
+                break;
+            default:
+                f.setRightBorder(width);
+                f.setRightBorderStyle(style);
+                f.setRightBorderBrush(brush);
+                break;
+            }
+        }
+        if (const QColor shading = color(def.shading); def.shading >= 0 && shading.isValid()) {
+            f.setBackground(shading);
+            changed = true;
+        }
+        if (def.valign) {
+            f.setVerticalAlignment(def.valign == 1 ? QTextCharFormat::AlignMiddle : QTextCharFormat::AlignBottom);
+            changed = true;
+        }
+        if (changed)
+            cell.setFormat(f);
+    }
+    for (int c = 0; row.height && c < table->columns(); ++c) {
+        QTextTableCell cell = table->cellAt(r, c);
+        if (cell.row() == r && cell.column() == c) {
+            QTextTableCellFormat f = cell.format().toTableCellFormat();
+            f.setProperty(RowHeightProperty, row.height);
+            cell.setFormat(f);
+        }
+    }
+    // Qt joins a merged cell's paragraph to the paragraph before it in the document and gives the
+    // result the merged one's format: the formats of those paragraphs are given back afterwards, to the
+    // cells that stay. They are found again by row and column: a cell that the merge removed no longer
+    // knows its place, and asking it names another cell.
+    struct Before
+    {
+        int row, column;
+        QTextBlockFormat format;
+    };
+    const auto merge = [this, table](int top, int left, int rows, int columns) {
+        std::vector<Before> before;
+        for (int rr = top; rr < top + rows; ++rr) {
+            for (int cc = left; cc < left + columns; ++cc) {
+                if (rr == top && cc == left)
+                    continue;
+                // The cell whose paragraph comes before this one's in the document, which need not be
+                // the one to its left (a cell merged down from above starts in an earlier row).
+                const QTextTableCell here = table->cellAt(rr, cc);
+                if (here.row() != rr || here.column() != cc)
+                    continue;
+                const QTextBlock above = here.firstCursorPosition().block().previous();
+                const QTextTableCell prev = above.isValid() ? table->cellAt(above.position()) : QTextTableCell();
+                const bool gone = prev.row() >= top && prev.row() < top + rows && prev.column() >= left
+                                  && prev.column() < left + columns && (prev.row() != top || prev.column() != left);
+                if (prev.isValid() && !gone)
+                    before.push_back({prev.row(), prev.column(), prev.lastCursorPosition().blockFormat()});
+            }
+        }
+        table->mergeCells(top, left, rows, columns);
+        for (const Before &b : before) {
+            const QTextTableCell now = table->cellAt(b.row, b.column);
+            if (now.isValid())
+                now.lastCursorPosition().setBlockFormat(b.format);
+        }
+        // A list item moved by the merge may be in a list Qt made again for it, the one continued before
+        // having gone with its last paragraph: the list goes on in the new one.
+        const QTextTableCell merged = table->cellAt(top, left);
+        for (auto it = merged.begin(); !it.atEnd(); ++it) {
+            QTextList *list = it.currentBlock().textList();
+            if (!list || !list->format().hasProperty(ListOverrideProperty))
+                continue;
+            const auto key = std::make_pair(list->format().intProperty(ListOverrideProperty), list->format().indent() - 1);
+            if (const auto found = m_lsLists.find(key); found != m_lsLists.end() && !found->second)
+                found->second = list;
+        }
+    };
+    for (int c = 0; c < n; ++c) {
+        int span = 1;
+        while (row.cells[std::size_t(c)].hmerge == 1 && c + span < n && row.cells[std::size_t(c + span)].hmerge == 2)
+            ++span;
+        if (span > 1)
+            merge(r, c, 1, span);
+    }
+    if (int(t.mergedFrom.size()) < n)
+        t.mergedFrom.resize(std::size_t(n), -1);
+    for (int c = 0; c < n; ++c) {
+        int &top = t.mergedFrom[std::size_t(c)];
+        const int v = row.cells[std::size_t(c)].vmerge;
+        if (v == 1) {
+            top = r;
+        } else if (v == 2 && top >= 0) {
+            const QTextTableCell anchor = table->cellAt(top, c);
+            if (anchor.row() == top && anchor.column() == c) {
+                merge(top, c, r - top + 1, anchor.columnSpan());
+                t.mergedDown = true;
+            }
+        } else {
+            top = -1;
+        }
+    }
+}
+
+// Cells a later, longer row added to a row take that row's height too.
+void Reader::spreadRowHeights(QTextTable *table)
+{
+    for (int r = 0; r < table->rows(); ++r) {
+        int height = 0;
+        for (int c = 0; c < table->columns(); ++c)
+            height = std::max(height, table->cellAt(r, c).format().intProperty(RowHeightProperty));
+        for (int c = 0; height && c < table->columns(); ++c) {
+            QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c && cell.format().intProperty(RowHeightProperty) != height) {
+                QTextTableCellFormat f = cell.format().toTableCellFormat();
+                f.setProperty(RowHeightProperty, height);
+                cell.setFormat(f);
+            }
+        }
+    }
 }
 
 void Reader::finishPicture()
@@ -1495,7 +2459,14 @@ void Reader::finishPicture()
         f.setAnchor(true);
         f.setAnchorHref(m_links.at(c.link));
     }
+    if (c.fields >= 0 && c.fields < int(m_chains.size())) {
+        f.setProperty(FieldsProperty, QVariant::fromValue(m_chains[std::size_t(c.fields)].keys));
+        f.setProperty(FieldIdsProperty, m_chains[std::size_t(c.fields)].ids);
+    }
+    takeKept(f);
     m_cursor.insertImage(f);
+    ++m_contentSerial;
+    m_lastWasPicture = true;
     m_pict = RtfPicture();
 }
 
@@ -1504,6 +2475,26 @@ void Reader::finish()
     flushRun();
     if (!m_pendingBlock && m_blockTouched)
         applyBlockFormat();
+    if (!m_pendingKept.isEmpty()) {
+        // Groups after the last text belong to the end of the last paragraph.
+        QTextBlockFormat f = m_cursor.blockFormat();
+        QByteArray end = f.property(KeptEndProperty).toByteArray();
+        if (m_keptEndHidden && m_pendingKept.startsWith("{\\v ")) {
+            // Hidden text after hidden text, as flushHidden joins it.
+            end.chop(1);
+            end.append(QByteArrayView(m_pendingKept).sliced(4));
+        } else {
+            end.append(m_pendingKept);
+        }
+        f.setProperty(KeptEndProperty, end);
+        if (!f.hasProperty(KeptIdProperty))
+            f.setProperty(KeptIdProperty, newKeptId());
+        m_cursor.setBlockFormat(f);
+        m_pendingKept.clear();
+        m_hiddenEnd = -1;
+    }
+    if (m_sectionOpen)
+        closeSection();
     while (!m_tables.empty())
         closeTable();
     // A truncated file may end inside \title or \author.
@@ -1513,6 +2504,50 @@ void Reader::finish()
         m_doc->setMetaInformation(QTextDocument::DocumentTitle, m_title);
     if (!m_author.isEmpty())
         m_doc->setProperty("author", m_author);
+
+    // A later \info group the input ended in changed the title or author: the kept one is not the
+    // document's.
+    if (m_kept.title != m_title || m_kept.author != m_author)
+        m_kept.info.clear();
+    m_kept.codePage = m_docCodePage;
+    m_kept.deff = std::max(m_deff, 0);
+    if (m_kept.fontTable.isNull())
+        m_kept.fonts.clear();
+    if (m_kept.colorTable.isNull())
+        m_kept.colors.clear();
+    if (!m_kept.styleSheet.isEmpty()) {
+        for (auto it = m_paraStyles.constBegin(); it != m_paraStyles.constEnd(); ++it) {
+            const CharProps &c = it->chr;
+            m_kept.paragraphStyles.push_back({it.key(), c.bold != 0, c.italic != 0, c.underline != 0, c.strike != 0,
+                                              c.caps != 0, c.valign != 0 || c.offset != 0, c.fg > 0,
+                                              it->para.ls >= 0});
+        }
+        std::sort(m_kept.paragraphStyles.begin(), m_kept.paragraphStyles.end(),
+                  [](const auto &a, const auto &b) { return a.number < b.number; });
+    }
+    for (const auto &[list, tables] : m_fileLists) {
+        if (list && tables != m_listTables) {
+            QTextListFormat f = list->format();
+            f.clearProperty(ListOverrideProperty);
+            list->setFormat(f);
+        }
+    }
+    if (m_kept.listTable.isNull() || m_kept.listOverrideTable.isNull()) {
+        m_kept.listTable.clear();
+        m_kept.listOverrideTable.clear();
+    } else {
+        for (const ListDef &d : m_lists)
+            m_kept.listIds.push_back(d.id);
+        for (const auto &[ls, id] : m_overrideList) {
+            if (ls < 0)
+                continue;
+            m_kept.overrides.push_back(ls);
+            const int named = m_overrides.value(ls);
+            if (std::any_of(m_lists.begin(), m_lists.end(), [named](const ListDef &d) { return d.id == named; }))
+                m_kept.listed.push_back(ls);
+        }
+    }
+    setKeptDocument(m_doc, std::make_shared<const KeptDocument>(std::move(m_kept)));
 }
 
 } // namespace
@@ -1526,6 +2561,7 @@ bool read(const QByteArray &bytes, QTextDocument *document, const Progress &prog
     document->clear();
     document->setMetaInformation(QTextDocument::DocumentTitle, QString());
     document->setProperty("author", QVariant());
+    setKeptDocument(document, nullptr);
     {
         QTextCursor editBlock(document);
         editBlock.beginEditBlock();

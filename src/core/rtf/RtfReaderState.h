@@ -16,6 +16,7 @@ struct CharProps
     std::int32_t bg = -1;
     std::int32_t offset = 0; // twips, \up positive
     std::int32_t link = -1;  // index of the hyperlink target
+    std::int32_t fields = -1; // index of the chain of fields whose result this is
     std::int32_t bold = 0;
     std::int32_t italic = 0;
     std::int32_t underline = 0; // QTextCharFormat::UnderlineStyle
@@ -33,11 +34,12 @@ struct ParaProps
 
     std::int32_t align = 0; // 0 left, 1 right, 2 centre, 3 justify
     std::int32_t li = 0, ri = 0, fi = 0, sb = 0, sa = 0; // twips
+    std::int32_t indentSet = 0; // \li or \fi given: a list level's indents do not replace them
     std::int32_t sl = 0;
     std::int32_t slmult = 0;
     std::int32_t intbl = 0;
     std::int32_t itap = 1;
-    std::int32_t ls = 0;
+    std::int32_t ls = -1; // none; \ls0 names a list only where the override table defines one of that number
     std::int32_t ilvl = 0;
     std::int32_t pagebb = 0;
     std::int32_t pnKind = 0;  // 0 none, 1 bullet, 2 numbered, 3 continued without a number

@@ -76,6 +76,7 @@ RtfTokenizer::Token RtfTokenizer::next()
             ++m_p;
             continue;
         }
+        m_start = m_p;
         if (c == '{') {
             ++m_p;
             t.type = Type::GroupOpen;

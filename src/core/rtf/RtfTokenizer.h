@@ -23,7 +23,7 @@ public:
         std::string_view text; // control word name, text run or binary data
     };
 
-    RtfTokenizer(const char *data, std::size_t size) : m_begin(data), m_p(data), m_end(data + size) {}
+    RtfTokenizer(const char *data, std::size_t size) : m_begin(data), m_p(data), m_end(data + size), m_start(data) {}
 
     Token next();
 
@@ -32,6 +32,9 @@ public:
     bool skipGroup();
 
     std::size_t position() const { return std::size_t(m_p - m_begin); }
+    // Where the last token read began: a control word's backslash, a group's brace.
+    std::size_t tokenStart() const { return std::size_t(m_start - m_begin); }
+    const char *data() const { return m_begin; }
     std::size_t size() const { return std::size_t(m_end - m_begin); }
 
 private:
@@ -40,6 +43,7 @@ private:
     const char *m_begin;
     const char *m_p;
     const char *m_end;
+    const char *m_start = nullptr;
 };
 
 } // namespace rtf

@@ -1,6 +1,8 @@
 #include "rtf/RtfWriter.h"
 
 #include "ParagraphPieces.h"
+#include "rtf/RtfKept.h"
+#include "rtf/RtfPicture.h"
 #include "rtf/RtfProperties.h"
 
 #include <QBuffer>
@@ -32,6 +34,7 @@ namespace rtf {
 namespace {
 
 constexpr int kDefaultTableWidth = 9360; // twips: a letter page between one-inch margins
+constexpr int kMaxCellWidth = 1 << 21;    // twips: what the reader's cell edges can part at most
 
 // Windows-1252 bytes for the characters it has beyond Latin-1's printable range; 0 where none.
 unsigned char cp1252Byte(char16_t c)
@@ -173,7 +176,16 @@ struct RunProps
 struct RunFormat
 {
     RunProps props;
-    QString link; // the anchor's target; empty outside links
+    // The fields the run is the result of, outermost first: their bytes up to the end of \fldinst, and
+    // an identity for each (kept fields carry theirs; a bare hyperlink has one by its target).
+    QByteArrayList fieldKeys;
+    QList<int> fieldIds;
+    QByteArray keptBefore;
+    QByteArray footnote;
+    bool mark = false;
+    int markLength = 0;
+    QByteArray keptObject;
+    int keptId = 0;
     bool image = false;
     bool known = false;
 };
@@ -185,36 +197,52 @@ struct ParagraphFormat
     bool list = false;
 };
 
+struct OpenField
+{
+    int id;
+    quint64 block; // the paragraph it was opened in
+};
+
 class Writer
 {
 public:
     Writer(const QTextDocument *document, int from, int to, bool whole)
-        : m_doc(document), m_from(from), m_to(to), m_whole(whole)
+        : m_doc(document), m_from(from), m_to(to), m_whole(whole), m_kept(keptDocument(document))
     {
     }
     QByteArray run();
 
 private:
-    int listIndex(QTextList *list);
+    int listNumber(QTextList *list);
+    void writeOwnLists(bool overrides);
     int fontIndex(const QString &family);
     int colorIndex(const QColor &color);
+    void seedTables();
     RunProps props(const QTextCharFormat &f);
     const RunFormat &formatFor(const QTextFragment &fragment);
+    const RunFormat *firstFormat(const QTextBlock &block);
 
+    void writeHeader();
     void writeFrame(QTextFrame *frame, int level);
     void writeFrameItems(QTextFrame::iterator it, int level, bool cellContent, bool rootFrame);
     void writeTable(QTextTable *table, int level);
-    void writeRowDefinition(QTextTable *table);
+    void writeRowDefinition(QTextTable *table, int row);
+    void writeCellProps(const QTextTable *table, const QTextTableCell &cell);
     // A piece that goes on with the paragraph before it writes no paragraph properties, and a block the
     // next piece goes on from ends with nothing.
-    void writeBlock(const QTextBlock &block, int level, std::string_view end, bool continued, bool goesOn);
+    void writeBlock(const QTextBlock &block, int level, std::string_view end, const QTextBlock &next, bool continued,
+                    bool goesOn);
     void writeParagraphProps(const QTextBlock &block, int level);
     void writeParagraphFormat(const QTextBlock &block, int level);
     void writeRuns(const QTextBlock &block);
     void writeRunProps(const RunProps &p);
+    void writeRun(const RunProps &p, QStringView text);
     void writeImage(const QTextImageFormat &f);
     void writeText(QStringView text);
     void writeListText(const QTextBlock &block, QTextList *list);
+    void syncFields(const RunFormat &format);
+    void closeFields(std::size_t keep);
+    void closeFieldsInParagraph(std::size_t keep);
     template<std::size_t N>
     void word(const char (&name)[N], int param)
     {
@@ -228,29 +256,77 @@ private:
     int m_from;
     int m_to;
     bool m_whole;
+    KeptDocumentPtr m_kept;
     Out m_out;
     QString m_defaultFamily;
     double m_defaultSize = 12;
-    QStringList m_fonts;
+    // Fonts and colours: those of the file the document was read from keep their numbers; others follow.
     QHash<QString, int> m_fontIndex;
-    std::vector<QRgb> m_colors;
+    std::vector<std::pair<int, QString>> m_newFonts;
+    int m_nextFont = 0;
+    std::vector<QRgb> m_newColors;
     QHash<QRgb, int> m_colorIndex;
-    std::vector<QTextList *> m_lists;
-    QHash<QTextList *, int> m_listIndex;
+    int m_nextColor = 1; // index 0 is the automatic colour
+    // Lists of the file keep their \ls; the writer's own get numbers the file left free.
+    struct OwnList
+    {
+        QTextList *list;
+        int id, ls;
+    };
+    std::vector<OwnList> m_lists;
+    QHash<QTextList *, int> m_listNumbers;
+    bool m_keptLists = false;
+    int m_nextListId = 1, m_nextLs = 1;
     std::vector<RunFormat> m_runFormats; // by the document's format index
     QHash<quint64, ParagraphFormat> m_paragraphFormats; // by table level and the document's format index
-    RunProps m_current;
-    bool m_currentValid = false;
+    QHash<QString, int> m_linkIds;
+    std::vector<OpenField> m_openFields;
+    quint64 m_blockSerial = 0;
+    QByteArray m_paragraphBytes; // the properties of the paragraph being written
+    // The carrier of the kept bytes last written, so that characters that took its format beside it
+    // do not write them again.
+    int m_lastBefore = 0;
+    int m_lastMark = 0;
+    int m_markLeft = 0;
+    bool m_explicitSpacing = false;
+    // The kept paragraph style of the paragraph being written, whose character formatting the runs that
+    // do not take it turn off.
+    const KeptDocument::StyleChars *m_style = nullptr;
+    const KeptDocument::StyleChars *styleOf(const QTextBlock &block) const;
+    bool m_cp1252 = !m_kept || m_kept->codePage == 1252;
 };
+
+void Writer::seedTables()
+{
+    if (!m_kept)
+        return;
+    // Each kept table is written back whole, with or without the other: its numbers are taken.
+    if (!m_kept->fontTable.isNull()) {
+        for (const auto &[number, name] : m_kept->fonts) {
+            if (!name.isEmpty() && !m_fontIndex.contains(name))
+                m_fontIndex.insert(name, number);
+            m_nextFont = std::max(m_nextFont, number + 1);
+        }
+    }
+    if (m_kept->colorTable.isNull())
+        return;
+    for (std::size_t i = 1; i < m_kept->colors.size(); ++i) {
+        const QColor &c = m_kept->colors[i];
+        if (c.isValid() && !m_colorIndex.contains(c.rgb()))
+            m_colorIndex.insert(c.rgb(), int(i));
+    }
+    m_nextColor = std::max(1, int(m_kept->colors.size()));
+}
 
 int Writer::fontIndex(const QString &family)
 {
     const auto it = m_fontIndex.constFind(family);
     if (it != m_fontIndex.constEnd())
         return *it;
-    m_fonts.append(family);
-    m_fontIndex.insert(family, int(m_fonts.size()) - 1);
-    return int(m_fonts.size()) - 1;
+    const int number = m_nextFont++;
+    m_newFonts.emplace_back(number, family);
+    m_fontIndex.insert(family, number);
+    return number;
 }
 
 int Writer::colorIndex(const QColor &color)
@@ -259,9 +335,9 @@ int Writer::colorIndex(const QColor &color)
     const auto it = m_colorIndex.constFind(rgb);
     if (it != m_colorIndex.constEnd())
         return *it;
-    m_colors.push_back(rgb);
-    m_colorIndex.insert(rgb, int(m_colors.size())); // index 0 is the automatic colour
-    return int(m_colors.size());
+    m_newColors.push_back(rgb);
+    m_colorIndex.insert(rgb, m_nextColor);
+    return m_nextColor++;
 }
 
 RunProps Writer::props(const QTextCharFormat &f)
@@ -298,21 +374,145 @@ const RunFormat &Writer::formatFor(const QTextFragment &fragment)
     if (!format.known) {
         const QTextCharFormat f = fragment.charFormat();
         format.props = props(f);
-        format.link = f.isAnchor() ? f.anchorHref() : QString();
         format.image = f.isImageFormat();
+        format.fieldKeys = f.property(FieldsProperty).value<QByteArrayList>();
+        for (const QStringView id : QStringView(f.stringProperty(FieldIdsProperty)).split(u' ', Qt::SkipEmptyParts))
+            format.fieldIds.append(id.toInt());
+        if (format.fieldIds.size() != format.fieldKeys.size()) {
+            format.fieldKeys.clear();
+            format.fieldIds.clear();
+        }
+        const QString link = f.isAnchor() ? f.anchorHref() : QString();
+        if (format.fieldKeys.isEmpty() && !link.isEmpty()) {
+            // A hyperlink the editor made (or one from HTML): written as a field of our own.
+            Out key;
+            key.append("{\\*\\fldinst{HYPERLINK ");
+            QString target = link;
+            if (target.startsWith(QLatin1Char('#'))) {
+                key.append("\\\\l ");
+                target.remove(0, 1);
+            }
+            key.append('"');
+            target.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+            target.replace(QLatin1Char('"'), QLatin1String("\\\""));
+            std::swap(key, m_out);
+            writeText(target);
+            std::swap(key, m_out);
+            key.append("\"}}");
+            format.fieldKeys.append(key.take());
+            auto id = m_linkIds.constFind(link);
+            if (id == m_linkIds.constEnd())
+                id = m_linkIds.insert(link, -int(m_linkIds.size()) - 1);
+            format.fieldIds.append(*id);
+        }
+        format.keptId = f.intProperty(KeptIdProperty);
+        format.keptBefore = f.property(KeptBeforeProperty).toByteArray();
+        format.mark = f.hasProperty(FootnoteProperty) && !format.image;
+        format.footnote = f.property(FootnoteProperty).toByteArray();
+        format.markLength = f.intProperty(MarkLengthProperty);
+        if (format.image)
+            format.keptObject = f.property(KeptObjectProperty).toByteArray();
         format.known = true;
     }
     return format;
 }
 
-int Writer::listIndex(QTextList *list)
+const RunFormat *Writer::firstFormat(const QTextBlock &block)
 {
-    const auto it = m_listIndex.constFind(list);
-    if (it != m_listIndex.constEnd())
+    if (!block.isValid())
+        return nullptr;
+    const QTextBlock::iterator it = block.begin();
+    if (it.atEnd())
+        return nullptr;
+    return &formatFor(it.fragment());
+}
+
+int Writer::listNumber(QTextList *list)
+{
+    const auto it = m_listNumbers.constFind(list);
+    if (it != m_listNumbers.constEnd())
         return *it;
-    m_listIndex.insert(list, int(m_lists.size()));
-    m_lists.push_back(list);
-    return int(m_lists.size()) - 1;
+    const QTextListFormat f = list->format();
+    const int ls = f.intProperty(ListOverrideProperty);
+    if (m_keptLists && f.hasProperty(ListOverrideProperty) && f.intProperty(ListFileStyleProperty) == int(f.style())
+        && std::find(m_kept->listed.begin(), m_kept->listed.end(), ls) != m_kept->listed.end()) {
+        m_listNumbers.insert(list, ls);
+        return ls;
+    }
+    auto freeNumber = [](int &next, const std::vector<int> &used) {
+        while (std::find(used.begin(), used.end(), next) != used.end())
+            ++next;
+        return next++;
+    };
+    static const std::vector<int> none;
+    OwnList own{list, freeNumber(m_nextListId, m_keptLists ? m_kept->listIds : none),
+                freeNumber(m_nextLs, m_keptLists ? m_kept->overrides : none)};
+    m_lists.push_back(own);
+    m_listNumbers.insert(list, own.ls);
+    return own.ls;
+}
+
+void Writer::writeOwnLists(bool overrides)
+{
+    if (overrides) {
+        for (const OwnList &own : m_lists) {
+            word("{\\listoverride\\listid", own.id);
+            word("\\listoverridecount0\\ls", own.ls);
+            m_out.append('}');
+        }
+        return;
+    }
+    for (const OwnList &own : m_lists) {
+        const QTextListFormat f = own.list->format();
+        const int nfc = levelNfc(f.style());
+        const int levels = std::clamp(f.indent(), 1, 9);
+        word("\n{\\list\\listtemplateid", own.id);
+        m_out.append("\\listsimple");
+        const QString prefix = f.numberPrefix();
+        const QString suffix = f.hasProperty(QTextFormat::ListNumberSuffix) ? f.numberSuffix() : QStringLiteral(".");
+        for (int l = 0; l < levels; ++l) {
+            word("{\\listlevel\\levelnfc", nfc);
+            word("\\levelnfcn", nfc);
+            m_out.append("\\leveljc0\\levelfollow0\\levelstartat1");
+            if (nfc == 23) {
+                m_out.append("{\\leveltext\\'01");
+                word("\\u", bulletChar(f.style()));
+                m_out.append(" ?;}{\\levelnumbers;}");
+            } else {
+                // The level's text: its length, the text before the number, the number, the text after.
+                static const char hex[] = "0123456789abcdef";
+                const int length = std::min<int>(int(prefix.size() + suffix.size()) + 1, 255);
+                m_out.append("{\\leveltext\\'");
+                m_out.append(hex[length >> 4]);
+                m_out.append(hex[length & 15]);
+                writeText(prefix);
+                m_out.append("\\'0");
+                m_out.append(hex[l]);
+                writeText(suffix);
+                const int at = std::min<int>(int(prefix.size()) + 1, 255);
+                m_out.append(";}{\\levelnumbers\\'");
+                m_out.append(hex[at >> 4]);
+                m_out.append(hex[at & 15]);
+                m_out.append(";}");
+            }
+            word("\\fi-360\\li", 720 * (l + 1));
+            m_out.append('}');
+        }
+        word("\\listid", own.id);
+        m_out.append('}');
+    }
+}
+
+// Bytes that follow a control word as they followed it in the file, after the word's delimiter: a space,
+// letter or digit they start with would otherwise be read as part of the word.
+void appendAfterWord(Out &out, const QByteArray &bytes)
+{
+    if (!bytes.isEmpty()) {
+        const char c = bytes.front();
+        if (c == ' ' || c == '-' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'))
+            out.append(' ');
+    }
+    out.append(bytes);
 }
 
 QByteArray Writer::run()
@@ -325,30 +525,83 @@ QByteArray Writer::run()
     m_defaultFamily = m_doc->defaultFont().family();
     if (m_doc->defaultFont().pointSizeF() > 0)
         m_defaultSize = m_doc->defaultFont().pointSizeF();
-    fontIndex(m_defaultFamily);
-    m_out.reserveTotal(kHeaderRoom + std::min<qsizetype>(m_doc->characterCount(), qsizetype(m_to) - m_from + 1) * 2 + 1024);
+    seedTables();
+    // A file of our own makes the document's font the first; one read from elsewhere keeps its \deff.
+    if (!m_kept || m_kept->fontTable.isNull())
+        fontIndex(m_defaultFamily);
+    m_explicitSpacing = m_kept && !m_kept->styleSheet.isEmpty();
+    m_keptLists = m_kept && !m_kept->listTable.isEmpty() && !m_kept->listOverrideTable.isEmpty();
+    const qsizetype characters = std::min<qsizetype>(m_doc->characterCount(), qsizetype(m_to) - m_from + 1);
+    m_out.reserveTotal(kHeaderRoom + characters * 2 + 1024);
     m_out.advance(kHeaderRoom);
     writeFrame(m_doc->rootFrame(), 0);
+    closeFields(0);
     m_out.append("}\n");
     Out body;
     std::swap(body, m_out);
 
-    m_out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl");
-    for (int i = 0; i < m_fonts.size(); ++i) {
-        m_out.append("{\\f");
-        m_out.number(i);
+    writeHeader();
+    const QByteArray header = m_out.take();
+    QByteArray bytes = body.take();
+    if (header.size() > kHeaderRoom) {
+        QByteArray all = header;
+        all.append(QByteArrayView(bytes).sliced(kHeaderRoom));
+        return all;
+    }
+    const qsizetype start = kHeaderRoom - header.size();
+    std::memcpy(bytes.data() + start, header.constData(), std::size_t(header.size()));
+    bytes.remove(0, start);
+    return bytes;
+}
+
+void Writer::writeHeader()
+{
+    const bool kept = m_kept && !m_kept->fontTable.isNull();
+    m_out.append("{\\rtf1\\ansi");
+    word("\\ansicpg", m_kept ? m_kept->codePage : 1252);
+    word("\\deff", kept ? m_kept->deff : 0);
+    m_out.append("{\\fonttbl");
+    if (kept)
+        appendAfterWord(m_out, m_kept->fontTable);
+    for (const auto &[number, family] : m_newFonts) {
+        word("{\\f", number);
         m_out.append("\\fnil\\fcharset0 ");
-        writeText(m_fonts.at(i));
+        writeText(family);
         m_out.append(";}");
     }
-    m_out.append("}\n{\\colortbl ;");
-    for (QRgb c : m_colors) {
+    m_out.append("}\n{\\colortbl");
+    // Index 0 is the automatic colour: a kept table that defines no entry gets it before the writer's.
+    if (m_kept && !m_kept->colorTable.isNull())
+        appendAfterWord(m_out, m_kept->colorTable);
+    if (!m_kept || m_kept->colorTable.isNull() || (m_kept->colors.empty() && !m_newColors.empty()))
+        m_out.append(';');
+    for (QRgb c : m_newColors) {
         word("\\red", qRed(c));
         word("\\green", qGreen(c));
         word("\\blue", qBlue(c));
         m_out.append(';');
     }
-    m_out.append("}\n{\\*\\generator Quillora ");
+    m_out.append("}\n");
+    if (m_whole && m_kept && !m_kept->styleSheet.isEmpty()) {
+        m_out.append(m_kept->styleSheet);
+        m_out.append('\n');
+    }
+    if (m_keptLists) {
+        // The file's tables whole, with the writer's own lists before their closing braces.
+        m_out.append(m_kept->listTable.constData(), m_kept->listTable.size() - 1);
+        writeOwnLists(false);
+        m_out.append("}\n");
+        m_out.append(m_kept->listOverrideTable.constData(), m_kept->listOverrideTable.size() - 1);
+        writeOwnLists(true);
+        m_out.append("}\n");
+    } else if (!m_lists.empty()) {
+        m_out.append("{\\*\\listtable");
+        writeOwnLists(false);
+        m_out.append("}\n{\\*\\listoverridetable");
+        writeOwnLists(true);
+        m_out.append("}\n");
+    }
+    m_out.append("{\\*\\generator Quillora ");
     m_out.number(QUILLORA_VERSION_MAJOR);
     m_out.append('.');
     m_out.number(QUILLORA_VERSION_MINOR);
@@ -357,7 +610,10 @@ QByteArray Writer::run()
     m_out.append(";}\n");
     const QString title = m_whole ? m_doc->metaInformation(QTextDocument::DocumentTitle) : QString();
     const QString author = m_whole ? m_doc->property("author").toString() : QString();
-    if (!title.isEmpty() || !author.isEmpty()) {
+    if (m_whole && m_kept && !m_kept->info.isEmpty() && m_kept->title == title && m_kept->author == author) {
+        m_out.append(m_kept->info);
+        m_out.append('\n');
+    } else if (!title.isEmpty() || !author.isEmpty()) {
         m_out.append("{\\info");
         if (!title.isEmpty()) {
             m_out.append("{\\title ");
@@ -371,52 +627,12 @@ QByteArray Writer::run()
         }
         m_out.append("}\n");
     }
-    if (!m_lists.empty()) {
-        m_out.append("{\\*\\listtable");
-        for (std::size_t i = 0; i < m_lists.size(); ++i) {
-            const QTextListFormat f = m_lists[i]->format();
-            const int nfc = levelNfc(f.style());
-            const int levels = std::clamp(f.indent(), 1, 9);
-            m_out.append("\n{\\list\\listtemplateid");
-            m_out.number(int(i) + 1);
-            m_out.append("\\listsimple");
-            for (int l = 0; l < levels; ++l) {
-                word("{\\listlevel\\levelnfc", nfc);
-                word("\\levelnfcn", nfc);
-                m_out.append("\\leveljc0\\levelfollow0\\levelstartat1");
-                if (nfc == 23) {
-                    m_out.append("{\\leveltext\\'01");
-                    word("\\u", bulletChar(f.style()));
-                    m_out.append(" ?;}{\\levelnumbers;}");
-                } else {
-                    m_out.append("{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}");
-                }
-                word("\\fi-360\\li", 720 * (l + 1));
-                m_out.append('}');
-            }
-            word("\\listid", int(i) + 1);
-            m_out.append('}');
-        }
-        m_out.append("}\n{\\*\\listoverridetable");
-        for (std::size_t i = 0; i < m_lists.size(); ++i) {
-            word("{\\listoverride\\listid", int(i) + 1);
-            word("\\listoverridecount0\\ls", int(i) + 1);
-            m_out.append('}');
-        }
-        m_out.append("}\n");
+    if (m_whole && m_kept && !m_kept->prolog.isEmpty()) {
+        m_out.append(m_kept->prolog);
+        m_out.append('\n');
     }
-    m_out.append("\\viewkind4\\uc1\n");
-    const QByteArray header = m_out.take();
-    QByteArray bytes = body.take();
-    if (header.size() > kHeaderRoom) {
-        QByteArray all = header;
-        all.append(QByteArrayView(bytes).sliced(kHeaderRoom));
-        return all;
-    }
-    const qsizetype start = kHeaderRoom - header.size();
-    std::memcpy(bytes.data() + start, header.constData(), std::size_t(header.size()));
-    bytes.remove(0, start);
-    return bytes;
+    // What the kept part set for characters is the editor's no more: the runs say what they are.
+    m_out.append("\\viewkind4\\uc1\\plain\n");
 }
 
 void Writer::writeFrame(QTextFrame *frame, int level)
@@ -431,6 +647,7 @@ void Writer::writeFrameItems(QTextFrame::iterator it, int level, bool cellConten
         if (QTextFrame *child = it.currentFrame()) {
             if (child->lastPosition() < m_from || child->firstPosition() > m_to)
                 continue;
+            closeFields(0);
             if (auto *table = qobject_cast<QTextTable *>(child))
                 writeTable(table, level + 1);
             else
@@ -457,27 +674,102 @@ void Writer::writeFrameItems(QTextFrame::iterator it, int level, bool cellConten
         const bool continued = block.position() > m_from && ParagraphPieces::continues(block);
         const bool goesOn = !last && !next.currentFrame() && ParagraphPieces::continues(next.currentBlock())
                             && inRange(next.currentBlock());
+        // The paragraph that follows in this frame, if it is written next: a field may go on into it.
+        QTextBlock following;
+        if (!last && !next.currentFrame()) {
+            following = next.currentBlock();
+            if (following.position() > m_to)
+                following = QTextBlock();
+        }
         if (cellContent && last)
-            writeBlock(block, level, level > 1 ? "\\nestcell" : "\\cell", continued, goesOn);
+            writeBlock(block, level, level > 1 ? "\\nestcell" : "\\cell", following, continued, goesOn);
         else
-            writeBlock(block, level, "\\par", continued, goesOn);
+            writeBlock(block, level, "\\par", following, continued, goesOn);
     }
+    closeFields(0);
 }
 
-void Writer::writeRowDefinition(QTextTable *table)
+void Writer::writeCellProps(const QTextTable *table, const QTextTableCell &cell)
+{
+    // A side without a border of its own has the table's, as Qt draws it.
+    const QTextTableCellFormat f = cell.format().toTableCellFormat();
+    const QTextTableFormat tf = table->format();
+    struct Side
+    {
+        const char *word;
+        int width, style, brush;
+    };
+    using F = QTextFormat;
+    static constexpr Side sides[] = {
+        {"\\clbrdrt", F::TableCellTopBorder, F::TableCellTopBorderStyle, F::TableCellTopBorderBrush},
+        {"\\clbrdrl", F::TableCellLeftBorder, F::TableCellLeftBorderStyle, F::TableCellLeftBorderBrush},
+        {"\\clbrdrb", F::TableCellBottomBorder, F::TableCellBottomBorderStyle, F::TableCellBottomBorderBrush},
+        {"\\clbrdrr", F::TableCellRightBorder, F::TableCellRightBorderStyle, F::TableCellRightBorderBrush},
+    };
+    if (f.verticalAlignment() == QTextCharFormat::AlignMiddle)
+        m_out.append("\\clvertalc");
+    else if (f.verticalAlignment() == QTextCharFormat::AlignBottom)
+        m_out.append("\\clvertalb");
+    for (const Side &side : sides) {
+        const bool own = f.hasProperty(side.width);
+        const double width = own ? f.doubleProperty(side.width) : tf.border();
+        const int ownStyle
+            = f.hasProperty(side.style) ? f.intProperty(side.style) : int(QTextFrameFormat::BorderStyle_Solid);
+        const int style = own ? ownStyle : int(tf.borderStyle());
+        const QBrush brush = own ? f.brushProperty(side.brush) : tf.borderBrush();
+        if (width <= 0 || style == QTextFrameFormat::BorderStyle_None)
+            continue;
+        m_out.append(std::string_view(side.word));
+        switch (style) {
+        case QTextFrameFormat::BorderStyle_Double: m_out.append("\\brdrdb"); break;
+        case QTextFrameFormat::BorderStyle_Dotted: m_out.append("\\brdrdot"); break;
+        case QTextFrameFormat::BorderStyle_Dashed:
+        case QTextFrameFormat::BorderStyle_DotDash:
+        case QTextFrameFormat::BorderStyle_DotDotDash: m_out.append("\\brdrdash"); break;
+        case QTextFrameFormat::BorderStyle_Outset: m_out.append("\\brdroutset"); break;
+        case QTextFrameFormat::BorderStyle_Inset: m_out.append("\\brdrinset"); break;
+        case QTextFrameFormat::BorderStyle_Groove: m_out.append("\\brdrengrave"); break;
+        case QTextFrameFormat::BorderStyle_Ridge: m_out.append("\\brdremboss"); break;
+        default: m_out.append("\\brdrs"); break;
+        }
+        word("\\brdrw", std::clamp(twips(width), 1, 1440));
+        if (brush.style() != Qt::NoBrush)
+            word("\\brdrcf", colorIndex(brush.color()));
+    }
+    if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
+        word("\\clcbpat", colorIndex(f.background().color()));
+}
+
+void Writer::writeRowDefinition(QTextTable *table, int row)
 {
     m_out.append("\\trowd\\trgaph108\\trleft0");
     const auto widths = table->format().columnWidthConstraints();
     const int columns = table->columns();
-    int x = 0;
+    int height = 0;
     for (int c = 0; c < columns; ++c) {
+        const QTextTableCell cell = table->cellAt(row, c);
+        if (cell.row() == row && cell.column() == c)
+            height = std::max(height, cell.format().intProperty(RowHeightProperty));
+    }
+    if (height)
+        word("\\trrh", height);
+    qint64 x = 0;
+    for (int c = 0; c < columns; ++c) {
+        // Merged cells: the first of them and those merged into it, across and down.
+        const QTextTableCell cell = table->cellAt(row, c);
+        if (cell.rowSpan() > 1)
+            m_out.append(std::string_view(cell.row() == row ? "\\clvmgf" : "\\clvmrg"));
+        if (cell.columnSpan() > 1)
+            m_out.append(std::string_view(cell.column() == c ? "\\clmgf" : "\\clmrg"));
+        writeCellProps(table, cell);
         int w = kDefaultTableWidth / columns;
         if (c < widths.size() && widths[c].type() == QTextLength::FixedLength)
-            w = std::max(1, twips(widths[c].rawValue()));
+            w = twips(std::clamp(widths[c].rawValue(), 0.0, kMaxCellWidth / kTwipsPerPixel));
         else if (c < widths.size() && widths[c].type() == QTextLength::PercentageLength)
-            w = std::max(1, int(kDefaultTableWidth * widths[c].rawValue() / 100.0));
+            w = int(kDefaultTableWidth * std::clamp(widths[c].rawValue(), 0.0, 100.0) / 100.0);
+        w = std::clamp(w, 1, kMaxCellWidth);
         x += w;
-        word("\\cellx", x);
+        word("\\cellx", int(std::min<qint64>(x, std::numeric_limits<int>::max())));
     }
 }
 
@@ -485,16 +777,15 @@ void Writer::writeTable(QTextTable *table, int level)
 {
     for (int r = 0; r < table->rows(); ++r) {
         if (level == 1) {
-            writeRowDefinition(table);
+            writeRowDefinition(table, r);
             m_out.append('\n');
         }
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() != r || cell.column() != c) {
-                // A position covered by a merged cell: an empty cell keeps the grid.
-                m_out.append("\\pard\\intbl");
-                if (level > 1)
-                    word("\\itap", level);
+                // A position covered by a merged cell: an empty cell keeps the grid, with the merged
+                // cell's paragraph properties, which its paragraph may be read with after the merge.
+                writeParagraphFormat(cell.firstCursorPosition().block(), level);
                 m_out.append(std::string_view(level > 1 ? "\\nestcell\n" : "\\cell\n"));
                 continue;
             }
@@ -504,7 +795,7 @@ void Writer::writeTable(QTextTable *table, int level)
             m_out.append("\\row\n");
         } else {
             m_out.append("{\\*\\nesttableprops");
-            writeRowDefinition(table);
+            writeRowDefinition(table, r);
             m_out.append("\\nestrow}{\\nonesttables\\par}\n");
         }
     }
@@ -523,41 +814,81 @@ void Writer::writeParagraphProps(const QTextBlock &block, int level)
     } else {
         m_out.append(it->bytes);
     }
+    m_paragraphBytes = it->bytes;
     if (it->list)
         writeListText(block, block.textList());
+}
+
+const KeptDocument::StyleChars *Writer::styleOf(const QTextBlock &block) const
+{
+    if (!m_explicitSpacing || !m_whole)
+        return nullptr;
+    const int number = block.blockFormat().intProperty(ParagraphStyleProperty);
+    if (number <= 0)
+        return nullptr;
+    const auto &styles = m_kept->paragraphStyles;
+    const auto it = std::lower_bound(styles.begin(), styles.end(), number,
+                                     [](const KeptDocument::StyleChars &s, int n) { return s.number < n; });
+    return it != styles.end() && it->number == number ? &*it : nullptr;
 }
 
 void Writer::writeParagraphFormat(const QTextBlock &block, int level)
 {
     const QTextBlockFormat f = block.blockFormat();
     m_out.append("\\pard");
+    // The paragraph's style beside the kept stylesheet; everything it sets is written after it. A style
+    // sets the characters too, and what the one before set would stay without \plain.
+    if (m_explicitSpacing)
+        m_out.append("\\plain");
+    if (const KeptDocument::StyleChars *style = styleOf(block))
+        word("\\s", style->number);
     if (level > 0) {
         m_out.append("\\intbl");
         word("\\itap", level);
     }
+    // Beside a kept stylesheet, values the paragraph does not set would come from its default style in
+    // other programs: every one is written.
+    const bool all = m_explicitSpacing;
     switch (f.alignment() & Qt::AlignHorizontal_Mask) {
     case Qt::AlignRight: m_out.append("\\qr"); break;
     case Qt::AlignHCenter: m_out.append("\\qc"); break;
     case Qt::AlignJustify: m_out.append("\\qj"); break;
-    default: break;
+    default:
+        if (all)
+            m_out.append("\\ql");
+        break;
     }
     QTextList *list = block.textList();
     if (list) {
+        // The indents as read while the text still starts where they put it.
         const int indent = std::clamp(list->format().indent(), 1, 9);
-        word("\\fi-360\\li", twips(f.leftMargin() + indent * m_doc->indentWidth()));
-        word("\\ls", listIndex(list) + 1);
+        const int start = twips(f.leftMargin() + indent * m_doc->indentWidth());
+        if (f.hasProperty(ListStartProperty) && f.intProperty(ListStartProperty) == start) {
+            word("\\fi", f.intProperty(ListFiProperty));
+            word("\\li", f.intProperty(ListLiProperty));
+        } else {
+            word("\\fi-360\\li", start);
+        }
+        word("\\ls", listNumber(list));
         word("\\ilvl", indent - 1);
     } else {
-        if (const int li = twips(f.leftMargin()))
+        // A style that makes list items names a list by the file's numbers, which our own lists may
+        // have taken: this paragraph is none.
+        const auto zero = [this] {
+            return m_keptLists && std::find(m_kept->overrides.begin(), m_kept->overrides.end(), 0) != m_kept->overrides.end();
+        };
+        if (const KeptDocument::StyleChars *style = styleOf(block); style && style->list && !zero())
+            m_out.append("\\ls0");
+        if (const int li = twips(f.leftMargin()); li || all)
             word("\\li", li);
-        if (const int fi = twips(f.textIndent()))
+        if (const int fi = twips(f.textIndent()); fi || all)
             word("\\fi", fi);
     }
-    if (const int ri = twips(f.rightMargin()))
+    if (const int ri = twips(f.rightMargin()); ri || all)
         word("\\ri", ri);
-    if (const int sb = twips(f.topMargin()))
+    if (const int sb = twips(f.topMargin()); sb || all)
         word("\\sb", sb);
-    if (const int sa = twips(f.bottomMargin()))
+    if (const int sa = twips(f.bottomMargin()); sa || all)
         word("\\sa", sa);
     switch (f.lineHeightType()) {
     case QTextBlockFormat::FixedHeight: word("\\sl", -twips(f.lineHeight())); break;
@@ -569,7 +900,10 @@ void Writer::writeParagraphFormat(const QTextBlock &block, int level)
         word("\\sl", int(std::lround(f.lineHeight() * 240.0 / 100.0)));
         m_out.append("\\slmult1");
         break;
-    default: break;
+    default:
+        if (all)
+            m_out.append("\\sl0\\slmult0");
+        break;
     }
     for (const QTextOption::Tab &tab : f.tabPositions()) {
         switch (tab.type) {
@@ -586,51 +920,86 @@ void Writer::writeParagraphFormat(const QTextBlock &block, int level)
 
 void Writer::writeListText(const QTextBlock &block, QTextList *list)
 {
-    // The number or bullet as text plus an old-style \pn description, for readers without list tables.
+    // The number or bullet as text, for readers without list tables, in the paragraph's first font.
+    // The older \pn description is not written beside \ls: readers that know both take it over the
+    // list table and then mix up numbered and bulleted lists.
     const QTextListFormat f = list->format();
     const bool bullet = levelNfc(f.style()) == 23;
-    m_out.append("{\\pntext\\f0 ");
+    m_out.append("{\\listtext\\pard\\plain");
+    const RunFormat *first = firstFormat(block);
+    const RunProps marker = first && !first->image ? first->props : props(block.charFormat());
+    word("\\f", marker.font);
+    word("\\fs", marker.size);
+    space();
     if (bullet)
         writeText(QString(QChar(bulletChar(f.style()))));
     else
         writeText(list->itemText(block));
-    m_out.append("\\tab}{\\*\\pn");
-    if (bullet) {
-        m_out.append("\\pnlvlblt\\pnindent0{\\pntxtb ");
-        writeText(QString(QChar(bulletChar(f.style()))));
-        m_out.append('}');
-    } else {
-        m_out.append("\\pnlvlbody");
-        switch (f.style()) {
-        case QTextListFormat::ListUpperRoman: m_out.append("\\pnucrm"); break;
-        case QTextListFormat::ListLowerRoman: m_out.append("\\pnlcrm"); break;
-        case QTextListFormat::ListUpperAlpha: m_out.append("\\pnucltr"); break;
-        case QTextListFormat::ListLowerAlpha: m_out.append("\\pnlcltr"); break;
-        default: m_out.append("\\pndec"); break;
-        }
-        m_out.append("\\pnstart1\\pnindent0{\\pntxta .}");
-    }
-    m_out.append('}');
+    m_out.append("\\tab}");
 }
 
-void Writer::writeBlock(const QTextBlock &block, int level, std::string_view end, bool continued, bool goesOn)
+// The first block of the paragraph that block is a piece of (block itself for a whole paragraph).
+QTextBlock paragraphStart(QTextBlock block)
 {
-    if (!continued) {
+    while (block.isValid() && ParagraphPieces::continues(block) && block.previous().isValid())
+        block = block.previous();
+    return block;
+}
+
+void Writer::writeBlock(const QTextBlock &block, int level, std::string_view end, const QTextBlock &next, bool continued,
+                        bool goesOn)
+{
+    ++m_blockSerial;
+    m_style = styleOf(block);
+    if (!continued)
         writeParagraphProps(block, level);
-        m_currentValid = false;
-    }
     writeRuns(block);
-    if (!goesOn) {
-        m_out.append(end);
-        m_out.append('\n');
+    // A piece that the next one goes on from ends with nothing: the paragraph, and its fields, go on.
+    if (goesOn)
+        return;
+
+    // Fields that go on into the next paragraph stay open across the break. A field that began in this
+    // paragraph ends before its break; one that began before it ends after the break, which must be
+    // read with the paragraph's own properties, given inside the field.
+    std::size_t keep = 0;
+    if (const RunFormat *following = firstFormat(next)) {
+        while (keep < m_openFields.size() && keep < std::size_t(following->fieldIds.size())
+               && m_openFields[keep].id == following->fieldIds[qsizetype(keep)])
+            ++keep;
     }
+    std::size_t before = m_openFields.size();
+    while (before > keep && m_openFields[before - 1].block == m_blockSerial)
+        --before;
+    closeFields(before);
+
+    const QTextBlockFormat f = block.blockFormat();
+    const int id = f.intProperty(KeptIdProperty);
+    // A paragraph added by Enter takes the format of the one it came from: the bytes kept at a
+    // paragraph's end go with the first of them, a section break with the last.
+    if (f.hasProperty(KeptEndProperty)
+        && (id == 0 || paragraphStart(block).previous().blockFormat().intProperty(KeptIdProperty) != id))
+        m_out.append(f.property(KeptEndProperty).toByteArray());
+    QByteArray sectionBreak;
+    if (m_whole && level == 0 && f.hasProperty(SectionBreakProperty)
+        && (id == 0 || !next.isValid() || next.blockFormat().intProperty(KeptIdProperty) != id))
+        sectionBreak = f.property(SectionBreakProperty).toByteArray();
+    if (!sectionBreak.isEmpty()) {
+        m_out.append(sectionBreak);
+    } else if (block.textList() && block.length() <= 1) {
+        // An empty list item's marker takes the format its paragraph's end is read with.
+        m_out.append('{');
+        writeRunProps(props(block.charFormat()));
+        m_out.append(end);
+        m_out.append('}');
+    } else {
+        m_out.append(end);
+    }
+    m_out.append('\n');
+    closeFields(keep);
 }
 
 void Writer::writeRunProps(const RunProps &p)
 {
-    if (m_currentValid && p == m_current)
-        return;
-    m_out.append("\\plain");
     word("\\f", p.font);
     word("\\fs", p.size);
     if (p.bold)
@@ -650,8 +1019,11 @@ void Writer::writeRunProps(const RunProps &p)
         m_out.append("\\strike");
     if (p.fg)
         word("\\cf", p.fg);
-    if (p.bg)
+    if (p.bg) {
+        // Word shows \highlight, other readers \cb.
         word("\\highlight", p.bg);
+        word("\\cb", p.bg);
+    }
     if (p.valign == 1)
         m_out.append("\\super");
     else if (p.valign == 2)
@@ -664,14 +1036,75 @@ void Writer::writeRunProps(const RunProps &p)
         m_out.append("\\caps");
     else if (p.caps == 2)
         m_out.append("\\scaps");
+    // What the paragraph's style sets and the run does not take.
+    if (const KeptDocument::StyleChars *s = m_style) {
+        if (s->bold && !p.bold)
+            m_out.append("\\b0");
+        if (s->italic && !p.italic)
+            m_out.append("\\i0");
+        if (s->underline && !p.underline)
+            m_out.append("\\ulnone");
+        if (s->strike && !p.strike)
+            m_out.append("\\strike0");
+        if (s->caps && !p.caps)
+            m_out.append("\\caps0\\scaps0");
+        if (s->raised && !p.valign && !p.offset)
+            m_out.append("\\nosupersub");
+        if (s->color && !p.fg)
+            m_out.append("\\cf0");
+    }
+}
+
+// Every run is a group of its own with all its formatting: nothing a run sets reaches the next, which
+// readers get wrong when a raised run is ended by \plain alone.
+void Writer::writeRun(const RunProps &p, QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    m_out.append('{');
+    writeRunProps(p);
     space();
-    m_current = p;
-    m_currentValid = true;
+    writeText(text);
+    m_out.append('}');
+}
+
+void Writer::closeFields(std::size_t keep)
+{
+    while (m_openFields.size() > keep) {
+        m_out.append("}}");
+        m_openFields.pop_back();
+    }
+}
+
+// A field that began in an earlier paragraph and ends inside this one took the paragraph's properties
+// with it: they are given again after it.
+void Writer::closeFieldsInParagraph(std::size_t keep)
+{
+    bool spanned = false;
+    for (std::size_t i = keep; i < m_openFields.size(); ++i)
+        spanned |= m_openFields[i].block != m_blockSerial;
+    closeFields(keep);
+    if (spanned)
+        m_out.append(m_paragraphBytes);
+}
+
+void Writer::syncFields(const RunFormat &format)
+{
+    std::size_t common = 0;
+    while (common < m_openFields.size() && common < std::size_t(format.fieldIds.size())
+           && m_openFields[common].id == format.fieldIds[qsizetype(common)])
+        ++common;
+    closeFieldsInParagraph(common);
+    for (qsizetype i = qsizetype(common); i < format.fieldIds.size(); ++i) {
+        m_out.append("{\\field");
+        appendAfterWord(m_out, format.fieldKeys[i]);
+        m_out.append("{\\fldrslt ");
+        m_openFields.push_back({format.fieldIds[i], m_blockSerial});
+    }
 }
 
 void Writer::writeRuns(const QTextBlock &block)
 {
-    QString openLink;
     // The block's text once, rather than a copy per run.
     const QString text = block.text();
     const int blockStart = block.position();
@@ -682,39 +1115,47 @@ void Writer::writeRuns(const QTextBlock &block)
         if (from >= to)
             continue;
         const RunFormat &format = formatFor(fragment);
-        const QString &link = format.link;
-        if (link != openLink) {
-            if (!openLink.isEmpty())
-                m_out.append("}}}");
-            if (!link.isEmpty()) {
-                m_out.append("{\\field{\\*\\fldinst{HYPERLINK ");
-                QString target = link;
-                if (target.startsWith(QLatin1Char('#'))) {
-                    m_out.append("\\\\l ");
-                    target.remove(0, 1);
-                }
-                m_out.append('"');
-                target.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-                target.replace(QLatin1Char('"'), QLatin1String("\\\""));
-                writeText(target);
-                m_out.append("\"}}{\\fldrslt{");
-            }
-            openLink = link;
-            m_currentValid = false;
+        if (format.keptBefore.isEmpty()) {
+            m_lastBefore = 0;
+        } else if (format.keptId == 0 || format.keptId != m_lastBefore) {
+            std::size_t common = 0;
+            while (common < m_openFields.size() && common < std::size_t(format.fieldIds.size())
+                   && m_openFields[common].id == format.fieldIds[qsizetype(common)])
+                ++common;
+            closeFieldsInParagraph(common);
+            m_out.append(format.keptBefore);
+            m_lastBefore = format.keptId;
         }
+        syncFields(format);
         if (format.image) {
             // Equal pictures side by side share one fragment: one picture per character.
             const QTextImageFormat image = fragment.charFormat().toImageFormat();
-            for (int i = from; i < to; ++i)
-                writeImage(image);
+            for (int i = from; i < to; ++i) {
+                if (!format.keptObject.isEmpty())
+                    m_out.append(format.keptObject);
+                else
+                    writeImage(image);
+            }
             continue;
         }
-        writeRunProps(format.props);
-        writeText(QStringView(text).mid(from - blockStart, to - from));
-    }
-    if (!openLink.isEmpty()) {
-        m_out.append("}}}");
-        m_currentValid = false;
+        QStringView run = QStringView(text).mid(from - blockStart, to - from);
+        if (format.mark) {
+            // The reference mark is the reader's to number: \chftn stands for its characters.
+            if (format.keptId == 0 || format.keptId != m_lastMark) {
+                m_out.append('{');
+                writeRunProps(format.props);
+                m_out.append("\\chftn}");
+                m_out.append(format.footnote);
+                m_lastMark = format.keptId;
+                m_markLeft = std::max(format.markLength, 1);
+            }
+            const int skip = std::min<int>(m_markLeft, int(run.size()));
+            m_markLeft -= skip;
+            run = run.mid(skip);
+        } else {
+            m_lastMark = 0;
+        }
+        writeRun(format.props, run);
     }
 }
 
@@ -775,7 +1216,8 @@ void Writer::writeText(QStringView text)
         default: break;
         }
         word("\\u", qint16(c));
-        const unsigned char fallback = cp1252Byte(c);
+        // Under another code page of a kept file the Windows-1252 byte would stand for another letter.
+        const unsigned char fallback = m_cp1252 ? cp1252Byte(c) : 0;
         if (fallback) {
             m_out.append("\\'");
             m_out.append(hex[fallback >> 4]);
@@ -826,8 +1268,45 @@ void Writer::writeImage(const QTextImageFormat &f)
     }
     word("\\picw", extent.width());
     word("\\pich", extent.height());
-    word("\\picwgoal", twips(w));
-    word("\\pichgoal", twips(h));
+    // The file's goal size, scaling and cropping while the picture shows at the size they give; else the
+    // size it shows at.
+    RtfPicture read;
+    read.kind = kind;
+    read.picw = extent.width();
+    read.pich = extent.height();
+    const QSize goal = f.property(PictureGoalProperty).toSize(), scale = f.property(PictureScaleProperty).toSize();
+    const QRect crop = f.property(PictureCropProperty).toRect();
+    read.goalw = goal.width();
+    read.goalh = goal.height();
+    read.scalex = scale.width();
+    read.scaley = scale.height();
+    read.cropl = crop.left();
+    read.cropt = crop.top();
+    read.cropr = crop.right();
+    read.cropb = crop.bottom();
+    const QSizeF shown = read.displayTwips(QSize());
+    if (f.hasProperty(PictureGoalProperty) && std::abs(shown.width() - w * kTwipsPerPixel) < 1.5
+        && std::abs(shown.height() - h * kTwipsPerPixel) < 1.5) {
+        if (read.goalw > 0)
+            word("\\picwgoal", read.goalw);
+        if (read.goalh > 0)
+            word("\\pichgoal", read.goalh);
+        if (read.scalex != 100)
+            word("\\picscalex", read.scalex);
+        if (read.scaley != 100)
+            word("\\picscaley", read.scaley);
+        if (read.cropl)
+            word("\\piccropl", read.cropl);
+        if (read.cropt)
+            word("\\piccropt", read.cropt);
+        if (read.cropr)
+            word("\\piccropr", read.cropr);
+        if (read.cropb)
+            word("\\piccropb", read.cropb);
+    } else {
+        word("\\picwgoal", twips(w));
+        word("\\pichgoal", twips(h));
+    }
     m_out.append('\n');
     const QByteArray hexData = data.toHex();
     for (qsizetype i = 0; i < hexData.size(); i += 128) {
@@ -835,7 +1314,6 @@ void Writer::writeImage(const QTextImageFormat &f)
         m_out.append('\n');
     }
     m_out.append('}');
-    m_currentValid = false;
 }
 
 } // namespace

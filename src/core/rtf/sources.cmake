@@ -1,8 +1,12 @@
 set(QUILLORA_RTF_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Metafile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Metafile.h
   ${CMAKE_CURRENT_LIST_DIR}/RtfCodePage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RtfCodePage.h
   ${CMAKE_CURRENT_LIST_DIR}/RtfKeyword.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RtfKeyword.h
+  ${CMAKE_CURRENT_LIST_DIR}/RtfKept.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RtfKept.h
   ${CMAKE_CURRENT_LIST_DIR}/RtfPicture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RtfPicture.h
   ${CMAKE_CURRENT_LIST_DIR}/RtfProperties.h
