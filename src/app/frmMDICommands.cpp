@@ -57,7 +57,10 @@ void frmMDI::Load(const QString &commandLine)
     modRegistry::CreateKey(Root::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quillora\\MRUList"));
     modRegistry::CreateKey(Root::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quillora\\View"));
     modRegistry::CreateKey(Root::HKEY_LOCAL_MACHINE, QStringLiteral("Software\\Quillora\\Settings"));
-    modDocument::CreateNewDocument(*this);
+    // Keys typed while the editor starts (and while the file named on the command line loads) go to
+    // the document, not to the first control of the window.
+    if (frmDocument *first = modDocument::CreateNewDocument(*this))
+        first->rtfText->setFocus();
     modGeneral::DisableAll(*this);
     FillDriveTree();
     if (!commandLine.isEmpty())

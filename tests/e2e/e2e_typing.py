@@ -92,6 +92,23 @@ class Editor:
         log(f"{label}: '{e2elib.window_name(str(self.window))}' mapped after {mapped - started:.3f} s, answering after "
             f"{mapped + answer - started:.3f} s, CPU {e2elib.cpu_seconds(self.proc.pid):.2f} s by then")
 
+    def wait_loaded(self, timeout=60):
+        """Waits until the file's load has ended. The window answers while a large file loads; a load that
+        takes a while shows its application-modal progress, and keys typed meanwhile are the progress
+        window's (a blocked window gets none), so typing waits for the progress to come and go, or not to
+        come within a second and a half."""
+        started = time.monotonic()
+        seen = False
+        while time.monotonic() - started < timeout:
+            self.alive()
+            shown = bool(e2elib.find_windows(r"^Quillora - Open$"))
+            if shown:
+                seen = True
+            elif seen or time.monotonic() - started > 1.5:
+                return
+            time.sleep(0.05)
+        raise E2EFailure(f"the load's progress was still shown after {timeout} s")
+
     def alive(self):
         if self.proc.poll() is not None:
             raise E2EFailure(f"the editor exited with status {self.proc.returncode}")
@@ -157,6 +174,7 @@ def main(procs):
         rtf_editor.stop()
 
         editor = Editor(procs, watch, exe, text_path, tmp, "10 MB text")
+        editor.wait_loaded()
         e2elib.xdotool("windowfocus", "--sync", str(editor.window))
         type_keys(watch, editor, "keys at the start, background layout running")
         report_idle(editor, "background layout after the keys")
