@@ -300,6 +300,8 @@ private Q_SLOTS:
     void paragraphLayoutBreaksLinesAsQtDoes_data();
     void paragraphLayoutBreaksLinesAsQtDoes();
     void paragraphLayoutHitsWhatItShows();
+    void paragraphLayoutTakesWhatWasReadAhead_data();
+    void paragraphLayoutTakesWhatWasReadAhead();
     void paragraphLayoutLeavesTablesToQt();
     void longParagraphs_data();
     void longParagraphs();
@@ -1074,6 +1076,64 @@ void TstRichTextBox::paragraphLayoutHitsWhatItShows()
     const QRectF last = layout->blockBoundingRect(doc.lastBlock());
     QCOMPARE(layout->documentSize().height(), last.bottom() + doc.documentMargin());
     QVERIFY(layout->documentSize().height() != estimated);
+}
+
+void TstRichTextBox::paragraphLayoutTakesWhatWasReadAhead_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"none", "paragraph added", "paragraph joined", "margin", "text moved"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+// A document read ahead on the thread that built it (ParagraphLayout::prepare) is estimated as one
+// that was not, also when its text changed between the reading and its layout.
+void TstRichTextBox::paragraphLayoutTakesWhatWasReadAhead()
+{
+    QFETCH(QString, change);
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("Tahoma"), 9));
+    QTextCursor c(&doc);
+    for (int i = 0; i < 300; ++i) {
+        if (i)
+            c.insertBlock();
+        QTextBlockFormat f;
+        if (i % 3 == 0) {
+            f.setTopMargin(6);
+            f.setBottomMargin(i % 2 ? 2 : 9);
+        }
+        c.setBlockFormat(f);
+        c.insertText(prose(i == 150 ? 500 : 4 + (i * 37) % 90));
+    }
+    ParagraphLayout::prepare(&doc);
+    QTextCursor edit(doc.findBlockByNumber(100));
+    if (change == u"paragraph added") {
+        edit.insertText(prose(300));
+        edit.insertBlock();
+    } else if (change == u"paragraph joined") {
+        edit.movePosition(QTextCursor::EndOfBlock);
+        edit.deleteChar();
+    } else if (change == u"margin") {
+        QTextBlockFormat f;
+        f.setTopMargin(40);
+        edit.mergeBlockFormat(f);
+    } else if (change == u"text moved") {
+        // As many paragraphs and characters as before, in other places.
+        QTextCursor from(doc.findBlockByNumber(150));
+        from.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 1200);
+        const QString moved = from.selectedText();
+        from.removeSelectedText();
+        edit.insertText(moved);
+    }
+    std::unique_ptr<QTextDocument> fresh(doc.clone());
+    QVERIFY(doc.characterCount() > 16 * 1024); // estimated, not laid out whole
+    for (QTextDocument *d : {&doc, fresh.get()}) {
+        d->setDocumentLayout(new ParagraphLayout(d));
+        d->setPageSize(QSizeF(300, -1));
+    }
+    QCOMPARE(doc.documentLayout()->documentSize(), fresh->documentLayout()->documentSize());
+    for (const int block : {50, 101, 150, 299})
+        QCOMPARE(doc.documentLayout()->blockBoundingRect(doc.findBlockByNumber(block)).top(),
+                 fresh->documentLayout()->blockBoundingRect(fresh->findBlockByNumber(block)).top());
 }
 
 void TstRichTextBox::paragraphLayoutLeavesTablesToQt()

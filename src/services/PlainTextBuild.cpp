@@ -1,5 +1,6 @@
 #include "PlainTextBuild.h"
 
+#include "ParagraphLayout.h"
 #include "ParagraphPieces.h"
 
 #include <QCoreApplication>
@@ -126,6 +127,8 @@ std::unique_ptr<QTextDocument> PlainTextBuild::build(const DecodedText &decoded,
             if (build.stop.load())
                 return; // the partial document goes with the worker
             finish(doc.get(), decoded);
+            // The layout's first walk of the paragraphs, done here rather than at the hand-over.
+            ParagraphLayout::prepare(doc.get());
             doc->moveToThread(home);
             build.doc = std::move(doc);
         } catch (...) {
