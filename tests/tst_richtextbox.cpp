@@ -11,6 +11,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -277,6 +278,7 @@ private Q_SLOTS:
     void linesWithWrap();
     void linesFollowEdits();
     void lineCountOfLargeDocumentBecomesExact();
+    void backgroundLayoutRestsWhileTyping();
     void targetDevice();
     void find_data();
     void find();
@@ -642,6 +644,31 @@ void TstRichTextBox::lineCountOfLargeDocumentBecomesExact()
     QVERIFY(!box.lineCountExact());
     QTRY_VERIFY_WITH_TIMEOUT(box.lineCountExact(), 20000);
     QCOMPARE(box.LineCount(), 30001);
+}
+
+// The background layout gives way to typing: it goes on only a moment after the last key, so a key
+// never shares the thread with it.
+void TstRichTextBox::backgroundLayoutRestsWhileTyping()
+{
+    RichTextBox box;
+    box.resize(300, 200);
+    box.show();
+    box.setText(paragraphs(5000, 30));
+    QVERIFY(!box.lineCountExact());
+    const auto laidOut = [](const QTextBlock &b) { return b.layout() && b.layout()->lineCount() > 0; };
+    QTest::keyClick(&box, Qt::Key_X);
+    QElapsedTimer rest;
+    rest.start();
+    QTextBlock next = box.document()->begin();
+    while (next.isValid() && laidOut(next))
+        next = next.next();
+    // Past what the view paints, which it lays out itself.
+    for (int i = 0; i < 20 && next.isValid(); ++i)
+        next = next.next();
+    QVERIFY(next.isValid() && !laidOut(next));
+    QTRY_VERIFY_WITH_TIMEOUT(laidOut(next), 20000);
+    QVERIFY2(rest.elapsed() >= 250, qPrintable(QString::number(rest.elapsed())));
+    QVERIFY(!box.lineCountExact());
 }
 
 void TstRichTextBox::targetDevice()

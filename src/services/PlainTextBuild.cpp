@@ -22,8 +22,10 @@ constexpr qsizetype SliceChars = 64 * 1024;
 // The first screen shown while a large text is built: this many lines at most, and characters.
 constexpr int FirstScreenLines = 500;
 constexpr qsizetype FirstScreenChars = 64 * 1024;
-// How long the calling thread waits for the worker between two steps and two passes of events.
-constexpr int StepMs = 20;
+// How long the calling thread waits for the worker between two steps and two passes of events: the
+// window answers the window manager (and shows the keys typed meanwhile, once the text is there) within
+// this.
+constexpr int StepMs = 5;
 
 // Where a slice of text starting at from ends: after its last line break, else after chars characters
 // (a long paragraph goes in several slices), never between the two halves of a surrogate pair.
