@@ -11,6 +11,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -277,6 +278,7 @@ private Q_SLOTS:
     void linesWithWrap();
     void linesFollowEdits();
     void lineCountOfLargeDocumentBecomesExact();
+    void backgroundLayoutRestsWhileTyping();
     void targetDevice();
     void find_data();
     void find();
@@ -302,6 +304,8 @@ private Q_SLOTS:
     void paragraphLayoutBreaksLinesAsQtDoes_data();
     void paragraphLayoutBreaksLinesAsQtDoes();
     void paragraphLayoutHitsWhatItShows();
+    void paragraphLayoutTakesWhatWasReadAhead_data();
+    void paragraphLayoutTakesWhatWasReadAhead();
     void paragraphLayoutLeavesTablesToQt();
     void longParagraphs_data();
     void longParagraphs();
@@ -642,6 +646,31 @@ void TstRichTextBox::lineCountOfLargeDocumentBecomesExact()
     QVERIFY(!box.lineCountExact());
     QTRY_VERIFY_WITH_TIMEOUT(box.lineCountExact(), 20000);
     QCOMPARE(box.LineCount(), 30001);
+}
+
+// The background layout gives way to typing: it goes on only a moment after the last key, so a key
+// never shares the thread with it.
+void TstRichTextBox::backgroundLayoutRestsWhileTyping()
+{
+    RichTextBox box;
+    box.resize(300, 200);
+    box.show();
+    box.setText(paragraphs(5000, 30));
+    QVERIFY(!box.lineCountExact());
+    const auto laidOut = [](const QTextBlock &b) { return b.layout() && b.layout()->lineCount() > 0; };
+    QTest::keyClick(&box, Qt::Key_X);
+    QElapsedTimer rest;
+    rest.start();
+    QTextBlock next = box.document()->begin();
+    while (next.isValid() && laidOut(next))
+        next = next.next();
+    // Past what the view paints, which it lays out itself.
+    for (int i = 0; i < 20 && next.isValid(); ++i)
+        next = next.next();
+    QVERIFY(next.isValid() && !laidOut(next));
+    QTRY_VERIFY_WITH_TIMEOUT(laidOut(next), 20000);
+    QVERIFY2(rest.elapsed() >= 250, qPrintable(QString::number(rest.elapsed())));
+    QVERIFY(!box.lineCountExact());
 }
 
 void TstRichTextBox::targetDevice()
@@ -1107,6 +1136,64 @@ void TstRichTextBox::paragraphLayoutHitsWhatItShows()
     const QRectF last = layout->blockBoundingRect(doc.lastBlock());
     QCOMPARE(layout->documentSize().height(), last.bottom() + doc.documentMargin());
     QVERIFY(layout->documentSize().height() != estimated);
+}
+
+void TstRichTextBox::paragraphLayoutTakesWhatWasReadAhead_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"none", "paragraph added", "paragraph joined", "margin", "text moved"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+// A document read ahead on the thread that built it (ParagraphLayout::prepare) is estimated as one
+// that was not, also when its text changed between the reading and its layout.
+void TstRichTextBox::paragraphLayoutTakesWhatWasReadAhead()
+{
+    QFETCH(QString, change);
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("Tahoma"), 9));
+    QTextCursor c(&doc);
+    for (int i = 0; i < 300; ++i) {
+        if (i)
+            c.insertBlock();
+        QTextBlockFormat f;
+        if (i % 3 == 0) {
+            f.setTopMargin(6);
+            f.setBottomMargin(i % 2 ? 2 : 9);
+        }
+        c.setBlockFormat(f);
+        c.insertText(prose(i == 150 ? 500 : 4 + (i * 37) % 90));
+    }
+    ParagraphLayout::prepare(&doc);
+    QTextCursor edit(doc.findBlockByNumber(100));
+    if (change == u"paragraph added") {
+        edit.insertText(prose(300));
+        edit.insertBlock();
+    } else if (change == u"paragraph joined") {
+        edit.movePosition(QTextCursor::EndOfBlock);
+        edit.deleteChar();
+    } else if (change == u"margin") {
+        QTextBlockFormat f;
+        f.setTopMargin(40);
+        edit.mergeBlockFormat(f);
+    } else if (change == u"text moved") {
+        // As many paragraphs and characters as before, in other places.
+        QTextCursor from(doc.findBlockByNumber(150));
+        from.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 1200);
+        const QString moved = from.selectedText();
+        from.removeSelectedText();
+        edit.insertText(moved);
+    }
+    std::unique_ptr<QTextDocument> fresh(doc.clone());
+    QVERIFY(doc.characterCount() > 16 * 1024); // estimated, not laid out whole
+    for (QTextDocument *d : {&doc, fresh.get()}) {
+        d->setDocumentLayout(new ParagraphLayout(d));
+        d->setPageSize(QSizeF(300, -1));
+    }
+    QCOMPARE(doc.documentLayout()->documentSize(), fresh->documentLayout()->documentSize());
+    for (const int block : {50, 101, 150, 299})
+        QCOMPARE(doc.documentLayout()->blockBoundingRect(doc.findBlockByNumber(block)).top(),
+                 fresh->documentLayout()->blockBoundingRect(fresh->findBlockByNumber(block)).top());
 }
 
 void TstRichTextBox::paragraphLayoutLeavesTablesToQt()

@@ -13,6 +13,8 @@ namespace {
 
 // Events are let through this often while the dialog is shown, so it paints and takes the Cancel.
 constexpr qint64 kEventsEveryMs = 30;
+// A load expected to end within this once the delay has passed goes on without the dialog.
+constexpr qint64 kNearlyDoneMs = 200;
 
 class Progress
 {
@@ -29,7 +31,7 @@ public:
     bool step(qint64 done, qint64 total)
     {
         if (!m_shown) {
-            if (!m_atOnce && m_clock.elapsed() < LoadProgress::kDelayMs)
+            if (!m_atOnce && (m_clock.elapsed() < LoadProgress::kDelayMs || nearlyDone(done, total)))
                 return true;
             m_shown = true;
             show();
@@ -45,6 +47,14 @@ public:
     }
 
 private:
+    // Whether the load, at the pace it has gone so far, ends within kNearlyDoneMs: a dialog shown then
+    // would only flash, and the keys typed meanwhile, which wait for the load, would go to the window
+    // it blocks and be lost.
+    bool nearlyDone(qint64 done, qint64 total) const
+    {
+        return done > 0 && total > 0 && (total - done) * m_clock.elapsed() < kNearlyDoneMs * done;
+    }
+
     void show()
     {
         m_dialog = new QProgressDialog(m_parent);

@@ -107,6 +107,28 @@ private:
     }
 };
 
+// What reset() reads of every paragraph, read ahead by prepare() for an unlaid document: its length
+// (-1 when hidden) and the larger of its top margin and the bottom margin of the one before (none when
+// every one is 0). Valid for the text it was read from.
+class ParagraphOutline : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    bool fits(const QTextDocument *doc) const
+    {
+        return doc->revision() == revision && doc->blockCount() == qsizetype(lengths.size())
+               && doc->characterCount() == characters;
+    }
+
+    int revision = 0;
+    int characters = 0;
+    std::vector<int> lengths;
+    std::vector<float> margins;
+};
+
 } // namespace
 
 struct ParagraphLayout::Geometry
@@ -157,6 +179,34 @@ bool ParagraphLayout::install(QTextDocument *document, QAbstractScrollArea *view
     return true;
 }
 
+void ParagraphLayout::prepare(QTextDocument *document)
+{
+    delete document->findChild<ParagraphOutline *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *outline = new ParagraphOutline(document);
+    outline->revision = document->revision();
+    outline->characters = document->characterCount();
+    outline->lengths.reserve(size_t(document->blockCount()));
+    qreal bottomMargin = -1;
+    int formatIndex = -1;
+    qreal top = 0, bottom = 0;
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+        if (const int index = b.blockFormatIndex(); index != formatIndex) {
+            const QTextBlockFormat format = b.blockFormat();
+            formatIndex = index;
+            top = format.topMargin();
+            bottom = format.bottomMargin();
+        }
+        const bool visible = b.isVisible();
+        const qreal margin = visible && bottomMargin >= 0 ? std::max(top, bottomMargin) : 0;
+        if (margin != 0 && outline->margins.empty())
+            outline->margins.assign(outline->lengths.size(), 0);
+        if (!outline->margins.empty())
+            outline->margins.push_back(float(margin));
+        outline->lengths.push_back(visible ? b.length() : -1);
+        bottomMargin = bottom;
+    }
+}
+
 // ---- geometry and estimates ----
 
 ParagraphLayout::Geometry ParagraphLayout::geometry() const
@@ -193,11 +243,16 @@ qreal ParagraphLayout::gapAbove(const QTextBlock &block) const
 
 qreal ParagraphLayout::estimate(const QTextBlock &block, const Geometry &g) const
 {
-    if (!block.isVisible())
+    return estimate(block.isVisible() ? block.length() : -1, g);
+}
+
+qreal ParagraphLayout::estimate(int length, const Geometry &g)
+{
+    if (length < 0)
         return 0;
     qreal lines = 1;
     if (g.wraps && g.contentsWidth > 0)
-        lines = std::max<qreal>(1, std::ceil((block.length() - 1) * g.charWidth / g.contentsWidth));
+        lines = std::max<qreal>(1, std::ceil((length - 1) * g.charWidth / g.contentsWidth));
     return lines * g.lineHeight;
 }
 
@@ -285,12 +340,28 @@ void ParagraphLayout::settle() const
 
 void ParagraphLayout::reset() const
 {
-    const QTextDocument *doc = document();
+    QTextDocument *doc = document();
     const Geometry g = geometry();
     const size_t n = size_t(doc->blockCount());
     m_height.assign(n, 0);
     m_gap.assign(n, 0);
     m_contentsWidth = 0;
+    m_treeDirty = true;
+    // Read ahead for a document no layout has seen yet: no paragraph has lines to clear.
+    if (auto *outline = doc->findChild<ParagraphOutline *>(QString(), Qt::FindDirectChildrenOnly)) {
+        const std::unique_ptr<ParagraphOutline> once(outline);
+        if (outline->fits(doc)) {
+            const qreal scale = paintDevice() ? deviceScale(paintDevice()) : 1.0;
+            for (size_t i = 0; i < n; ++i) {
+                if (!outline->margins.empty()) {
+                    const qreal margin = outline->margins[i];
+                    m_gap[i] = float(fx(margin > 0 ? margin * scale : margin));
+                }
+                m_height[i] = m_gap[i] + estimate(outline->lengths[i], g);
+            }
+            return;
+        }
+    }
     qreal bottomMargin = -1;
     // The margins of the format the paragraph before had: most documents give every paragraph the
     // same, and a large one has millions.
@@ -314,7 +385,6 @@ void ParagraphLayout::reset() const
         bottomMargin = bottom;
         m_height[i] = m_gap[i] + estimate(b, g);
     }
-    m_treeDirty = true;
 }
 
 void ParagraphLayout::resize(int first, int delta)

@@ -36,6 +36,10 @@ public:
     static bool suits(const QTextDocument *document);
     // Gives document this layout when wanted and suitable; whether it did.
     static bool install(QTextDocument *document, QAbstractScrollArea *view);
+    // Reads ahead, on the thread document lives in, what the first estimate of every paragraph needs, so
+    // that the layout the document gets next skips its walk of the paragraphs (about 40 ns each) if the
+    // text is unchanged by then. For a large document built aside, before it is handed over.
+    static void prepare(QTextDocument *document);
 
     void draw(QPainter *painter, const PaintContext &context) override;
     int hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const override;
@@ -60,6 +64,7 @@ private:
     void reset() const;
     void resize(int first, int delta);
     qreal estimate(const QTextBlock &block, const Geometry &g) const;
+    static qreal estimate(int length, const Geometry &g); // length -1: hidden
     qreal gapAbove(const QTextBlock &block) const;
     bool laidOut(const QTextBlock &block) const;
     // Lays block out if it is not; its height changes in the tree. Returns the change.

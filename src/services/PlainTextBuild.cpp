@@ -1,5 +1,6 @@
 #include "PlainTextBuild.h"
 
+#include "ParagraphLayout.h"
 #include "ParagraphPieces.h"
 
 #include <QCoreApplication>
@@ -21,8 +22,10 @@ constexpr qsizetype SliceChars = 64 * 1024;
 // The first screen shown while a large text is built: this many lines at most, and characters.
 constexpr int FirstScreenLines = 500;
 constexpr qsizetype FirstScreenChars = 64 * 1024;
-// How long the calling thread waits for the worker between two steps and two passes of events.
-constexpr int StepMs = 20;
+// How long the calling thread waits for the worker between two steps and two passes of events: the
+// window answers the window manager (and shows the keys typed meanwhile, once the text is there) within
+// this.
+constexpr int StepMs = 5;
 
 // Where a slice of text starting at from ends: after its last line break, else after chars characters
 // (a long paragraph goes in several slices), never between the two halves of a surrogate pair.
@@ -126,6 +129,8 @@ std::unique_ptr<QTextDocument> PlainTextBuild::build(const DecodedText &decoded,
             if (build.stop.load())
                 return; // the partial document goes with the worker
             finish(doc.get(), decoded);
+            // The layout's first walk of the paragraphs, done here rather than at the hand-over.
+            ParagraphLayout::prepare(doc.get());
             doc->moveToThread(home);
             build.doc = std::move(doc);
         } catch (...) {

@@ -29,6 +29,25 @@ constexpr int StepParagraphs = 256;
 constexpr qint64 SliceBudgetNs = 4'000'000;
 // How often the view hears of the growing size meanwhile.
 constexpr qint64 SizeNoticeMs = 100;
+// The background gives way to the user: it rests until this long after the last key, click or wheel
+// turn in the edit, so typing does not share the thread (and the processor) with it.
+constexpr int InputRestMs = 300;
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
 
 int laidOutLines(const QTextBlock &b)
 {
@@ -43,6 +62,13 @@ RichTextLines::RichTextLines(QTextEdit *edit, RichTextPieces *pieces)
 {
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, &RichTextLines::tick);
+    m_rest.setSingleShot(true);
+    connect(&m_rest, &QTimer::timeout, this, [this] {
+        if (!layoutDone())
+            m_timer.start();
+    });
+    edit->installEventFilter(this);
+    edit->viewport()->installEventFilter(this);
 }
 
 void RichTextLines::attach(QTextDocument *document)
@@ -70,6 +96,10 @@ void RichTextLines::attach(QTextDocument *document)
 
 bool RichTextLines::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == m_edit || watched == m_edit->viewport()) && isUserInput(event->type())) {
+        m_lastInput.start();
+        return false;
+    }
     if (event->type() == QEvent::Timer && m_document && watched == m_document->documentLayout()
         && !m_counts.empty() && !layoutDone()) {
         if (!m_timer.isActive())
@@ -214,6 +244,11 @@ void RichTextLines::tick()
     }
     if (m_counts.empty() || layoutChanged() || int(m_counts.size()) != m_document->blockCount()) {
         refresh();
+        return;
+    }
+    if (m_lastInput.isValid() && m_lastInput.elapsed() < InputRestMs) {
+        m_timer.stop();
+        m_rest.start(int(InputRestMs - m_lastInput.elapsed()));
         return;
     }
     QElapsedTimer clock;

@@ -26,7 +26,8 @@ class RichTextPieces;
 // The paragraph layout (ParagraphLayout) lays out what it is asked for; with Qt's layout, reading holds
 // back the layout's own lazy-layout timer, whose steps grow to 200,000 characters (a tenth of a second
 // and more on a large text) and would stall typing. Either way each of the timer calls here ends its
-// steps after a few milliseconds of elapsed time, and the view hears of the size as it grows.
+// steps after a few milliseconds of elapsed time, and the view hears of the size as it grows. The steps
+// rest while the user types, clicks or scrolls in the edit, and go on a moment after.
 class RichTextLines : public QObject
 {
 public:
@@ -82,6 +83,8 @@ private:
     qreal m_width = -2;
     QString m_fontKey;
     QTimer m_timer;
+    QTimer m_rest;             // the background's rest after user input
+    QElapsedTimer m_lastInput;
     quint64 m_revision = 0;
     qreal m_laidOutHeight = 0;
     QElapsedTimer m_sizeClock; // since the view last heard of the size
