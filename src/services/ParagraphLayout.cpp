@@ -338,6 +338,14 @@ void ParagraphLayout::settle() const
         const_cast<ParagraphLayout *>(this)->layOut(0, int(m_height.size()) - 1);
 }
 
+// Whether the paragraphs kept here are the document's: within an edit block that another edit block holds
+// (a drop: the text control removes the dragged text and inserts it in one), the document has changed and
+// tells its layout only when the outer block ends; meanwhile nothing is laid out, placed or drawn.
+bool ParagraphLayout::inStep() const
+{
+    return !m_height.empty() && m_height.size() == size_t(document()->blockCount());
+}
+
 void ParagraphLayout::reset() const
 {
     QTextDocument *doc = document();
@@ -507,7 +515,7 @@ void ParagraphLayout::layOut(int first, int last)
 {
     settle();
     const Geometry g = geometry();
-    if (g.null || m_height.empty())
+    if (g.null || !inStep())
         return;
     last = std::min(last, int(m_height.size()) - 1);
     // What lies wholly above the view's top as it is now keeps the view where it is when it grows.
@@ -621,7 +629,7 @@ QRectF ParagraphLayout::blockBoundingRect(const QTextBlock &block) const
 {
     settle();
     const Geometry g = geometry();
-    if (g.null || !block.isValid() || !block.isVisible() || m_height.empty())
+    if (g.null || !block.isValid() || !block.isVisible() || !inStep())
         return QRectF();
     const int index = block.blockNumber();
     if (ensure(block, index, g) != 0)
@@ -637,7 +645,7 @@ int ParagraphLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy)
     const QTextDocument *doc = document();
     const Geometry g = geometry();
     const int lastPosition = doc->rootFrame()->lastPosition();
-    if (g.null || m_height.empty())
+    if (g.null || !inStep())
         return accuracy == Qt::ExactHit ? -1 : 0;
     // Laying a paragraph out can move the ones after it: look again until the point lies on one.
     int index = 0;
@@ -687,7 +695,7 @@ void ParagraphLayout::draw(QPainter *painter, const PaintContext &context)
     settle();
     const QTextDocument *doc = document();
     const Geometry g = geometry();
-    if (g.null || m_height.empty())
+    if (g.null || !inStep())
         return;
     const QRectF clip = context.clip.isValid() ? context.clip : QRectF(0, 0, INT_MAX, INT_MAX);
     const QBrush background = doc->rootFrame()->frameFormat().background();

@@ -61,6 +61,7 @@ private:
     struct Geometry;
     Geometry geometry() const;
     void settle() const; // the pending reset, if any
+    bool inStep() const;
     void reset() const;
     void resize(int first, int delta);
     qreal estimate(const QTextBlock &block, const Geometry &g) const;

@@ -69,6 +69,7 @@ RichTextLines::RichTextLines(QTextEdit *edit, RichTextPieces *pieces)
     });
     edit->installEventFilter(this);
     edit->viewport()->installEventFilter(this);
+    m_viewport = edit->viewport();
 }
 
 void RichTextLines::attach(QTextDocument *document)
@@ -96,7 +97,8 @@ void RichTextLines::attach(QTextDocument *document)
 
 bool RichTextLines::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_edit || watched == m_edit->viewport()) && isUserInput(event->type())) {
+    // The type first: the edit sends events on its way out too, when it is no text edit any longer.
+    if (isUserInput(event->type()) && (watched == m_edit || watched == m_viewport)) {
         m_lastInput.start();
         return false;
     }

@@ -69,6 +69,8 @@ private:
     int findLine(int line) const; // paragraph holding the line
 
     QTextEdit *m_edit;
+
+    const QObject *m_viewport = nullptr; // compared only, never called
     RichTextPieces *m_pieces;
     QPointer<QTextDocument> m_document;
     std::vector<int> m_counts;
