@@ -776,6 +776,12 @@ void TstRtfRoundTrip::unevenRows_data()
                       "\\trowd\\cellx1000\\cellx6000\\intbl C\\cell D\\cell\\row")
         << QStringLiteral("A@0+3 B@3+1|C@0+1 D@1+3") << QStringLiteral("1000 2000 4000 6000|1000 6000")
         << QList<int>{1000, 1000, 2000, 2000};
+    QTest::newRow("cells merged down over uneven edges")
+        << QByteArray("\\trowd\\clvmgf\\cellx4000\\cellx6000\\intbl A\\cell B\\cell\\row"
+                      "\\trowd\\clvmrg\\cellx4000\\cellx6000\\intbl\\cell C\\cell\\row"
+                      "\\trowd\\cellx2000\\cellx4000\\cellx6000\\intbl D\\cell E\\cell F\\cell\\row")
+        << QStringLiteral("A@0+2 B@2+1|C@2+1|D@0+1 E@1+1 F@2+1") << QStringLiteral("4000 6000|4000 6000|2000 4000 6000")
+        << QList<int>{2000, 2000, 2000};
 }
 
 void TstRtfRoundTrip::unevenRows()

@@ -2485,10 +2485,10 @@ void Reader::mergeCells(QTextTable *table, int top, int left, int rows, int colu
 
 // A row begins: its cells go on the table's shared grid of columns, the sorted union of the rows'
 // \cellx edges, each over the columns between its left and right edge. An edge the grid lacks adds a
-// column, which the cells of the rows above that lie over it take too; past the grid's bounds, and in
-// a table with cells merged down (Qt breaks such a table's grid when it widens), the row's edges are
-// laid on the grid's nearest ones. Nested tables, whose rows are described after their text, and rows
-// whose edges do not ascend keep one column a cell.
+// column, which the cells of the rows above that lie over it take too; past the grid's bounds, and past
+// the last column of a table with cells merged down (Qt breaks such a table's grid when it appends
+// columns), the row's edges are laid on the grid's nearest ones. Nested tables, whose rows are
+// described after their text, and rows whose edges do not ascend keep one column a cell.
 void Reader::layRow(TableState &t, int level)
 {
     t.cell = 0;
@@ -2514,12 +2514,12 @@ void Reader::layRow(TableState &t, int level)
         const auto at = std::lower_bound(t.grid.begin(), t.grid.end(), e);
         if ((at != t.grid.end() && *at - e <= kEdgeSlack) || (at != t.grid.begin() && e - at[-1] <= kEdgeSlack))
             continue;
-        if (t.mergedDown || int(t.grid.size()) >= kMaxGridColumns
-            || qint64(t.rows) * (t.columns + 1) > kMaxGridCells)
-            continue;
         // The new column goes after the one the edge splits, which the cells above it take again.
         const int p = int(at - t.grid.begin());
         const bool past = p == t.columns;
+        if ((past && t.mergedDown) || int(t.grid.size()) >= kMaxGridColumns
+            || qint64(t.rows) * (t.columns + 1) > kMaxGridCells)
+            continue;
         const int added = past ? p : p + 1;
         table->insertColumns(added, 1);
         t.grid.insert(at, e);
@@ -2535,7 +2535,7 @@ void Reader::layRow(TableState &t, int level)
                 if (cell.row() != rr)
                     continue;
                 const bool mark = cell.columnSpan() == 1 && !cell.format().boolProperty(GridFillerProperty);
-                mergeCells(table, rr, cell.column(), 1, cell.columnSpan() + 1);
+                mergeCells(table, rr, cell.column(), cell.rowSpan(), cell.columnSpan() + 1);
                 if (!mark)
                     continue;
                 cell = table->cellAt(rr, p);
