@@ -253,6 +253,7 @@ private Q_SLOTS:
     void fileLists();
     void unevenRows_data();
     void unevenRows();
+    void typedPastShortRow();
     void hostileKeptGroups_data();
     void hostileKeptGroups();
     void corpus();
@@ -804,6 +805,24 @@ void TstRtfRoundTrip::unevenRows()
     rtf::read(written, &second);
     QCOMPARE(tableLayout(second), layout);
     QCOMPARE(rtf::write(&second), written);
+}
+
+void TstRtfRoundTrip::typedPastShortRow()
+{
+    // Text typed past the end of a row shorter than the table makes that place a cell of the row.
+    QTextDocument doc;
+    rtf::read("{\\rtf1\\ansi \\trowd\\cellx2000\\intbl A\\cell\\row"
+              "\\trowd\\cellx2000\\cellx4000\\intbl B\\cell C\\cell\\row\\pard after\\par}",
+              &doc);
+    QTextTable *table = firstTable(doc);
+    QVERIFY(table);
+    QCOMPARE(writtenEdges(rtf::write(&doc)), QStringLiteral("2000|2000 4000"));
+    table->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("typed"));
+    const QByteArray written = rtf::write(&doc);
+    QCOMPARE(writtenEdges(written), QStringLiteral("2000 4000|2000 4000"));
+    QTextDocument again;
+    rtf::read(written, &again);
+    QCOMPARE(tableLayout(again), QStringLiteral("A@0+1 typed@1+1|B@0+1 C@1+1"));
 }
 
 void TstRtfRoundTrip::hostileKeptGroups_data()

@@ -745,9 +745,10 @@ bool gridSpan(const QTextTableCell &cell)
     return cell.columnSpan() > 1 && cell.format().boolProperty(GridSpanProperty);
 }
 
+// A place past a shorter row's end, while nothing has been put in it.
 bool gridFiller(const QTextTableCell &cell)
 {
-    return cell.format().boolProperty(GridFillerProperty);
+    return cell.format().boolProperty(GridFillerProperty) && cell.firstPosition() == cell.lastPosition();
 }
 
 void Writer::writeRowDefinition(QTextTable *table, int row)
