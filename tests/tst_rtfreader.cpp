@@ -168,6 +168,7 @@ private Q_SLOTS:
     void nestedTable();
     void deepTables();
     void longTable();
+    void unevenRowsBounded();
     void pictures();
     void metafiles();
     void hostileMetafiles_data();
@@ -704,6 +705,32 @@ void TstRtfReader::deepTables()
     QCOMPARE(QTextCursor(blockWith(doc, QStringLiteral("E5"))).currentTable(), innermost);
     QVERIFY(QTextCursor(blockWith(doc, QStringLiteral("E4"))).currentTable() == innermost);
     QVERIFY(QTextCursor(blockWith(doc, QStringLiteral("E3"))).currentTable() != innermost);
+}
+
+// Rows that each bring new edges widen the table's grid up to its bound; the rows after it keep every
+// cell's text, laid on the grid's columns.
+void TstRtfReader::unevenRowsBounded()
+{
+    constexpr int kRows = 300;
+    QByteArray rtf = "{\\rtf1\n";
+    for (int r = 0; r < kRows; ++r)
+        rtf += "\\trowd\\cellx" + QByteArray::number(1000 + 20 * r) + "\\cellx9000\\pard\\intbl a" + QByteArray::number(r)
+               + "\\cell b" + QByteArray::number(r) + "\\cell\\row\n";
+    rtf += "\\pard after\\par}";
+    QTextDocument doc;
+    rtf::read(rtf, &doc);
+    QTextTable *table = QTextCursor(blockWith(doc, QStringLiteral("a0"))).currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->rows(), kRows);
+    QVERIFY2(table->columns() > 2 && table->columns() <= 64, qPrintable(QString::number(table->columns())));
+    for (int r : {0, 1, 40, kRows - 1}) {
+        const QTextTableCell a = table->cellAt(r, 0);
+        QCOMPARE(a.firstCursorPosition().block().text(), QStringLiteral("a%1").arg(r));
+        const QTextTableCell b = table->cellAt(r, a.column() + a.columnSpan());
+        QCOMPARE(b.firstCursorPosition().block().text(), QStringLiteral("b%1").arg(r));
+        QCOMPARE(b.column() + b.columnSpan(), table->columns());
+    }
+    QCOMPARE(doc.lastBlock().text(), QStringLiteral("after"));
 }
 
 // A table of thousands of rows has exactly its rows, each cell its own text.

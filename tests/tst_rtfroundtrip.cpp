@@ -175,6 +175,54 @@ QString compareKept(const QTextDocument &first, const QTextDocument &second)
     return QString();
 }
 
+// A table's rows as laid on its columns: each cell's text, first column and span ("A@0+2"), the
+// places past a shorter row's end left out; rows joined by '|'.
+QTextTable *firstTable(const QTextDocument &doc)
+{
+    QTextTable *table = nullptr;
+    for (QTextBlock b = doc.begin(); b.isValid() && !table; b = b.next())
+        table = QTextCursor(b).currentTable();
+    return table;
+}
+
+QString tableLayout(const QTextDocument &doc)
+{
+    QTextTable *table = firstTable(doc);
+    if (!table)
+        return QStringLiteral("no table");
+    QStringList rows;
+    for (int r = 0; r < table->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c || cell.format().boolProperty(rtf::GridFillerProperty))
+                continue;
+            QString text;
+            for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it)
+                text += it.currentBlock().text();
+            cells << QStringLiteral("%1@%2+%3").arg(text).arg(c).arg(cell.columnSpan());
+        }
+        rows << cells.join(QLatin1Char(' '));
+    }
+    return rows.join(QLatin1Char('|'));
+}
+
+// The \cellx edges the writer gave each row, rows joined by '|'.
+QString writtenEdges(const QByteArray &rtf)
+{
+    QStringList rows;
+    static const QRegularExpression row(QStringLiteral("\\\\trowd(.*?)\\\\row\\b"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression edge(QStringLiteral("\\\\cellx(\\d+)"));
+    for (auto m = row.globalMatch(QString::fromLatin1(rtf)); m.hasNext();) {
+        QStringList edges;
+        for (auto e = edge.globalMatch(m.next().captured(1)); e.hasNext();)
+            edges << e.next().captured(1);
+        rows << edges.join(QLatin1Char(' '));
+    }
+    return rows.join(QLatin1Char('|'));
+}
+
 QByteArray pngOf(QColor color)
 {
     QImage image(3, 2, QImage::Format_RGB32);
@@ -203,6 +251,9 @@ private Q_SLOTS:
     void keptGroups();
     void editsBesideKeptGroups();
     void fileLists();
+    void unevenRows_data();
+    void unevenRows();
+    void typedPastShortRow();
     void hostileKeptGroups_data();
     void hostileKeptGroups();
     void corpus();
@@ -689,6 +740,89 @@ void TstRtfRoundTrip::fileLists()
     rtf::read(out, &again);
     QCOMPARE(summary(again), summary(doc));
     QCOMPARE(rtf::write(&again), out);
+}
+
+void TstRtfRoundTrip::unevenRows_data()
+{
+    // Rows whose cells have different edges share the sorted union of the edges as columns, each cell
+    // over the columns up to its own edge, and are written back with their own edges.
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("edges");
+    QTest::addColumn<QList<int>>("widths"); // twips
+
+    QTest::newRow("two cells over three")
+        << QByteArray("\\trowd\\cellx3000\\cellx6000\\intbl A\\cell B\\cell\\row"
+                      "\\trowd\\cellx2000\\cellx4000\\cellx6000\\intbl C\\cell D\\cell E\\cell\\row")
+        << QStringLiteral("A@0+2 B@2+2|C@0+1 D@1+2 E@3+1") << QStringLiteral("3000 6000|2000 4000 6000")
+        << QList<int>{2000, 1000, 1000, 2000};
+    QTest::newRow("three cells over two")
+        << QByteArray("\\trowd\\cellx2000\\cellx4000\\cellx6000\\intbl C\\cell D\\cell E\\cell\\row"
+                      "\\trowd\\cellx3000\\cellx6000\\intbl A\\cell B\\cell\\row")
+        << QStringLiteral("C@0+1 D@1+2 E@3+1|A@0+2 B@2+2") << QStringLiteral("2000 4000 6000|3000 6000")
+        << QList<int>{2000, 1000, 1000, 2000};
+    QTest::newRow("edges that differ slightly")
+        << QByteArray("\\trowd\\cellx3000\\cellx6000\\intbl A\\cell B\\cell\\row"
+                      "\\trowd\\cellx3010\\cellx5995\\intbl C\\cell D\\cell\\row")
+        << QStringLiteral("A@0+1 B@1+1|C@0+1 D@1+1") << QStringLiteral("3000 6000|3000 6000")
+        << QList<int>{3000, 3000};
+    QTest::newRow("a row wider than the others")
+        << QByteArray("\\trowd\\cellx2000\\cellx4000\\intbl A\\cell B\\cell\\row"
+                      "\\trowd\\cellx2000\\cellx4000\\cellx6000\\intbl C\\cell D\\cell E\\cell\\row"
+                      "\\trowd\\cellx2000\\cellx4000\\intbl F\\cell G\\cell\\row")
+        << QStringLiteral("A@0+1 B@1+1|C@0+1 D@1+1 E@2+1|F@0+1 G@1+1")
+        << QStringLiteral("2000 4000|2000 4000 6000|2000 4000") << QList<int>{2000, 2000, 2000};
+    QTest::newRow("merged cells over uneven edges")
+        << QByteArray("\\trowd\\clmgf\\cellx2000\\clmrg\\cellx4000\\cellx6000\\intbl A\\cell\\cell B\\cell\\row"
+                      "\\trowd\\cellx1000\\cellx6000\\intbl C\\cell D\\cell\\row")
+        << QStringLiteral("A@0+3 B@3+1|C@0+1 D@1+3") << QStringLiteral("1000 2000 4000 6000|1000 6000")
+        << QList<int>{1000, 1000, 2000, 2000};
+    QTest::newRow("cells merged down over uneven edges")
+        << QByteArray("\\trowd\\clvmgf\\cellx4000\\cellx6000\\intbl A\\cell B\\cell\\row"
+                      "\\trowd\\clvmrg\\cellx4000\\cellx6000\\intbl\\cell C\\cell\\row"
+                      "\\trowd\\cellx2000\\cellx4000\\cellx6000\\intbl D\\cell E\\cell F\\cell\\row")
+        << QStringLiteral("A@0+2 B@2+1|C@2+1|D@0+1 E@1+1 F@2+1") << QStringLiteral("4000 6000|4000 6000|2000 4000 6000")
+        << QList<int>{2000, 2000, 2000};
+}
+
+void TstRtfRoundTrip::unevenRows()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(QString, layout);
+    QFETCH(QString, edges);
+    QFETCH(QList<int>, widths);
+    QTextDocument first;
+    rtf::read("{\\rtf1\\ansi " + rows + "\\pard after\\par}", &first);
+    QCOMPARE(tableLayout(first), layout);
+    const QTextTable *table = firstTable(first);
+    QList<int> read;
+    for (const QTextLength &w : table->format().columnWidthConstraints())
+        read << qRound(w.rawValue() * rtf::kTwipsPerPixel);
+    QCOMPARE(read, widths);
+    const QByteArray written = rtf::write(&first);
+    QCOMPARE(writtenEdges(written), edges);
+    QTextDocument second;
+    rtf::read(written, &second);
+    QCOMPARE(tableLayout(second), layout);
+    QCOMPARE(rtf::write(&second), written);
+}
+
+void TstRtfRoundTrip::typedPastShortRow()
+{
+    // Text typed past the end of a row shorter than the table makes that place a cell of the row.
+    QTextDocument doc;
+    rtf::read("{\\rtf1\\ansi \\trowd\\cellx2000\\intbl A\\cell\\row"
+              "\\trowd\\cellx2000\\cellx4000\\intbl B\\cell C\\cell\\row\\pard after\\par}",
+              &doc);
+    QTextTable *table = firstTable(doc);
+    QVERIFY(table);
+    QCOMPARE(writtenEdges(rtf::write(&doc)), QStringLiteral("2000|2000 4000"));
+    table->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("typed"));
+    const QByteArray written = rtf::write(&doc);
+    QCOMPARE(writtenEdges(written), QStringLiteral("2000 4000|2000 4000"));
+    QTextDocument again;
+    rtf::read(written, &again);
+    QCOMPARE(tableLayout(again), QStringLiteral("A@0+1 typed@1+1|B@0+1 C@1+1"));
 }
 
 void TstRtfRoundTrip::hostileKeptGroups_data()

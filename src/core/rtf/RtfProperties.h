@@ -64,6 +64,12 @@ enum Property : int {
     // int on a table cell format: the height of the cell's row (\trrh, twips; negative: exactly),
     // which the layout does not show but the writer writes back.
     RowHeightProperty,
+    // bool on a table cell format: the cell spans the table's columns between its own \cellx edges
+    // (rows with different edges share one grid of columns), and is written as one cell.
+    GridSpanProperty,
+    // bool on a table cell format: a place past the last edge of a row shorter than the table, not a
+    // cell of the file's row; the writer leaves it out.
+    GridFillerProperty,
 };
 
 enum class PictureKind : int { None = 0, Png, Jpeg, Dib, WBitmap, Wmf, Emf, MacPict };

@@ -53,6 +53,12 @@ constexpr int kMaxTableEntries = 32768;
 // Cell edges and the row's left edge, in twips: far beyond any page (728 inches), so that widths and
 // their sums stay within an int.
 constexpr int kMaxCellEdge = 1 << 20;
+// The shared grid of a table: at most this many columns, made by inserting columns only while the
+// table has at most kMaxGridCells cells; edges closer than kEdgeSlack (twips) to one of the grid are
+// read as that one. Past these, a row's edges are laid on the nearest columns of the grid.
+constexpr int kMaxGridColumns = 64;
+constexpr qint64 kMaxGridCells = 4096;
+constexpr int kEdgeSlack = 20;
 // Kept groups beyond these are dropped whole: each place that carries kept bytes costs a format of
 // its own in the document.
 constexpr int kMaxKeptCarriers = 100000;
@@ -186,6 +192,12 @@ struct TableState
     // Cells merged down: Qt's appendColumns then breaks the table's grid (rows appear, cells point
     // nowhere, and laying it out crashes), so the table is not widened any more.
     bool mergedDown = false;
+    // The shared grid of a table whose rows have different \cellx edges: every row's right edges,
+    // ascending (twips), one per column of the table; empty once a row does not fit it.
+    std::vector<int> grid;
+    bool gridOff = false;
+    std::vector<int> ends; // the row's cells: the last column of each
+    int cell = 0;          // the row's cell being read
 };
 
 QTextListFormat::Style styleForNfc(int nfc, int bullet)
@@ -415,6 +427,8 @@ private:
         int height = 0;
     };
     void applyRowCells(TableState &t, const RowDef &row);
+    void layRow(TableState &t, int level);
+    void mergeCells(QTextTable *table, int top, int left, int rows, int columns);
     static void spreadRowHeights(QTextTable *table);
     std::array<RowDef, kMaxTableDepth + 1> m_rows;
     // Qt deletes a list whose last paragraph leaves it (cells merged over it, for one): the lists being
@@ -1969,15 +1983,30 @@ void Reader::ensurePlace(int depth)
             ++t.row;
             t.col = 0;
             t.rowEnded = t.cellEnded = false;
+            layRow(t, int(m_tables.size()));
             moveToCell(t);
         } else if (t.cellEnded) {
             t.cellEnded = false;
+            if (++t.cell >= int(t.ends.size()) && !t.ends.empty())
+                t.col = t.columns - 1; // past the row's edges: after its last cell, at the grid's end
             const qint64 widened = qint64(t.row + 1) * (t.columns + 1);
-            if (t.col + 1 < t.columns
+            if (t.cell < int(t.ends.size())) {
+                t.col = t.ends[std::size_t(t.cell - 1)] + 1;
+                moveToCell(t);
+            } else if (!t.ends.empty() && t.ends.back() + 1 < t.columns) {
+                // More cells than the row's edges, in a row shorter than the grid: they stay in its last.
+                m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+                m_pendingBlock = false;
+            } else if (t.col + 1 < t.columns
                 || (!t.mergedDown && t.columns < 256 && widened <= 2 * t.cellsEnded + kSpareCells)) {
                 if (++t.col == t.columns) {
                     t.table->appendColumns(1);
                     ++t.columns;
+                    // More cells than the row's edges: the columns are no longer the grid's.
+                    t.grid.clear();
+                    t.gridOff = true;
+                    if (!t.ends.empty())
+                        t.ends.push_back(t.col);
                 }
                 moveToCell(t);
             } else {
@@ -2015,6 +2044,7 @@ void Reader::openTable()
     TableState t;
     t.table = table;
     m_tables.push_back(t);
+    layRow(m_tables.back(), int(m_tables.size()));
     moveToCell(m_tables.back());
 }
 
@@ -2028,6 +2058,8 @@ void Reader::closeTable()
         t.cellx = m_rows[m_tables.size()].cellx;
         t.left = m_rows[m_tables.size()].left;
     }
+    if (!t.grid.empty() && int(t.grid.size()) == t.columns)
+        t.cellx = t.grid;
     if (!t.cellx.empty() && int(t.cellx.size()) == t.columns) {
         QList<QTextLength> widths;
         int left = t.left;
@@ -2284,9 +2316,13 @@ void Reader::applyRowCells(TableState &t, const RowDef &row)
     // the row's height (kept for the writer), and merged cells.
     QTextTable *table = t.table;
     const int r = t.row;
-    const int n = std::min<int>(int(row.cells.size()), table->columns());
+    const bool grid = !t.ends.empty();
+    const int n = std::min<int>(int(row.cells.size()), grid ? int(t.ends.size()) : table->columns());
     if (r >= table->rows() || n == 0)
         return;
+    // The columns of the row's cells: one each, or on a shared grid those up to each cell's edge.
+    const auto first = [&t, grid](int c) { return !grid ? c : c == 0 ? 0 : t.ends[std::size_t(c - 1)] + 1; };
+    const auto last = [&t, grid](int c) { return grid ? t.ends[std::size_t(c)] : c; };
     static constexpr QTextFrameFormat::BorderStyle styles[] = {
         QTextFrameFormat::BorderStyle_None,   QTextFrameFormat::BorderStyle_Solid,
         QTextFrameFormat::BorderStyle_Double, QTextFrameFormat::BorderStyle_Dotted,
@@ -2295,8 +2331,8 @@ void Reader::applyRowCells(TableState &t, const RowDef &row)
         QTextFrameFormat::BorderStyle_Ridge};
     for (int c = 0; c < n; ++c) {
         const CellDef &def = row.cells[std::size_t(c)];
-        QTextTableCell cell = table->cellAt(r, c);
-        if (cell.row() != r || cell.column() != c)
+        QTextTableCell cell = table->cellAt(r, first(c));
+        if (cell.row() != r || cell.column() != first(c))
             continue; // covered by a merge of the rows above
         QTextTableCellFormat f = cell.format().toTableCellFormat();
         bool changed = false;
@@ -2356,6 +2392,51 @@ void Reader::applyRowCells(TableState &t, const RowDef &row)
             cell.setFormat(f);
         }
     }
+    for (int c = 0; c < n;) {
+        int span = 1;
+        while (row.cells[std::size_t(c)].hmerge == 1 && c + span < n && row.cells[std::size_t(c + span)].hmerge == 2)
+            ++span;
+        const int columns = last(c + span - 1) - first(c) + 1;
+        if (columns > 1)
+            mergeCells(table, r, first(c), 1, columns);
+        if (span == 1 && columns > 1) {
+            QTextTableCell cell = table->cellAt(r, first(c));
+            QTextTableCellFormat f = cell.format().toTableCellFormat();
+            f.setProperty(GridSpanProperty, true);
+            cell.setFormat(f);
+        }
+        c += span;
+    }
+    // The places past a shorter row's last edge.
+    for (int c = grid ? t.ends.back() + 1 : table->columns(); c < table->columns(); ++c) {
+        QTextTableCell cell = table->cellAt(r, c);
+        if (cell.row() == r && cell.column() == c) {
+            QTextTableCellFormat f = cell.format().toTableCellFormat();
+            f.setProperty(GridFillerProperty, true);
+            cell.setFormat(f);
+        }
+    }
+    if (int(t.mergedFrom.size()) < table->columns())
+        t.mergedFrom.resize(std::size_t(table->columns()), -1);
+    for (int c = 0; c < n; ++c) {
+        int &top = t.mergedFrom[std::size_t(first(c))];
+        const int v = row.cells[std::size_t(c)].vmerge;
+        if (v == 1) {
+            top = r;
+        } else if (v == 2 && top >= 0) {
+            const QTextTableCell anchor = table->cellAt(top, first(c));
+            if (anchor.row() == top && anchor.column() == first(c)) {
+                mergeCells(table, top, first(c), r - top + 1, anchor.columnSpan());
+                t.mergedDown = true;
+            }
+        } else {
+            top = -1;
+        }
+    }
+}
+
+void Reader::mergeCells(QTextTable *table, int top, int left, int rows, int columns)
+{
     // Qt joins a merged cell's paragraph to the paragraph before it in the document and gives the
     // result the merged one's format: the formats of those paragraphs are given back afterwards, to the
     // cells that stay. They are found again by row and column: a cell that the merge removed no longer
@@ -2365,66 +2446,118 @@ void Reader::applyRowCells(TableState &t, const RowDef &row)
         int row, column;
         QTextBlockFormat format;
     };
-    const auto merge = [this, table](int top, int left, int rows, int columns) {
-        std::vector<Before> before;
-        for (int rr = top; rr < top + rows; ++rr) {
-            for (int cc = left; cc < left + columns; ++cc) {
-                if (rr == top && cc == left)
-                    continue;
-                // The cell whose paragraph comes before this one's in the document, which need not be
-                // the one to its left (a cell merged down from above starts in an earlier row).
-                const QTextTableCell here = table->cellAt(rr, cc);
-                if (here.row() != rr || here.column() != cc)
-                    continue;
-                const QTextBlock above = here.firstCursorPosition().block().previous();
-                const QTextTableCell prev = above.isValid() ? table->cellAt(above.position()) : QTextTableCell();
-                const bool gone = prev.row() >= top && prev.row() < top + rows && prev.column() >= left
-                                  && prev.column() < left + columns && (prev.row() != top || prev.column() != left);
-                if (prev.isValid() && !gone)
-                    before.push_back({prev.row(), prev.column(), prev.lastCursorPosition().blockFormat()});
-            }
-        }
-        table->mergeCells(top, left, rows, columns);
-        for (const Before &b : before) {
-            const QTextTableCell now = table->cellAt(b.row, b.column);
-            if (now.isValid())
-                now.lastCursorPosition().setBlockFormat(b.format);
-        }
-        // A list item moved by the merge may be in a list Qt made again for it, the one continued before
-        // having gone with its last paragraph: the list goes on in the new one.
-        const QTextTableCell merged = table->cellAt(top, left);
-        for (auto it = merged.begin(); !it.atEnd(); ++it) {
-            QTextList *list = it.currentBlock().textList();
-            if (!list || !list->format().hasProperty(ListOverrideProperty))
+    std::vector<Before> before;
+    for (int rr = top; rr < top + rows; ++rr) {
+        for (int cc = left; cc < left + columns; ++cc) {
+            if (rr == top && cc == left)
                 continue;
-            const auto key = std::make_pair(list->format().intProperty(ListOverrideProperty), list->format().indent() - 1);
-            if (const auto found = m_lsLists.find(key); found != m_lsLists.end() && !found->second)
-                found->second = list;
+            // The cell whose paragraph comes before this one's in the document, which need not be
+            // the one to its left (a cell merged down from above starts in an earlier row).
+            const QTextTableCell here = table->cellAt(rr, cc);
+            if (here.row() != rr || here.column() != cc)
+                continue;
+            const QTextBlock above = here.firstCursorPosition().block().previous();
+            const QTextTableCell prev = above.isValid() ? table->cellAt(above.position()) : QTextTableCell();
+            const bool gone = prev.row() >= top && prev.row() < top + rows && prev.column() >= left
+                              && prev.column() < left + columns && (prev.row() != top || prev.column() != left);
+            if (prev.isValid() && !gone)
+                before.push_back({prev.row(), prev.column(), prev.lastCursorPosition().blockFormat()});
         }
-    };
-    for (int c = 0; c < n; ++c) {
-        int span = 1;
-        while (row.cells[std::size_t(c)].hmerge == 1 && c + span < n && row.cells[std::size_t(c + span)].hmerge == 2)
-            ++span;
-        if (span > 1)
-            merge(r, c, 1, span);
     }
-    if (int(t.mergedFrom.size()) < n)
-        t.mergedFrom.resize(std::size_t(n), -1);
-    for (int c = 0; c < n; ++c) {
-        int &top = t.mergedFrom[std::size_t(c)];
-        const int v = row.cells[std::size_t(c)].vmerge;
-        if (v == 1) {
-            top = r;
-        } else if (v == 2 && top >= 0) {
-            const QTextTableCell anchor = table->cellAt(top, c);
-            if (anchor.row() == top && anchor.column() == c) {
-                merge(top, c, r - top + 1, anchor.columnSpan());
-                t.mergedDown = true;
-            }
-        } else {
-            top = -1;
+    table->mergeCells(top, left, rows, columns);
+    for (const Before &b : before) {
+        const QTextTableCell now = table->cellAt(b.row, b.column);
+        if (now.isValid())
+            now.lastCursorPosition().setBlockFormat(b.format);
+    }
+    // A list item moved by the merge may be in a list Qt made again for it, the one continued before
+    // having gone with its last paragraph: the list goes on in the new one.
+    const QTextTableCell merged = table->cellAt(top, left);
+    for (auto it = merged.begin(); !it.atEnd(); ++it) {
+        QTextList *list = it.currentBlock().textList();
+        if (!list || !list->format().hasProperty(ListOverrideProperty))
+            continue;
+        const auto key = std::make_pair(list->format().intProperty(ListOverrideProperty), list->format().indent() - 1);
+        if (const auto found = m_lsLists.find(key); found != m_lsLists.end() && !found->second)
+            found->second = list;
+    }
+}
+
+// A row begins: its cells go on the table's shared grid of columns, the sorted union of the rows'
+// \cellx edges, each over the columns between its left and right edge. An edge the grid lacks adds a
+// column, which the cells of the rows above that lie over it take too; past the grid's bounds, and past
+// the last column of a table with cells merged down (Qt breaks such a table's grid when it appends
+// columns), the row's edges are laid on the grid's nearest ones. Nested tables, whose rows are
+// described after their text, and rows whose edges do not ascend keep one column a cell.
+void Reader::layRow(TableState &t, int level)
+{
+    t.cell = 0;
+    t.ends.clear();
+    const std::vector<int> &edges = m_rows[std::size_t(level)].cellx;
+    bool usable = !t.gridOff && level == 1 && !edges.empty() && (t.row == 0 || !t.grid.empty());
+    for (std::size_t i = 1; usable && i < edges.size(); ++i)
+        usable = edges[i] > edges[i - 1];
+    if (!usable) {
+        t.gridOff = true;
+        t.grid.clear();
+        return;
+    }
+    QTextTable *table = t.table;
+    if (t.grid.empty()) {
+        t.grid = edges;
+        if (int(edges.size()) > t.columns) {
+            table->appendColumns(int(edges.size()) - t.columns);
+            t.columns = int(edges.size());
         }
+    }
+    for (const int e : edges) {
+        const auto at = std::lower_bound(t.grid.begin(), t.grid.end(), e);
+        if ((at != t.grid.end() && *at - e <= kEdgeSlack) || (at != t.grid.begin() && e - at[-1] <= kEdgeSlack))
+            continue;
+        // The new column goes after the one the edge splits, which the cells above it take again.
+        const int p = int(at - t.grid.begin());
+        const bool past = p == t.columns;
+        if ((past && t.mergedDown) || int(t.grid.size()) >= kMaxGridColumns
+            || qint64(t.rows) * (t.columns + 1) > kMaxGridCells)
+            continue;
+        const int added = past ? p : p + 1;
+        table->insertColumns(added, 1);
+        t.grid.insert(at, e);
+        ++t.columns;
+        if (int(t.mergedFrom.size()) > added)
+            t.mergedFrom.insert(t.mergedFrom.begin() + added, -1);
+        for (int rr = 0; rr < t.row; ++rr) {
+            QTextTableCell cell = table->cellAt(rr, added);
+            if (cell.row() != rr || cell.column() != added)
+                continue; // a cell over the column before took the new one
+            if (!past) {
+                cell = table->cellAt(rr, p);
+                if (cell.row() != rr)
+                    continue;
+                const bool mark = cell.columnSpan() == 1 && !cell.format().boolProperty(GridFillerProperty);
+                mergeCells(table, rr, cell.column(), cell.rowSpan(), cell.columnSpan() + 1);
+                if (!mark)
+                    continue;
+                cell = table->cellAt(rr, p);
+            }
+            // A place past the row's last edge, or a cell now over two columns.
+            QTextTableCellFormat f = cell.format().toTableCellFormat();
+            f.setProperty(past ? GridFillerProperty : GridSpanProperty, true);
+            cell.setFormat(f);
+        }
+    }
+    // Each cell ends at the grid's edge nearest its own, leaving a column for each cell after it.
+    int lastColumn = -1;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const int e = edges[i];
+        int c = int(std::lower_bound(t.grid.begin(), t.grid.end(), e) - t.grid.begin());
+        if (c > 0 && (c == t.columns || e - t.grid[std::size_t(c - 1)] < t.grid[std::size_t(c)] - e))
+            --c;
+        c = std::max(std::min(c, t.columns - int(edges.size() - i)), lastColumn + 1);
+        if (c >= t.columns)
+            break;
+        t.ends.push_back(c);
+        lastColumn = c;
     }
 }
 

@@ -740,6 +740,17 @@ void Writer::writeCellProps(const QTextTable *table, const QTextTableCell &cell)
         word("\\clcbpat", colorIndex(f.background().color()));
 }
 
+bool gridSpan(const QTextTableCell &cell)
+{
+    return cell.columnSpan() > 1 && cell.format().boolProperty(GridSpanProperty);
+}
+
+// A place past a shorter row's end, while nothing has been put in it.
+bool gridFiller(const QTextTableCell &cell)
+{
+    return cell.format().boolProperty(GridFillerProperty) && cell.firstPosition() == cell.lastPosition();
+}
+
 void Writer::writeRowDefinition(QTextTable *table, int row)
 {
     m_out.append("\\trowd\\trgaph108\\trleft0");
@@ -755,13 +766,6 @@ void Writer::writeRowDefinition(QTextTable *table, int row)
         word("\\trrh", height);
     qint64 x = 0;
     for (int c = 0; c < columns; ++c) {
-        // Merged cells: the first of them and those merged into it, across and down.
-        const QTextTableCell cell = table->cellAt(row, c);
-        if (cell.rowSpan() > 1)
-            m_out.append(std::string_view(cell.row() == row ? "\\clvmgf" : "\\clvmrg"));
-        if (cell.columnSpan() > 1)
-            m_out.append(std::string_view(cell.column() == c ? "\\clmgf" : "\\clmrg"));
-        writeCellProps(table, cell);
         int w = kDefaultTableWidth / columns;
         if (c < widths.size() && widths[c].type() == QTextLength::FixedLength)
             w = twips(std::clamp(widths[c].rawValue(), 0.0, kMaxCellWidth / kTwipsPerPixel));
@@ -769,6 +773,17 @@ void Writer::writeRowDefinition(QTextTable *table, int row)
             w = int(kDefaultTableWidth * std::clamp(widths[c].rawValue(), 0.0, 100.0) / 100.0);
         w = std::clamp(w, 1, kMaxCellWidth);
         x += w;
+        // Merged cells: the first of them and those merged into it, across and down. A cell over the
+        // columns up to its own edge is one cell, ending at its last column; the places past a shorter
+        // row's end are not cells of the row.
+        const QTextTableCell cell = table->cellAt(row, c);
+        if (gridFiller(cell) || (gridSpan(cell) && c < cell.column() + cell.columnSpan() - 1))
+            continue;
+        if (cell.rowSpan() > 1)
+            m_out.append(std::string_view(cell.row() == row ? "\\clvmgf" : "\\clvmrg"));
+        if (cell.columnSpan() > 1 && !gridSpan(cell))
+            m_out.append(std::string_view(cell.column() == c ? "\\clmgf" : "\\clmrg"));
+        writeCellProps(table, cell);
         word("\\cellx", int(std::min<qint64>(x, std::numeric_limits<int>::max())));
     }
 }
@@ -782,6 +797,8 @@ void Writer::writeTable(QTextTable *table, int level)
         }
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
+            if (gridFiller(cell) || (gridSpan(cell) && c != cell.column()))
+                continue;
             if (cell.row() != r || cell.column() != c) {
                 // A position covered by a merged cell: an empty cell keeps the grid, with the merged
                 // cell's paragraph properties, which its paragraph may be read with after the merge.
