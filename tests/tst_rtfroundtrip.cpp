@@ -250,6 +250,7 @@ private Q_SLOTS:
     void keptGroups_data();
     void keptGroups();
     void editsBesideKeptGroups();
+    void newFontBesideTheHighestNumber();
     void fileLists();
     void unevenRows_data();
     void unevenRows();
@@ -673,6 +674,28 @@ void TstRtfRoundTrip::keptGroups()
     QCOMPARE(summary(again), summary(doc));
     QCOMPARE(compareKept(doc, again), QString());
     QCOMPARE(rtf::write(&again), out);
+}
+
+// A kept font table that takes the highest number there is: a font the text gets afterwards is written under
+// a number the table leaves free (no number past the highest), and reads back as itself.
+void TstRtfRoundTrip::newFontBesideTheHighestNumber()
+{
+    QTextDocument doc;
+    rtf::read("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f2147483647 Courier New;}}\\f2147483647 kept \\f0 text\\par}", &doc);
+    QTextCursor c(&doc);
+    c.movePosition(QTextCursor::End);
+    QTextCharFormat f;
+    f.setFontFamilies({QStringLiteral("Tahoma")});
+    c.insertText(QStringLiteral(" new"), f);
+    const QByteArray out = rtf::write(&doc);
+    QVERIFY2(!out.contains("\\f-") && out.contains("Tahoma;"), out.constData());
+    QTextDocument again;
+    rtf::read(out, &again);
+    QCOMPARE(again.toPlainText(), QStringLiteral("kept text new"));
+    const QTextCharFormat at = QTextCursor(again.find(QStringLiteral("new"))).charFormat();
+    QCOMPARE(at.fontFamilies().toStringList().value(0), QStringLiteral("Tahoma"));
+    const QTextCharFormat kept = QTextCursor(again.find(QStringLiteral("kept"))).charFormat();
+    QCOMPARE(kept.fontFamilies().toStringList().value(0), QStringLiteral("Courier New"));
 }
 
 void TstRtfRoundTrip::editsBesideKeptGroups()

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -19,6 +20,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -264,6 +266,7 @@ private:
     QHash<QString, int> m_fontIndex;
     std::vector<std::pair<int, QString>> m_newFonts;
     int m_nextFont = 0;
+    QSet<int> m_takenFonts; // the numbers the kept font table and the new fonts have
     std::vector<QRgb> m_newColors;
     QHash<QRgb, int> m_colorIndex;
     int m_nextColor = 1; // index 0 is the automatic colour
@@ -305,7 +308,9 @@ void Writer::seedTables()
         for (const auto &[number, name] : m_kept->fonts) {
             if (!name.isEmpty() && !m_fontIndex.contains(name))
                 m_fontIndex.insert(name, number);
-            m_nextFont = std::max(m_nextFont, number + 1);
+            m_takenFonts.insert(number);
+            if (number < INT_MAX)
+                m_nextFont = std::max(m_nextFont, number + 1);
         }
     }
     if (m_kept->colorTable.isNull())
@@ -323,7 +328,13 @@ int Writer::fontIndex(const QString &family)
     const auto it = m_fontIndex.constFind(family);
     if (it != m_fontIndex.constEnd())
         return *it;
-    const int number = m_nextFont++;
+    // After the kept table's highest number; a table that takes the highest there is leaves the lowest
+    // free ones.
+    while (m_takenFonts.contains(m_nextFont))
+        m_nextFont = m_nextFont < INT_MAX ? m_nextFont + 1 : 0;
+    const int number = m_nextFont;
+    m_nextFont = number < INT_MAX ? number + 1 : 0;
+    m_takenFonts.insert(number);
     m_newFonts.emplace_back(number, family);
     m_fontIndex.insert(family, number);
     return number;
