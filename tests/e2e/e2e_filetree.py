@@ -106,11 +106,7 @@ def main(procs):
         if editor.poll() is not None:
             raise E2EFailure(f"the editor exited with status {editor.returncode}")
     except E2EFailure:
-        editor_log.flush()
-        with open(os.path.join(tmp, "editor.log"), errors="replace") as f:
-            tail = f.read()[-3000:]
-        if tail.strip():
-            log("editor output:\n" + tail)
+        e2elib.log_editor_output(editor_log, os.path.join(tmp, "editor.log"))
         raise
 
 

@@ -169,11 +169,7 @@ def main(procs):
         if editor.poll() is not None:
             raise E2EFailure(f"the editor exited with status {editor.returncode}")
     except E2EFailure:
-        log_file.flush()
-        with open(os.path.join(tmp, "editor.log"), errors="replace") as f:
-            tail = f.read()[-3000:]
-        if tail.strip():
-            log("editor output:\n" + tail)
+        e2elib.log_editor_output(log_file, os.path.join(tmp, "editor.log"))
         raise
     finally:
         log_file.close()

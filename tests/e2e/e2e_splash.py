@@ -100,11 +100,7 @@ def start_up(procs, exe, tmp, big, out_dir, label):
                                  f"({unpainted} pictures of an unpainted splash)")
             time.sleep(0.02)
     except E2EFailure:
-        editor_log.flush()
-        with open(os.path.join(tmp, f"editor-{label}.log"), errors="replace") as f:
-            tail = f.read()[-3000:]
-        if tail.strip():
-            log("editor output:\n" + tail)
+        e2elib.log_editor_output(editor_log, os.path.join(tmp, f"editor-{label}.log"))
         raise
     finally:
         stop(editor)

@@ -22,6 +22,15 @@ def log(text):
     print(text, flush=True)
 
 
+def log_editor_output(log_file, path):
+    """After a failure: the last of what the editor wrote (its log file, flushed first) into the test's log."""
+    log_file.flush()
+    with open(path, errors="replace") as f:
+        tail = f.read()[-3000:]
+    if tail.strip():
+        log("editor output:\n" + tail)
+
+
 def wait_for(what, probe, timeout, interval=0.2, alive=None):
     """Calls probe until it returns something true and returns that; fails after timeout seconds, or at
     once when alive (a process) has exited."""
