@@ -861,6 +861,37 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
                                && ((body && m_stack.size() <= 3)
                                    || ((s.dest == Dest::Upr || (body && s.inUpr)) && m_stack.size() <= 5));
 
+    // Row definitions belong to the document's text: one inside another destination (a field's
+    // instruction, a style) describes no row of it.
+    switch (kw) {
+    case Kw::TRowD:
+    case Kw::TrLeft:
+    case Kw::CellX:
+    case Kw::TrRh:
+    case Kw::ClBrdrT:
+    case Kw::ClBrdrL:
+    case Kw::ClBrdrB:
+    case Kw::ClBrdrR:
+    case Kw::TrBrdrT:
+    case Kw::TrBrdrL:
+    case Kw::TrBrdrB:
+    case Kw::TrBrdrR:
+    case Kw::TrBrdrH:
+    case Kw::TrBrdrV:
+    case Kw::ClCbPat:
+    case Kw::ClVertAlT:
+    case Kw::ClVertAlC:
+    case Kw::ClVertAlB:
+    case Kw::ClMgf:
+    case Kw::ClMrg:
+    case Kw::ClVmgf:
+    case Kw::ClVmrg:
+        if (!body)
+            return;
+        break;
+    default: break;
+    }
+
     switch (kw) {
     case Kw::Unknown:
     case Kw::Rtf:
@@ -2007,6 +2038,17 @@ void Reader::ensurePlace(int depth)
                     t.gridOff = true;
                     if (!t.ends.empty())
                         t.ends.push_back(t.col);
+                    // A row above that had ended before the grid's last column ends before this one too.
+                    for (int rr = 0; rr < t.row; ++rr) {
+                        QTextTableCell before = t.table->cellAt(rr, t.col - 1);
+                        QTextTableCell added = t.table->cellAt(rr, t.col);
+                        if (!before.format().boolProperty(GridFillerProperty) || added.row() != rr
+                            || added.column() != t.col)
+                            continue;
+                        QTextTableCellFormat f = added.format().toTableCellFormat();
+                        f.setProperty(GridFillerProperty, true);
+                        added.setFormat(f);
+                    }
                 }
                 moveToCell(t);
             } else {
