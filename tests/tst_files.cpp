@@ -147,6 +147,20 @@ private Q_SLOTS:
         QCOMPARE(mdi->MRUList, (QStringList{b, a}));
     }
 
+    // The caret of a newly opened file stands before its first character, whose format the format bar
+    // shows at once, without the caret having to move.
+    void openedFileShowsTheFormatAtTheCaret()
+    {
+        const QString path
+            = file(QStringLiteral("bold.rtf"), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs36\\b Bold\\b0  plain\\par}");
+        QAction *bold = mdi->button("tbrFormat", "Bold");
+        bold->setChecked(false);
+        openedDocument(path);
+        QCOMPARE(text()->SelStart(), 0);
+        QVERIFY(bold->isChecked());
+        QCOMPARE(mdi->fontSizeBox()->currentText(), QStringLiteral("18"));
+    }
+
     // What File > Open and Save As leave in the component carries over to the next open dialog.
     void laterOpenDialogsInheritMultiSelectAndTheProposedName()
     {

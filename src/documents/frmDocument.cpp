@@ -212,7 +212,7 @@ void frmDocument::afterKeyOrSelection()
     // A typed character fires both the selection change and the key press: one refresh serves both. The
     // modified flag is not looked at here: its change refreshes through modifiedChanged.
     const QTextCursor cursor = rtfText->textCursor();
-    const Seen now{rtfText->document()->revision(), cursor.position(), cursor.anchor()};
+    const Seen now{rtfText->document(), rtfText->document()->revision(), cursor.position(), cursor.anchor()};
     if (now == m_seen)
         return;
     m_seen = now;

@@ -105,6 +105,7 @@ private:
     // What the last refresh saw, so a key that both edits and moves the caret refreshes once.
     struct Seen
     {
+        const void *document = nullptr; // a load puts in another, whose revisions start again
         int revision = -1;
         int position = -1;
         int anchor = -1;

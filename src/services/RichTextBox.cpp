@@ -932,6 +932,9 @@ void RichTextBox::installDocument(std::unique_ptr<QTextDocument> doc, const Text
     if (policy == Qt::ScrollBarAsNeeded)
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setDocument(loaded);
+    // Qt gives the new caret the format the old one would have typed with (the empty window's): the
+    // caret takes the loaded text's own, as it would by moving there.
+    setTextCursor(QTextCursor(loaded));
     setVerticalScrollBarPolicy(policy);
     d->loading = false;
     d->pieces->rebuild();
@@ -941,6 +944,9 @@ void RichTextBox::installDocument(std::unique_ptr<QTextDocument> doc, const Text
         delete old;
     d->format = format;
     Q_EMIT Change();
+    // The caret is where it was (at the start), but on other text: what shows the selection's format
+    // (the format bar, the pressed buttons) has to look again.
+    Q_EMIT SelChange();
 }
 
 void RichTextBox::SaveFile(const QString &path, int type)
