@@ -197,7 +197,7 @@ private Q_SLOTS:
         modFileOperations::AssociateFileType(program, QStringLiteral("rtf"), QStringLiteral("Rich Text Format"),
                                              QStringLiteral("/x/Doc.ico"));
         const QString entry = QString::fromUtf8(TestEnv::readFile(entryPath()));
-        QVERIFY2(entry.contains(QStringLiteral("\nExec=env \"") + program + QStringLiteral("\" %f\n")), qPrintable(entry));
+        QVERIFY2(entry.contains(QStringLiteral("\nExec=env \"") + program + QStringLiteral("\" %F\n")), qPrintable(entry));
         // Each registration adds its types to the ones before.
         const QStringList types = XdgAssociation::desktopEntryMimeTypes(entry.toUtf8());
         QVERIFY2(types.contains(QStringLiteral("text/plain")) && types.contains(QStringLiteral("application/rtf")),

@@ -900,6 +900,24 @@ private Q_SLOTS:
         QCOMPARE(mdi->documentCounter, 1);
     }
 
+    // Several files named on the command line each open, the first in Document 1; one that cannot be
+    // read is reported and the rest still open.
+    void commandLineWithSeveralFiles()
+    {
+        const QString a = file(QStringLiteral("a.txt"), "A");
+        const QString b = file(QStringLiteral("b c.txt"), "B");
+        const QString missing = absent(QStringLiteral("missing.txt"));
+        const QString line = modGeneral::commandLineText({QStringLiteral("quillora"), a, missing, b});
+        QCOMPARE(line, QLatin1Char('"') + a + QStringLiteral("\" \"") + missing + QStringLiteral("\" \"") + b
+                           + QLatin1Char('"'));
+        ModalDriver answers({QStringLiteral("cmdOk")});
+        start(line);
+        QTRY_VERIFY(answers.done());
+        QVERIFY(answers.seen().first().text.contains(missing));
+        QCOMPARE(captions(), (QStringList{a, QStringLiteral("Document 2"), b}));
+        QCOMPARE(mdi->documents().constLast()->rtfText->Text(), QStringLiteral("B"));
+    }
+
     void commandLineThatCannotBeReadIsReported()
     {
         const QString a = file(QStringLiteral("a.txt"), "A");

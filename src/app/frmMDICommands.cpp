@@ -35,6 +35,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QToolBar>
 
 namespace {
@@ -110,17 +111,33 @@ void frmMDI::showManageFiles()
 
 void frmMDI::CommLineFile(const QString &commandLine)
 {
-    QString name = commandLine;
-    if (name.startsWith(QLatin1Char('"')))
-        name = name.mid(1, name.size() - 2);
+    // One name, in quotes or not; or several, each in quotes: the first goes into Document 1, each
+    // further one into a new window; one that cannot be opened is reported and the rest still open.
+    QStringList names;
+    static const QRegularExpression several(QStringLiteral("^\"[^\"]*\"( +\"[^\"]*\")+$"));
+    if (several.match(commandLine).hasMatch()) {
+        static const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
+        for (const QRegularExpressionMatch &m : quoted.globalMatch(commandLine))
+            names << m.captured(1);
+    } else if (commandLine.startsWith(QLatin1Char('"'))) {
+        names << commandLine.mid(1, commandLine.size() - 2);
+    } else {
+        names << commandLine;
+    }
     frmDocument *doc = activeDocument();
     if (!doc) {
         const QList<frmDocument *> docs = documents();
         doc = docs.isEmpty() ? nullptr : docs.first();
     }
-    if (!doc)
-        return;
-    RunReported(this, QStringLiteral("frmMDI\\CommLineFile"), [&] { loadInto(doc, name); });
+    for (const QString &name : std::as_const(names)) {
+        if (!doc && !(doc = modDocument::CreateNewDocument(*this)))
+            return;
+        bool goOn = true;
+        RunReported(this, QStringLiteral("frmMDI\\CommLineFile"), [&] { goOn = loadInto(doc, name); });
+        if (!goOn)
+            return; // the user stopped a load
+        doc = nullptr;
+    }
 }
 
 void frmMDI::openDroppedFiles(const QList<QUrl> &urls)

@@ -190,7 +190,7 @@ QByteArray desktopEntry(const QString &programPath, const QStringList &mimeTypes
     text += QLatin1String("Name=Quillora\n");
     text += QLatin1String("GenericName=Text Editor\n");
     text += QLatin1String("Comment=Edit plain text and rich text (RTF) documents\n");
-    text += QLatin1String("Exec=") + escapeValue(execProgram(programPath)) + QLatin1String(" %f\n");
+    text += QLatin1String("Exec=") + escapeValue(execProgram(programPath)) + QLatin1String(" %F\n");
     text += QLatin1String("TryExec=") + escapeValue(programPath) + QLatin1Char('\n');
     text += QLatin1String("Icon=quillora\n");
     text += QLatin1String("Terminal=false\n");
