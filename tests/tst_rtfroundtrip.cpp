@@ -254,6 +254,8 @@ private Q_SLOTS:
     void fileLists();
     void unevenRows_data();
     void unevenRows();
+    void tableIndent_data();
+    void tableIndent();
     void typedPastShortRow();
     void hostileKeptGroups_data();
     void hostileKeptGroups();
@@ -827,6 +829,38 @@ void TstRtfRoundTrip::unevenRows()
     QTextDocument second;
     rtf::read(written, &second);
     QCOMPARE(tableLayout(second), layout);
+    QCOMPARE(rtf::write(&second), written);
+}
+
+void TstRtfRoundTrip::tableIndent_data()
+{
+    // A table's rows start at \trleft: shown indented by it where it is positive, and written back with it
+    // and the cells' own edges.
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("margin"); // twips
+    QTest::newRow("indented") << 1440 << 1440;
+    QTest::newRow("out into the margin, as word processors write it") << -108 << 0;
+    QTest::newRow("at the margin") << 0 << 0;
+}
+
+void TstRtfRoundTrip::tableIndent()
+{
+    QFETCH(int, left);
+    QFETCH(int, margin);
+    const QByteArray row = "\\trowd\\trleft" + QByteArray::number(left) + "\\cellx3000\\cellx5000\\intbl A\\cell B\\cell\\row";
+    QTextDocument first;
+    rtf::read("{\\rtf1\\ansi before\\par " + row + row + "\\pard after\\par}", &first);
+    const QTextTable *table = firstTable(first);
+    QVERIFY(table);
+    QCOMPARE(qRound(table->format().leftMargin() * rtf::kTwipsPerPixel), margin);
+    QList<int> widths;
+    for (const QTextLength &w : table->format().columnWidthConstraints())
+        widths << qRound(w.rawValue() * rtf::kTwipsPerPixel);
+    QCOMPARE(widths, (QList<int>{3000 - left, 2000}));
+    const QByteArray written = rtf::write(&first);
+    QCOMPARE(written.count("\\trleft" + QByteArray::number(left) + "\\cellx3000\\cellx5000"), 2);
+    QTextDocument second;
+    rtf::read(written, &second);
     QCOMPARE(rtf::write(&second), written);
 }
 

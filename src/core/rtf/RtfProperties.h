@@ -70,6 +70,9 @@ enum Property : int {
     // bool on a table cell format: a place past the last edge of a row shorter than the table, not a
     // cell of the file's row; the writer leaves it out.
     GridFillerProperty,
+    // int on a table format: the rows' left edge (\trleft, twips), which may be negative (text in the
+    // first cell then lines up with the text outside); the table is shown indented by it where positive.
+    TableLeftProperty,
 };
 
 enum class PictureKind : int { None = 0, Png, Jpeg, Dib, WBitmap, Wmf, Emf, MacPict };

@@ -2113,6 +2113,13 @@ void Reader::closeTable()
         format.setColumnWidthConstraints(widths);
         t.table->setFormat(format);
     }
+    if (t.left != 0) {
+        QTextTableFormat format = t.table->format();
+        format.setProperty(TableLeftProperty, t.left);
+        if (t.left > 0)
+            format.setLeftMargin(t.left / kTwipsPerPixel);
+        t.table->setFormat(format);
+    }
     m_cursor = t.table->lastCursorPosition();
     m_cursor.movePosition(QTextCursor::NextBlock);
     m_tables.pop_back();

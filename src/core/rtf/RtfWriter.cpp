@@ -764,7 +764,9 @@ bool gridFiller(const QTextTableCell &cell)
 
 void Writer::writeRowDefinition(QTextTable *table, int row)
 {
-    m_out.append("\\trowd\\trgaph108\\trleft0");
+    const qint64 left = std::clamp(table->format().intProperty(TableLeftProperty), -kMaxCellWidth, kMaxCellWidth);
+    m_out.append("\\trowd\\trgaph108");
+    word("\\trleft", int(left));
     const auto widths = table->format().columnWidthConstraints();
     const int columns = table->columns();
     int height = 0;
@@ -775,7 +777,7 @@ void Writer::writeRowDefinition(QTextTable *table, int row)
     }
     if (height)
         word("\\trrh", height);
-    qint64 x = 0;
+    qint64 x = left;
     for (int c = 0; c < columns; ++c) {
         int w = kDefaultTableWidth / columns;
         if (c < widths.size() && widths[c].type() == QTextLength::FixedLength)
