@@ -1,6 +1,7 @@
 // Copy and Paste of a large formatted selection: how long Ctrl+C takes to return, what making each
 // clipboard format then costs (RTF when something pastes it, plain text and HTML when another program
 // asks), and a paste of the RTF into an empty document.
+#include "bench_support.h"
 #include "RichTextBox.h"
 
 #include <QApplication>
@@ -170,12 +171,5 @@ CLIPBOARD_BENCH(BM_LoadSameRtf);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    g_dir = &dir;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run<QApplication>(argc, argv, bench::Home::User, &g_dir);
 }

@@ -1,5 +1,6 @@
 // What a user feels of the file tree panel: filling the volumes at start-up, expanding a folder of
 // 10,000 subfolders (each read once more for the look-ahead), and listing a folder of 10,000 files.
+#include "bench_support.h"
 #include "DriveList.h"
 #include "FileTreePanel.h"
 #include "FolderReader.h"
@@ -117,21 +118,5 @@ BENCHMARK(BM_List10kFiles)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toLocal8Bit());
-    // No tip of the day at start-up: its modal window would wait for an answer that never comes.
-    {
-        QDir().mkpath(QDir(home.path()).filePath(QStringLiteral("config/Quillora")));
-        QFile conf(QDir(home.path()).filePath(QStringLiteral("config/Quillora/Quillora.conf")));
-        if (conf.open(QIODevice::WriteOnly))
-            conf.write("[Startup]\nLoadTips=0\n");
-    }
-    qputenv("XDG_DATA_HOME", QDir(home.path()).filePath(QStringLiteral("data")).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run<QApplication>(argc, argv, bench::Home::Private);
 }

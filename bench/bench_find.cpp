@@ -1,6 +1,7 @@
 // Find and Replace All on a 10 MB document as a user feels them: a search from the top to an
 // occurrence at the very end (the whole text searched), a Find Next to a nearby occurrence, Replace
 // All of 100,000 short occurrences until the window has repainted, and the memory a search leaves.
+#include "bench_support.h"
 #include "RichTextBox.h"
 #include "TextSearch.h"
 #include "modFind.h"
@@ -222,12 +223,5 @@ BENCHMARK(BM_ReplaceAll100k)->Arg(0)->Arg(1)->ArgName("laid_out")->Unit(benchmar
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    g_dir = &dir;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run<QApplication>(argc, argv, bench::Home::User, &g_dir);
 }

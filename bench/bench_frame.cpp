@@ -222,25 +222,5 @@ BENCHMARK(BM_KeyRefresh10MB)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Rep
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toLocal8Bit());
-    // No tip of the day at start-up: its modal window would wait for an answer that never comes.
-    {
-        QDir().mkpath(QDir(home.path()).filePath(QStringLiteral("config/Quillora")));
-        QFile conf(QDir(home.path()).filePath(QStringLiteral("config/Quillora/Quillora.conf")));
-        if (conf.open(QIODevice::WriteOnly))
-            conf.write("[Startup]\nLoadTips=0\n");
-    }
-    qputenv("XDG_DATA_HOME", QDir(home.path()).filePath(QStringLiteral("data")).toLocal8Bit());
-    // Nor the question about a crashed editor's documents that the user's own journal might raise.
-    qputenv("XDG_STATE_HOME", QDir(home.path()).filePath(QStringLiteral("state")).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir samples;
-    g_dir = &samples;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run<QApplication>(argc, argv, bench::Home::Private, &g_dir);
 }

@@ -1,5 +1,6 @@
 // What a user feels of Document Properties and Insert > Text File on a 10 MB document: the word count,
 // the opening of the properties dialog, and the insertion of a 10 MB text file.
+#include "bench_support.h"
 #include "DocumentCounts.h"
 #include "RichTextBox.h"
 #include "frmDocInfo.h"
@@ -143,23 +144,5 @@ BENCHMARK(BM_InsertTextFile10MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toLocal8Bit());
-    // No tip of the day at start-up: its modal window would wait for an answer that never comes.
-    {
-        QDir().mkpath(QDir(home.path()).filePath(QStringLiteral("config/Quillora")));
-        QFile conf(QDir(home.path()).filePath(QStringLiteral("config/Quillora/Quillora.conf")));
-        if (conf.open(QIODevice::WriteOnly))
-            conf.write("[Startup]\nLoadTips=0\n");
-    }
-    qputenv("XDG_DATA_HOME", QDir(home.path()).filePath(QStringLiteral("data")).toLocal8Bit());
-    // Nor the question about a crashed editor's documents that the user's own journal might raise.
-    qputenv("XDG_STATE_HOME", QDir(home.path()).filePath(QStringLiteral("state")).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run<QApplication>(argc, argv, bench::Home::Private);
 }

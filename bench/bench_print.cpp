@@ -1,6 +1,7 @@
 // Printing a large document to a PDF file at 1200 dpi, as File > Print does with half-inch margins: pages
 // a second, the time to the first page, and the memory the job takes (the process's resident size while it
 // runs, over what it was before the job).
+#include "bench_support.h"
 #include "PrintJob.h"
 #include "RichTextBox.h"
 
@@ -143,12 +144,5 @@ BENCHMARK(BM_PrintFormattedRtf)->Arg(10)->Unit(benchmark::kMillisecond)->UseManu
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    g_dir = &dir;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run<QApplication>(argc, argv, bench::Home::User, &g_dir);
 }

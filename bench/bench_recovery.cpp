@@ -1,6 +1,7 @@
 // The crash journal of a changed large document, as the user feels it: the longest pause of the UI thread
 // while the entry is copied, encoded and written (measured as the longest gap between two ticks of a 1 ms
 // timer), and the time from the change until the entry is on disk.
+#include "bench_support.h"
 #include "DocumentRecovery.h"
 #include "RecoveryJournal.h"
 #include "RichTextBox.h"
@@ -159,21 +160,5 @@ BENCHMARK(BM_JournalPlainText)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    g_dir = &home;
-    for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
-        qputenv(var, QDir(home.path()).filePath(QString::fromLatin1(var)).toLocal8Bit());
-    // No tip of the day at start-up: its modal window would wait for an answer that never comes.
-    QDir().mkpath(QDir(home.path()).filePath(QStringLiteral("XDG_CONFIG_HOME/Quillora")));
-    QFile conf(QDir(home.path()).filePath(QStringLiteral("XDG_CONFIG_HOME/Quillora/Quillora.conf")));
-    if (conf.open(QIODevice::WriteOnly))
-        conf.write("[Startup]\nLoadTips=0\n");
-    conf.close();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run<QApplication>(argc, argv, bench::Home::Private, &g_dir);
 }

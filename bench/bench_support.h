@@ -4,10 +4,15 @@
 // widget. On a shared, loaded machine wall times move with the load; CPU times and ratios to a plain
 // QTextEdit measured in the same run are the figures to compare.
 #include <QAbstractScrollArea>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <functional>
@@ -116,5 +121,44 @@ private:
     QElapsedTimer m_clock;
     double m_ms = -1;
 };
+
+// What a benchmark's main() sets up before its application starts.
+enum class Home {
+    User, // the user's own settings and folders
+    // Settings, data and state in a temporary folder, with no tip of the day at start-up (its modal
+    // window would wait for an answer that never comes) and no question about a crashed editor's
+    // documents that the user's own journal might raise: for benchmarks that start the editor's windows.
+    Private,
+};
+
+// Runs the benchmarks named on the command line in an application of type App (offscreen unless the
+// environment names a platform). *samples, if given, is a temporary folder for the inputs while they run.
+template<class App>
+int run(int argc, char **argv, Home home, QTemporaryDir **samples = nullptr)
+{
+    QTemporaryDir homeDir;
+    if (home == Home::Private) {
+        const QDir dir(homeDir.path());
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
+        qputenv("XDG_STATE_HOME", dir.filePath(QStringLiteral("state")).toLocal8Bit());
+        QDir().mkpath(dir.filePath(QStringLiteral("config/Quillora")));
+        QFile conf(dir.filePath(QStringLiteral("config/Quillora/Quillora.conf")));
+        if (conf.open(QIODevice::WriteOnly))
+            conf.write("[Startup]\nLoadTips=0\n");
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    App app(argc, argv);
+    QTemporaryDir inputs;
+    if (samples)
+        *samples = &inputs;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (samples)
+        *samples = nullptr;
+    return 0;
+}
 
 } // namespace bench
