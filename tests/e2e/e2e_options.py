@@ -16,19 +16,8 @@ from e2elib import E2EFailure, log, wait_for  # noqa: E402
 MAIN_TITLE = r"^Quillora( - \[Document 1\])?$"
 
 
-def find(pyatspi, pid, name, roles, under=None):
-    """The first accessible named name with one of roles (below under, or in the whole application)."""
-    root = under if under is not None else e2elib.application_of(pyatspi, pid)
-    if root is None:
-        return None
-    for node in e2elib.walk(root):
-        if (node.name or "") == name and e2elib.role_name(node) in roles:
-            return node
-    return None
-
-
 def options_dialog(pyatspi, pid):
-    return find(pyatspi, pid, "Options", {"dialog", "frame", "window"})
+    return e2elib.find_named(pyatspi, pid, "Options", {"dialog", "frame", "window"})
 
 
 def showing(pyatspi, node):
@@ -36,16 +25,6 @@ def showing(pyatspi, node):
         return node.getState().contains(pyatspi.STATE_SHOWING)
     except Exception:
         return False
-
-
-def act(node, names):
-    """Runs the first of the node's actions whose name is in names."""
-    action = node.queryAction()
-    for i in range(action.nActions):
-        if action.getName(i) in names:
-            action.doAction(i)
-            return
-    raise E2EFailure(f"'{node.name}' offers none of the actions {names}")
 
 
 def ruler_showing(pyatspi, pid):
@@ -92,12 +71,12 @@ def open_options(pyatspi, editor, window):
     e2elib.xdotool("key", "o", check=True)
     dialog = wait_for("the Options dialog", lambda: options_dialog(pyatspi, editor.pid), 15, interval=0.5,
                       alive=editor)
-    tab = wait_for("the View tab", lambda: find(pyatspi, editor.pid, "View", {"page tab"}, dialog), 10,
+    tab = wait_for("the View tab", lambda: e2elib.find_named(pyatspi, editor.pid, "View", {"page tab"}, dialog), 10,
                    interval=0.5, alive=editor)
-    act(tab, {"Press", "press", "Click", "click", "Switch"})
+    e2elib.act(tab, {"Press", "press", "Click", "click", "Switch"})
     box = wait_for("the Ruler box on the View page",
                    lambda: (lambda b: b if b is not None and showing(pyatspi, b) else None)(
-                       find(pyatspi, editor.pid, "Ruler", {"check box"}, dialog)), 10, interval=0.5, alive=editor)
+                       e2elib.find_named(pyatspi, editor.pid, "Ruler", {"check box"}, dialog)), 10, interval=0.5, alive=editor)
     return dialog, box
 
 
@@ -124,12 +103,12 @@ def main(procs):
     dialog, box = open_options(pyatspi, editor, window)
     if not checked(pyatspi, box):
         raise E2EFailure("the Ruler box is unticked although the ruler is shown")
-    act(box, {"Toggle", "toggle", "Press", "press", "Click", "click"})
+    e2elib.act(box, {"Toggle", "toggle", "Press", "press", "Click", "click"})
     wait_for("the Ruler box unticked", lambda: not checked(pyatspi, box), 10, interval=0.3, alive=editor)
-    ok = find(pyatspi, editor.pid, "OK", {"push button"}, dialog)
+    ok = e2elib.find_named(pyatspi, editor.pid, "OK", {"push button"}, dialog)
     if ok is None:
         raise E2EFailure("the Options dialog has no OK button")
-    act(ok, {"Press", "press", "Click", "click"})
+    e2elib.act(ok)
     wait_for("the Options dialog closed", lambda: options_dialog(pyatspi, editor.pid) is None, 10, interval=0.5,
              alive=editor)
     wait_for("the ruler hidden", lambda: ruler_showing(pyatspi, editor.pid) is False, 10, interval=0.5,

@@ -21,26 +21,6 @@ TYPED = "Kept through a crash 4711"
 WINDOW_ROLES = {"internal frame", "frame", "window", "dialog", "panel", "filler"}
 
 
-def find(pyatspi, pid, name, roles, under=None):
-    """The first accessible named name with one of roles (below under, or in the whole application)."""
-    root = under if under is not None else e2elib.application_of(pyatspi, pid)
-    if root is None:
-        return None
-    for node in e2elib.walk(root):
-        if (node.name or "") == name and e2elib.role_name(node) in roles:
-            return node
-    return None
-
-
-def press(node):
-    action = node.queryAction()
-    for i in range(action.nActions):
-        if action.getName(i) in ("press", "Press", "click", "activate"):
-            action.doAction(i)
-            return
-    raise E2EFailure(f"'{node.name}' cannot be pressed")
-
-
 def entries(folder):
     return sorted(glob.glob(os.path.join(folder, "*.entry")))
 
@@ -62,7 +42,7 @@ def start_editor(procs, exe, tmp, run):
 
 
 def document_text(pyatspi, pid, caption):
-    window = find(pyatspi, pid, caption, WINDOW_ROLES)
+    window = e2elib.find_named(pyatspi, pid, caption, WINDOW_ROLES)
     if window is None:
         return None
     box = document_text_box(pyatspi, window)
@@ -107,15 +87,15 @@ def main(procs):
     editor, log_file = start_editor(procs, exe, tmp, 2)
     try:
         question = wait_for("the question 'Quillora - Recovery'",
-                            lambda: find(pyatspi, editor.pid, "Quillora - Recovery", {"dialog", "frame", "window"}),
+                            lambda: e2elib.find_named(pyatspi, editor.pid, "Quillora - Recovery", {"dialog", "frame", "window"}),
                             30, interval=0.5, alive=editor)
         asked = question.description or ""
         log(f"asked: {asked!r}")
         if "Document 1" not in asked:
             raise E2EFailure("the question does not name the document")
-        yes = wait_for("the Yes button", lambda: find(pyatspi, editor.pid, "Yes", {"push button"}, question), 10,
+        yes = wait_for("the Yes button", lambda: e2elib.find_named(pyatspi, editor.pid, "Yes", {"push button"}, question), 10,
                        alive=editor)
-        press(yes)
+        e2elib.act(yes)
         # Document 1 is the new start's own window; the restored one takes the next number.
         _, restored = wait_for("the restored document's text over AT-SPI",
                                lambda: (lambda r: r if r and r[1] == TYPED else None)(

@@ -389,6 +389,30 @@ def role_name(node):
         return "?"
 
 
+def find_named(pyatspi, pid, name, roles, under=None):
+    """The first accessible named name with one of roles (below under, or in the whole application)."""
+    root = under if under is not None else application_of(pyatspi, pid)
+    if root is None:
+        return None
+    for node in walk(root):
+        if (node.name or "") == name and role_name(node) in roles:
+            return node
+    return None
+
+
+PRESS = {"Press", "press", "Click", "click", "activate"}
+
+
+def act(node, names=PRESS):
+    """Runs the first of the node's actions whose name is in names (by default, a press)."""
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) in names:
+            action.doAction(i)
+            return
+    raise E2EFailure(f"'{node.name}' offers none of the actions {sorted(names)}")
+
+
 def text_of(node):
     """The whole text of an accessible with a Text interface, or None."""
     try:
