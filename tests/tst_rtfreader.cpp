@@ -316,6 +316,14 @@ void TstRtfReader::charFormat_data()
                           << QVariant(QStringList{QStringLiteral("Courier New")});
     QTest::newRow("plain resets to deff") << head + "\\f1\\b\\plain X}" << int(QTextFormat::FontFamilies)
                                           << QVariant(QStringList{QStringLiteral("Arial")});
+    // Without \\deff the default font is font 0, as other readers take it and as the writer writes it.
+    const QByteArray noDeff = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}";
+    QTest::newRow("no deff: font 0") << noDeff + "X}" << int(QTextFormat::FontFamilies)
+                                     << QVariant(QStringList{QStringLiteral("Arial")});
+    QTest::newRow("no deff: plain resets to font 0") << noDeff + "\\f1\\plain X}" << int(QTextFormat::FontFamilies)
+                                                     << QVariant(QStringList{QStringLiteral("Arial")});
+    QTest::newRow("no deff nor font 0") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f1 Courier New;}}\\plain X}")
+                                        << int(QTextFormat::FontFamilies) << QVariant();
     QTest::newRow("colour") << head + "{\\cf1 X}}" << int(QTextFormat::ForegroundBrush) << QVariant(QBrush(QColor(255, 0, 0)));
     QTest::newRow("auto colour") << head + "{\\cf0 X}}" << int(QTextFormat::ForegroundBrush) << QVariant();
     QTest::newRow("highlight") << head + "{\\highlight2 X}}" << int(QTextFormat::BackgroundBrush)

@@ -609,6 +609,15 @@ void Reader::closeGroup()
     switch (popped.dest) {
     case Dest::FontTable:
         finishFont();
+        // A file that names no default font (\deff) has font 0 as its default, as other readers take it
+        // and as it is written back (\deff0).
+        if (m_deff < 0 && m_fonts.contains(0)) {
+            m_deff = 0;
+            for (GroupState &g : m_stack) {
+                if (g.chr.font < 0)
+                    g.chr.font = 0;
+            }
+        }
         if (popped.tableFrom) {
             // The fonts as this table defines them, whatever a damaged file adds to them later.
             m_kept.fontTable = slice(popped.tableFrom, m_tok.tokenStart());
