@@ -70,6 +70,12 @@ enum Property : int {
     // bool on a table cell format: a place past the last edge of a row shorter than the table, not a
     // cell of the file's row; the writer leaves it out.
     GridFillerProperty,
+    // On a character format: the symbol font (SymbolFonts.h) the run's characters were read in, shown as
+    // the characters its codes draw in a text font: its name (QString) and its number in the file's font
+    // table (int). The writer writes each character that is one of the font's codes back as that code in
+    // the font; other characters (typed into the run) as the text they are.
+    SymbolFontProperty,
+    SymbolFontNumberProperty,
 };
 
 enum class PictureKind : int { None = 0, Png, Jpeg, Dib, WBitmap, Wmf, Emf, MacPict };
