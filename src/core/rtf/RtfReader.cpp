@@ -947,6 +947,7 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         m_fonts.clear();
         m_fontOrder.clear();
         m_cpCache = nullptr;
+        m_symbolCacheFont = -2;
         break;
     case Kw::ColorTable:
         if (!documentLevel) {
