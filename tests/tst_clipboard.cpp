@@ -143,6 +143,7 @@ private Q_SLOTS:
     void outsideResourcesAreRefused_data();
     void outsideResourcesAreRefused();
     void plainTextLeavesObjectsOut();
+    void symbolFontTextTravelsAsShown();
 };
 
 void TstClipboard::cleanup()
@@ -546,6 +547,29 @@ void TstClipboard::plainTextLeavesObjectsOut()
     select(box, 1, 1);
     box.Copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+}
+
+// Codes of a symbol font are the characters they show in plain text, on the clipboard and in a text
+// file; the clipboard's RTF carries them as the codes, so another document pastes the same characters.
+void TstClipboard::symbolFontTextTravelsAsShown()
+{
+    RichTextBox from, to;
+    loaded(from, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset2 Wingdings;}}"
+                 "\\f0 x {\\f1 a\\'ae}{\\f2\\'fc}\\par}");
+    const QString shown = QStringLiteral("x \u03b1\u2192\u2713");
+    QCOMPARE(from.Text(), shown);
+    const QString path = QDir::current().filePath(QStringLiteral("symbols.txt"));
+    from.SaveFile(path, RichTextBox::TextFile);
+    QCOMPARE(QString::fromUtf8(TestEnv::readFile(path)), shown);
+
+    select(from, 0, 5);
+    from.Copy();
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(data->text(), shown);
+    const QByteArray rtf = data->data(QStringLiteral("text/rtf"));
+    QVERIFY2(rtf.contains(" a\\'ae}") && rtf.contains(" \\'fc}"), rtf.constData());
+    to.Paste();
+    QCOMPARE(to.Text(), shown);
 }
 
 QUILLORA_TEST_MAIN_WITH(QApplication, TstClipboard)

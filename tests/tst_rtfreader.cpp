@@ -5,6 +5,7 @@
 #include "rtf/RtfProperties.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfTokenizer.h"
+#include "rtf/SymbolFonts.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -154,6 +155,9 @@ private Q_SLOTS:
     void notRtf();
     void charFormat_data();
     void charFormat();
+    void symbolFonts_data();
+    void symbolFonts();
+    void symbolTablesGoBack();
     void paragraphFormat();
     void fontsColoursAndStyles();
     void infoAndFields();
@@ -434,6 +438,74 @@ void TstRtfReader::infoAndFields()
     QVERIFY(!formatOf(doc, QStringLiteral(" or")).isAnchor());
 }
 
+void TstRtfReader::symbolFonts_data()
+{
+    // What the first character of the text shows, the symbol font kept on it, the font it shows in and
+    // its size.
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<double>("size");
+    const QString arial = QStringLiteral("Arial");
+    QTest::newRow("Symbol alpha") << QByteArray("\\f1 \\'61") << QStringLiteral("\u03b1") << "Symbol" << arial << 12.0;
+    QTest::newRow("Symbol letters in the text, size kept")
+        << QByteArray("\\f1\\fs40 abc") << QStringLiteral("\u03b1\u03b2\u03c7") << "Symbol" << arial << 20.0;
+    QTest::newRow("Symbol bullet") << QByteArray("\\f1\\'b7") << QStringLiteral("\u2022") << "Symbol" << arial << 12.0;
+    QTest::newRow("Symbol arrow") << QByteArray("\\f1\\'ae") << QStringLiteral("\u2192") << "Symbol" << arial << 12.0;
+    QTest::newRow("Symbol code as a private-use \\u")
+        << QByteArray("\\f1\\u61623 ?\\u-3922 ?") << QStringLiteral("\u2022\u2192") << "Symbol" << arial << 12.0;
+    QTest::newRow("Symbol operators around plain signs")
+        << QByteArray("\\f1 a\\'b9b+1") << QStringLiteral("\u03b1\u2260\u03b2+1") << "Symbol" << arial << 12.0;
+    QTest::newRow("Wingdings check mark") << QByteArray("\\f2\\'fc") << QStringLiteral("\u2713") << "Wingdings" << arial << 12.0;
+    QTest::newRow("Wingdings code without a look-alike stays")
+        << QByteArray("\\f2 1\\'fc") << QStringLiteral("1\u2713") << "" << "Wingdings" << 12.0;
+    QTest::newRow("another font of pictures stays") << QByteArray("\\f3 \\'61") << "a" << "" << "MT Extra" << 12.0;
+    QTest::newRow("Symbol named without its charset") << QByteArray("\\f4 p") << QStringLiteral("\u03c0") << "Symbol" << arial << 12.0;
+    QTest::newRow("text font of a file whose default is Symbol")
+        << QByteArray("\\deff1 \\plain p") << QStringLiteral("\u03c0") << "Symbol" << "" << 12.0;
+}
+
+void TstRtfReader::symbolFonts()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, shown);
+    QFETCH(QString, kept);
+    QFETCH(QString, family);
+    QFETCH(double, size);
+    QTextDocument doc;
+    rtf::read("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset2 Symbol;}"
+              "{\\f2\\fnil\\fcharset2 Wingdings;}{\\f3\\fnil\\fcharset2 MT Extra;}{\\f4\\fnil Symbol;}}"
+                  + body + "\\par}",
+              &doc);
+    QCOMPARE(doc.toPlainText(), shown);
+    QTextCursor c(&doc);
+    c.setPosition(1);
+    const QTextCharFormat f = c.charFormat();
+    QCOMPARE(f.stringProperty(rtf::SymbolFontProperty), kept);
+    QCOMPARE(f.fontFamilies().toStringList().value(0), family);
+    QCOMPARE(f.fontPointSize(), size);
+}
+
+void TstRtfReader::symbolTablesGoBack()
+{
+    // Each character a code shows is shown by that code alone, so a save writes the code it was read as.
+    for (const rtf::SymbolFont font : {rtf::SymbolFont::Symbol, rtf::SymbolFont::Wingdings}) {
+        int mapped = 0;
+        for (int code = 0; code < 256; ++code) {
+            const char16_t c = rtf::symbolCharacter(font, code);
+            if (!c)
+                continue;
+            ++mapped;
+            QCOMPARE(rtf::symbolCode(font, c), code);
+        }
+        QVERIFY(mapped > 90);
+        QCOMPARE(rtf::symbolCharacter(font, 256), char16_t(0));
+        QCOMPARE(rtf::symbolCharacter(font, -1), char16_t(0));
+    }
+    QCOMPARE(rtf::symbolCode(rtf::SymbolFont::None, u'a'), -1);
+}
+
 void TstRtfReader::lists_data()
 {
     QTest::addColumn<QByteArray>("input");
@@ -450,6 +522,14 @@ void TstRtfReader::lists_data()
                                   << "a\nplain\nb" << int(QTextListFormat::ListDecimal) << 2;
     QTest::newRow("word second level") << "{\\rtf1" + table + "\\ls1\\ilvl1 a\\par}" << "a"
                                        << int(QTextListFormat::ListLowerAlpha) << 1;
+    const QByteArray fonts = "{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset2 Wingdings;}{\\f3 Courier New;}}";
+    const auto bulletLevel = [&fonts](const QByteArray &text, int font) {
+        return "{\\rtf1" + fonts + "{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01" + text + ";}\\f"
+               + QByteArray::number(font) + "}\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}\\ls1 a\\par}";
+    };
+    QTest::newRow("Symbol bullet level") << bulletLevel("\\'b7", 1) << "a" << int(QTextListFormat::ListDisc) << 1;
+    QTest::newRow("Wingdings box level") << bulletLevel("o", 2) << "a" << int(QTextListFormat::ListSquare) << 1;
+    QTest::newRow("Courier New o level") << bulletLevel("o", 3) << "a" << int(QTextListFormat::ListCircle) << 1;
     QTest::newRow("old pn bullets")
         << QByteArray("{\\rtf1{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}\\fi-360\\li720 a\\par"
                       "{\\pntext\\f1\\'b7\\tab}b\\par}")
@@ -1057,6 +1137,7 @@ void TstRtfReader::corpus()
             {QStringLiteral("rtfpipe__rtf2xml_inline_mix.rtf"), "shows footnote marks"},
             {QStringLiteral("rtfpipe__phprtflite_image_from_strings.rtf"), "expected output of another file"},
             {QStringLiteral("rtfpipe__rtf2xml_japanese.rtf"), "expected output has stray Latin letters inside words"},
+            {QStringLiteral("rtfpipe__Test01.rtf"), "expected output shows Symbol's codes as Latin letters"},
         };
         if (otherConventions.contains(name))
             continue;

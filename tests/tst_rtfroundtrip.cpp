@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextList>
 #include <QTextTable>
 #include <QtTest>
@@ -71,6 +72,9 @@ QString charSummary(const QTextDocument &doc, const QTextCharFormat &f)
         QString::number(f.fontCapitalization()),
         f.anchorHref(),
         keptSummary(f),
+        f.hasProperty(rtf::SymbolFontProperty)
+            ? f.stringProperty(rtf::SymbolFontProperty) + QLatin1Char('#') + QString::number(f.intProperty(rtf::SymbolFontNumberProperty))
+            : QString(),
     }.join(QLatin1Char(','));
 }
 
@@ -251,6 +255,8 @@ private Q_SLOTS:
     void keptGroups();
     void editsBesideKeptGroups();
     void newFontBesideTheHighestNumber();
+    void symbolRuns();
+    void symbolRunsElsewhere();
     void fileLists();
     void unevenRows_data();
     void unevenRows();
@@ -698,6 +704,55 @@ void TstRtfRoundTrip::newFontBesideTheHighestNumber()
     QCOMPARE(at.fontFamilies().toStringList().value(0), QStringLiteral("Tahoma"));
     const QTextCharFormat kept = QTextCursor(again.find(QStringLiteral("kept"))).charFormat();
     QCOMPARE(kept.fontFamilies().toStringList().value(0), QStringLiteral("Courier New"));
+}
+
+void TstRtfRoundTrip::symbolRuns()
+{
+    // Codes of symbol fonts are shown as what they draw and written back as they came, in their font;
+    // what is typed into such a run is written as text.
+    const QByteArray file = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset2 Symbol;}"
+                            "{\\f2\\fnil\\fcharset2 Wingdings;}{\\f5\\froman\\fcharset2 Symbol;}}"
+                            "{\\f0\\fs24 x }{\\f1\\fs24 a+\\'b7}{\\f2\\fs20\\b \\'fc\\'e0}{\\f2\\fs24 1}{\\f5\\fs24 \\'ae}\\par}";
+    QTextDocument doc;
+    rtf::read(file, &doc);
+    QCOMPARE(doc.toPlainText(), QStringLiteral("x \u03b1+\u2022\u2713\u21921\u2192"));
+    const QByteArray out = rtf::write(&doc);
+    for (const char *run : {"{\\f1\\fs24 a+\\'b7}", "{\\f2\\fs20\\b \\'fc\\'e0}", "{\\f2\\fs24 1}", "{\\f5\\fs24 \\'ae}"})
+        QVERIFY2(out.contains(run), out.constData());
+    QTextDocument again;
+    rtf::read(out, &again);
+    QCOMPARE(summary(again), summary(doc));
+    QCOMPARE(rtf::write(&again), out);
+
+    QTextCursor c = doc.find(QStringLiteral("\u03b1"));
+    c.clearSelection();
+    c.insertText(QStringLiteral("y\u03b2"));
+    const QByteArray typed = rtf::write(&doc);
+    QVERIFY2(typed.contains("{\\f1\\fs24 a}{\\f0\\fs24 y}{\\f1\\fs24 b+\\'b7}"), typed.constData());
+    rtf::read(typed, &again);
+    QCOMPARE(again.toPlainText(), doc.toPlainText());
+    const QTextCharFormat y = QTextCursor(again.find(QStringLiteral("y"))).charFormat();
+    QVERIFY(!y.hasProperty(rtf::SymbolFontProperty));
+    QCOMPARE(y.fontFamilies().toStringList().value(0), QStringLiteral("Arial"));
+}
+
+void TstRtfRoundTrip::symbolRunsElsewhere()
+{
+    // Pasted into a document of another file, a symbol run names its font there, as a font of pictures.
+    QTextDocument source;
+    rtf::read("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f3\\fcharset2 Wingdings;}}\\f3 \\'fe\\par}", &source);
+    QTextDocument target;
+    rtf::read("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f3 Courier New;}}\\f3 code \\par}", &target);
+    QTextCursor end(&target);
+    end.movePosition(QTextCursor::End);
+    end.insertFragment(QTextDocumentFragment(source.find(QStringLiteral("\u2611"))));
+    const QByteArray out = rtf::write(&target);
+    QVERIFY2(out.contains("\\fnil\\fcharset2 Wingdings;") && !out.contains("\\f3\\fs24 \\'fe"), out.constData());
+    QTextDocument again;
+    rtf::read(out, &again);
+    QCOMPARE(again.toPlainText(), QStringLiteral("code \u2611"));
+    QCOMPARE(QTextCursor(again.find(QStringLiteral("\u2611"))).charFormat().stringProperty(rtf::SymbolFontProperty),
+             QStringLiteral("Wingdings"));
 }
 
 void TstRtfRoundTrip::editsBesideKeptGroups()

@@ -8,6 +8,7 @@
 #include "rtf/RtfProperties.h"
 #include "rtf/RtfReaderState.h"
 #include "rtf/RtfTokenizer.h"
+#include "rtf/SymbolFonts.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -109,6 +110,8 @@ struct FontEntry
 {
     QString name;
     int codePage = 0; // 0: the document's
+    SymbolFont symbol = SymbolFont::None; // a symbol font whose codes are shown as the characters they draw
+    bool glyphs = false; // \fcharset2: its bytes are pictures, not letters (of a symbol font or another)
 };
 
 struct StyleDef
@@ -124,6 +127,7 @@ struct ListLevelDef
     int bullet = 0; // the character of a bullet level
     QString prefix, suffix; // the level's text around its own number
     int li = 0, fi = 0; // the level's indents, for paragraphs that give none
+    int font = -1; // the font of the level's text
 };
 
 struct ListDef
@@ -216,6 +220,7 @@ QTextListFormat::Style styleForNfc(int nfc, int bullet)
     switch (bullet) {
     case 'o': case 0x25CB: case 0x25E6: return QTextListFormat::ListCircle;
     case 0xA7: case 0xF0A7: case 0x25AA: case 0x25A0: case 0xF06E: return QTextListFormat::ListSquare;
+    case 0x25A1: case 0x25FB: case 0x2751: case 0x2752: return QTextListFormat::ListSquare; // boxes
     default: return QTextListFormat::ListDisc;
     }
 }
@@ -278,6 +283,10 @@ private:
     }
     void ensurePlace(int depth);
     void flushRun();
+    void insertSymbolRun(SymbolFont symbol);
+    SymbolFont symbolFont(int font);
+    QTextCharFormat symbolFormat(const CharProps &c);
+    int levelBullet(const ListLevelDef &level) const;
     void endParagraph();
     void applyBlockFormat();
     void attachList(const ListDef *def);
@@ -351,6 +360,8 @@ private:
     int m_cpCacheFont = -2;
     int m_cpCacheDoc = 0;
     RtfCodePage *m_cpCache = nullptr;
+    int m_symbolCacheFont = -2;
+    SymbolFont m_symbolCache = SymbolFont::None;
     std::vector<QColor> m_colors;
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colorSet = false;
@@ -945,6 +956,7 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         m_fonts.clear();
         m_fontOrder.clear();
         m_cpCache = nullptr;
+        m_symbolCacheFont = -2;
         break;
     case Kw::ColorTable:
         if (!documentLevel) {
@@ -1224,6 +1236,8 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
             m_fontNumber = param;
         } else {
             c.font = param;
+            if (s.dest == Dest::ListTable && !m_lists.empty() && !m_lists.back().levels.empty())
+                m_lists.back().levels.back().font = param;
         }
         break;
     case Kw::Cf: c.fg = param; break;
@@ -1691,10 +1705,15 @@ void Reader::finishFont()
         FontEntry f;
         f.codePage = fontCodePage();
         f.name = m_fontNameText.trimmed();
+        f.symbol = symbolFontNamed(f.name);
+        f.glyphs = m_fontCharset == 2;
+        if (f.symbol != SymbolFont::None)
+            f.codePage = 1252; // whatever charset the file gave it, its bytes are the font's codes
         if (!m_fonts.contains(m_fontNumber))
             m_fontOrder.push_back(m_fontNumber);
         m_fonts.insert(m_fontNumber, f);
         m_cpCache = nullptr;
+        m_symbolCacheFont = -2;
     }
     m_fontNumber = -1;
     m_fontCharset = -1;
@@ -1984,7 +2003,9 @@ void Reader::flushRun()
     flushHidden();
     if (m_runBuffer.isEmpty())
         return;
-    if (m_pendingKept.isEmpty()) {
+    if (const SymbolFont symbol = symbolFont(m_runProps.font); symbol != SymbolFont::None) {
+        insertSymbolRun(symbol);
+    } else if (m_pendingKept.isEmpty()) {
         m_cursor.insertText(m_runBuffer, charFormat(m_runProps));
     } else {
         QTextCharFormat f = charFormat(m_runProps);
@@ -1995,6 +2016,69 @@ void Reader::flushRun()
     m_lastWasPicture = false;
     m_runCarries = false;
     m_runBuffer.resize(0);
+}
+
+SymbolFont Reader::symbolFont(int font)
+{
+    if (font != m_symbolCacheFont) {
+        const auto it = m_fonts.constFind(font);
+        m_symbolCache = it == m_fonts.constEnd() ? SymbolFont::None : it->symbol;
+        m_symbolCacheFont = font;
+    }
+    return m_symbolCache;
+}
+
+// The format of a symbol font's codes shown as the characters they draw: the run's, in the text font the
+// file names as its default (the document's where that is a font of pictures too), with the symbol font
+// kept for the writer.
+QTextCharFormat Reader::symbolFormat(const CharProps &c)
+{
+    QTextCharFormat f = charFormat(c);
+    const auto text = m_fonts.constFind(m_deff);
+    if (text != m_fonts.constEnd() && text->symbol == SymbolFont::None && !text->glyphs && !text->name.isEmpty())
+        f.setFontFamilies(QStringList{text->name});
+    else
+        f.clearProperty(QTextFormat::FontFamilies);
+    f.setProperty(SymbolFontProperty, m_fonts.value(c.font).name);
+    f.setProperty(SymbolFontNumberProperty, int(c.font));
+    return f;
+}
+
+// A run in a symbol font: the codes that draw a character with a look-alike show it, the others stay as
+// they were read, in the symbol font. Kept bytes the run carries go with its first character.
+void Reader::insertSymbolRun(SymbolFont symbol)
+{
+    QString &text = m_runBuffer;
+    const auto shown = [symbol](QChar c) { return symbolCharacter(symbol, symbolCodeOfRead(c.unicode())); };
+    bool carry = !m_pendingKept.isEmpty();
+    for (qsizetype from = 0; from < text.size();) {
+        const bool mapped = shown(text.at(from)) != 0;
+        qsizetype to = from;
+        for (; to < text.size(); ++to) {
+            const char16_t c = shown(text.at(to));
+            if ((c != 0) != mapped)
+                break;
+            if (mapped)
+                text[to] = QChar(c);
+        }
+        QTextCharFormat f = mapped ? symbolFormat(m_runProps) : charFormat(m_runProps);
+        if (carry) {
+            takeKept(f);
+            carry = false;
+        }
+        m_cursor.insertText(QStringView(text).mid(from, to - from).toString(), f);
+        from = to;
+    }
+}
+
+// The character of a bullet level as its font draws it: a symbol font's code as its look-alike.
+int Reader::levelBullet(const ListLevelDef &level) const
+{
+    const auto font = m_fonts.constFind(level.font);
+    if (font == m_fonts.constEnd() || font->symbol == SymbolFont::None || level.bullet <= 0 || level.bullet > 0xFFFF)
+        return level.bullet;
+    const char16_t c = symbolCharacter(font->symbol, symbolCodeOfRead(char16_t(level.bullet)));
+    return c ? c : level.bullet;
 }
 
 void Reader::ensurePlace(int depth)
@@ -2244,7 +2328,7 @@ void Reader::applyBlockFormat()
             li = level.li;
             fi = level.fi;
         }
-        const bool bullet = def ? styleForNfc(level.nfc, level.bullet) > QTextListFormat::ListDecimal : p.pnKind == 1;
+        const bool bullet = def ? styleForNfc(level.nfc, levelBullet(level)) > QTextListFormat::ListDecimal : p.pnKind == 1;
         const QString sample = bullet ? QStringLiteral("\u2022") : level.prefix + QStringLiteral("8") + level.suffix;
         const int start = std::max(fi < 0 ? li : li + fi + 360, markerTwips(marker, sample));
         const double margin = start / kTwipsPerPixel - listIndent * m_doc->indentWidth();
@@ -2294,7 +2378,7 @@ void Reader::attachList(const ListDef *def)
             if (std::size_t(p.ilvl) < def->levels.size())
                 level = def->levels[std::size_t(p.ilvl)];
             QTextListFormat f;
-            f.setStyle(styleForNfc(level.nfc, level.bullet));
+            f.setStyle(styleForNfc(level.nfc, levelBullet(level)));
             f.setIndent(p.ilvl + 1);
             if (f.style() <= QTextListFormat::ListDecimal) { // the numbered styles
                 f.setNumberPrefix(level.prefix);

@@ -4,6 +4,7 @@
 #include "rtf/RtfKept.h"
 #include "rtf/RtfPicture.h"
 #include "rtf/RtfProperties.h"
+#include "rtf/SymbolFonts.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -190,6 +191,9 @@ struct RunFormat
     int keptId = 0;
     bool image = false;
     bool known = false;
+    // A run read in a symbol font: the font, and the run's formatting in it.
+    SymbolFont symbol = SymbolFont::None;
+    RunProps symbolProps;
 };
 
 // A paragraph format as written for one table level, up to the list text that depends on the paragraph.
@@ -218,6 +222,7 @@ private:
     int listNumber(QTextList *list);
     void writeOwnLists(bool overrides);
     int fontIndex(const QString &family);
+    int symbolFontIndex(const QString &name, int number);
     int colorIndex(const QColor &color);
     void seedTables();
     RunProps props(const QTextCharFormat &f);
@@ -239,6 +244,7 @@ private:
     void writeRuns(const QTextBlock &block);
     void writeRunProps(const RunProps &p);
     void writeRun(const RunProps &p, QStringView text);
+    void writeSymbolRun(const RunFormat &format, QStringView text);
     void writeImage(const QTextImageFormat &f);
     void writeText(QStringView text);
     void writeListText(const QTextBlock &block, QTextList *list);
@@ -340,6 +346,16 @@ int Writer::fontIndex(const QString &family)
     return number;
 }
 
+// The symbol font a run was read in: its own number while the kept font table still names it so, else
+// the number of a font of that name.
+int Writer::symbolFontIndex(const QString &name, int number)
+{
+    if (m_kept && !m_kept->fontTable.isNull()
+        && std::find(m_kept->fonts.begin(), m_kept->fonts.end(), std::make_pair(number, name)) != m_kept->fonts.end())
+        return number;
+    return fontIndex(name);
+}
+
 int Writer::colorIndex(const QColor &color)
 {
     const QRgb rgb = color.rgb();
@@ -423,6 +439,14 @@ const RunFormat &Writer::formatFor(const QTextFragment &fragment)
         format.markLength = f.intProperty(MarkLengthProperty);
         if (format.image)
             format.keptObject = f.property(KeptObjectProperty).toByteArray();
+        if (!format.image && f.hasProperty(SymbolFontProperty)) {
+            const QString name = f.stringProperty(SymbolFontProperty);
+            format.symbol = symbolFontNamed(name);
+            if (format.symbol != SymbolFont::None) {
+                format.symbolProps = format.props;
+                format.symbolProps.font = symbolFontIndex(name, f.intProperty(SymbolFontNumberProperty));
+            }
+        }
         format.known = true;
     }
     return format;
@@ -576,7 +600,7 @@ void Writer::writeHeader()
         appendAfterWord(m_out, m_kept->fontTable);
     for (const auto &[number, family] : m_newFonts) {
         word("{\\f", number);
-        m_out.append("\\fnil\\fcharset0 ");
+        m_out.append(symbolFontNamed(family) == SymbolFont::None ? "\\fnil\\fcharset0 " : "\\fnil\\fcharset2 ");
         writeText(family);
         m_out.append(";}");
     }
@@ -1098,6 +1122,41 @@ void Writer::writeRun(const RunProps &p, QStringView text)
     m_out.append('}');
 }
 
+// A run read in a symbol font: the characters that are the font's codes go back as those codes in that
+// font, the rest (typed into the run) as text in the font the run shows.
+void Writer::writeSymbolRun(const RunFormat &format, QStringView text)
+{
+    static const char hex[] = "0123456789abcdef";
+    const auto code = [&format](QChar c) { return symbolCode(format.symbol, c.unicode()); };
+    while (!text.isEmpty()) {
+        const bool codes = code(text.front()) >= 0;
+        qsizetype n = 1;
+        while (n < text.size() && (code(text[n]) >= 0) == codes)
+            ++n;
+        if (!codes) {
+            writeRun(format.props, text.first(n));
+        } else {
+            m_out.append('{');
+            writeRunProps(format.symbolProps);
+            space();
+            for (const QChar c : text.first(n)) {
+                const int b = code(c);
+                if (b >= 0x80) {
+                    m_out.append("\\'");
+                    m_out.append(hex[b >> 4]);
+                    m_out.append(hex[b & 15]);
+                } else {
+                    if (b == '\\' || b == '{' || b == '}')
+                        m_out.append('\\');
+                    m_out.append(char(b));
+                }
+            }
+            m_out.append('}');
+        }
+        text = text.sliced(n);
+    }
+}
+
 void Writer::closeFields(std::size_t keep)
 {
     while (m_openFields.size() > keep) {
@@ -1185,7 +1244,10 @@ void Writer::writeRuns(const QTextBlock &block)
         } else {
             m_lastMark = 0;
         }
-        writeRun(format.props, run);
+        if (format.symbol != SymbolFont::None)
+            writeSymbolRun(format, run);
+        else
+            writeRun(format.props, run);
     }
 }
 

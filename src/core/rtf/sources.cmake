@@ -17,4 +17,6 @@ set(QUILLORA_RTF_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RtfTokenizer.h
   ${CMAKE_CURRENT_LIST_DIR}/RtfWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RtfWriter.h
+  ${CMAKE_CURRENT_LIST_DIR}/SymbolFonts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SymbolFonts.h
 )
