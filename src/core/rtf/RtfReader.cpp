@@ -375,7 +375,7 @@ private:
     QHash<int, int> m_overrides; // \ls -> \listid
     std::vector<std::pair<int, int>> m_overrideList;
     // The first numbers that overrides set for their list's levels (\lfolevel\listoverridestartat), by
-    // \ls, and those of the override being read, by level (0 where it sets none).
+    // \ls, and those of the override being read, by level (kNoStart where it sets none).
     QHash<int, std::array<int, 9>> m_overrideStarts;
     std::array<int, 9> m_lfoStarts{};
     static constexpr int kNoStart = INT_MIN;
@@ -2325,7 +2325,9 @@ void Reader::attachList(const ListDef *def)
         if (it != m_lsLists.end() && it->second) {
             it->second->add(m_cursor.block());
         } else {
-            const auto levelOf = [&](int at) { return std::size_t(at) < def->levels.size() ? def->levels[std::size_t(at)] : ListLevelDef(); };
+            const auto levelOf = [&](int at) {
+                return std::size_t(at) < def->levels.size() ? def->levels[std::size_t(at)] : ListLevelDef();
+            };
             const auto startOf = [&](int at) {
                 const auto starts = m_overrideStarts.constFind(int(p.ls));
                 if (starts != m_overrideStarts.constEnd() && (*starts)[std::size_t(at)] != kNoStart)

@@ -461,7 +461,8 @@ int Writer::listNumber(QTextList *list)
     };
     const int level = std::clamp(f.indent(), 1, 9) - 1;
     const bool grouped = f.hasProperty(ListGroupProperty);
-    if (const auto group = m_groupLists.constFind(f.intProperty(ListGroupProperty)); grouped && group != m_groupLists.constEnd()) {
+    const auto group = m_groupLists.constFind(f.intProperty(ListGroupProperty));
+    if (grouped && group != m_groupLists.constEnd()) {
         OwnList &own = m_lists[*group];
         if (!own.levels[std::size_t(level)])
             own.levels[std::size_t(level)] = list;
