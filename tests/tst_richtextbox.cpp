@@ -7,6 +7,8 @@
 #include "ParagraphPieces.h"
 #include "TestEnv.h"
 #include "modFind.h"
+#include "rtf/ListMarker.h"
+#include "rtf/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -307,6 +309,9 @@ private Q_SLOTS:
     void paragraphLayoutTakesWhatWasReadAhead_data();
     void paragraphLayoutTakesWhatWasReadAhead();
     void paragraphLayoutLeavesTablesToQt();
+    void paragraphLayoutDrawsListNumbers_data();
+    void paragraphLayoutDrawsListNumbers();
+    void enterInANumberedList();
     void longParagraphs_data();
     void longParagraphs();
     void editingAcrossPieces();
@@ -1208,6 +1213,90 @@ void TstRichTextBox::paragraphLayoutLeavesTablesToQt()
     QVERIFY(!ParagraphLayout::suits(&doc));
     QTRY_VERIFY(!qobject_cast<ParagraphLayout *>(doc.documentLayout()));
     QVERIFY(doc.documentLayout()->blockBoundingRect(doc.lastBlock()).isValid());
+}
+
+void TstRichTextBox::paragraphLayoutDrawsListNumbers_data()
+{
+    // The marker the last item shows through a first number or the numbers of the levels above, against
+    // the same marker that a list shows by counting or by its plain level text, at the same place. The
+    // lists: \\ls1 is list 1, \\ls2 list 2.
+    QTest::addColumn<QByteArray>("lists");
+    QTest::addColumn<QByteArray>("items");
+    QTest::addColumn<QByteArray>("sameLists");
+    QTest::addColumn<QByteArray>("sameItems");
+    const QByteArray decimal = "{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}";
+    const QByteArray item = "\\pard\\fi-360\\li720\\ls1 x\\par";
+    QTest::newRow("a first number")
+        << "{\\list{\\listlevel\\levelnfc0\\levelstartat5{\\leveltext\\'02\\'00.;}}\\listid1}{\\list" + decimal + "\\listid2}"
+        << QByteArray("\\pard\\fi-360\\li720\\ls2 x\\par").repeated(4) + item
+        << "{\\list" + decimal + "\\listid1}{\\list" + decimal + "\\listid2}" << item.repeated(5);
+    const QByteArray twoLevels = "\\pard\\fi-360\\li720\\ls1 x\\par\\pard\\fi-360\\li1440\\ls1\\ilvl1 x\\par";
+    QTest::newRow("the number of the level above")
+        << "{\\list" + decimal + "{\\listlevel\\levelnfc0{\\leveltext\\'04\\'00.\\'01.;}}\\listid1}" << twoLevels
+        << "{\\list" + decimal + "{\\listlevel\\levelnfc0{\\leveltext\\'041.\\'01.;}}\\listid1}" << twoLevels;
+}
+
+void TstRichTextBox::paragraphLayoutDrawsListNumbers()
+{
+    QFETCH(QByteArray, lists);
+    QFETCH(QByteArray, items);
+    QFETCH(QByteArray, sameLists);
+    QFETCH(QByteArray, sameItems);
+    // What the layout paints left of the last paragraph's text, where its marker hangs.
+    const auto marker = [](const QByteArray &listTable, const QByteArray &paragraphs) {
+        QTextDocument doc;
+        rtf::read("{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\*\\listtable" + listTable + "}{\\*\\listoverridetable"
+                  "{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}}" + paragraphs + "}",
+                  &doc);
+        auto *layout = new ParagraphLayout(&doc);
+        doc.setDocumentLayout(layout);
+        doc.setPageSize(QSizeF(400, -1));
+        const QTextBlock last = doc.lastBlock().textList() ? doc.lastBlock() : doc.lastBlock().previous();
+        const QRectF block = layout->blockBoundingRect(last);
+        const QTextLine line = last.layout()->lineAt(0);
+        QImage image(400, int(block.bottom()) + 1, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        layout->draw(&painter, context);
+        painter.end();
+        return image.copy(QRectF(0, block.top() + line.y(), block.left() + line.x(), line.height()).toRect());
+    };
+    const QImage shown = marker(lists, items);
+    QImage blank(shown.size(), shown.format());
+    blank.fill(Qt::white);
+    QVERIFY(shown != blank);
+    QCOMPARE(shown, marker(sameLists, sameItems));
+}
+
+void TstRichTextBox::enterInANumberedList()
+{
+    // Enter in a list read from a file adds an item that counts on from the list's first number; the
+    // levels below take the new item's number.
+    RichTextBox box;
+    box.resize(400, 400);
+    QVERIFY(box.LoadFile(QStringLiteral(QUILLORA_TEST_DATA "/rtf/lists.rtf"), 0));
+    const auto markerOf = [&](const QString &text) {
+        for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next()) {
+            if (b.text() == text)
+                return rtf::listItemText(b);
+        }
+        return QStringLiteral("not found");
+    };
+    for (const QString &after : {QStringLiteral("Six"), QStringLiteral("One")}) {
+        QTextCursor c = box.document()->find(after);
+        c.movePosition(QTextCursor::EndOfBlock);
+        box.setTextCursor(c);
+        QTest::keyClick(&box, Qt::Key_Return);
+        QTest::keyClicks(&box, QStringLiteral("new ") + after);
+    }
+    QCOMPARE(markerOf(QStringLiteral("new Six")), QStringLiteral("7."));
+    QCOMPARE(markerOf(QStringLiteral("Seven")), QStringLiteral("8."));
+    QCOMPARE(markerOf(QStringLiteral("new One")), QStringLiteral("2."));
+    QCOMPARE(markerOf(QStringLiteral("One one")), QStringLiteral("2.1."));
+    QCOMPARE(markerOf(QStringLiteral("One two a")), QStringLiteral("2.2.a)"));
+    QCOMPARE(markerOf(QStringLiteral("Two")), QStringLiteral("3."));
 }
 
 void TstRichTextBox::formatRangePages()

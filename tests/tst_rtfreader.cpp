@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 
 #include "AppError.h"
+#include "rtf/ListMarker.h"
 #include "rtf/Metafile.h"
 #include "rtf/RtfProperties.h"
 #include "rtf/RtfReader.h"
@@ -165,6 +166,8 @@ private Q_SLOTS:
     void lists();
     void listMarkers_data();
     void listMarkers();
+    void listNumbers_data();
+    void listNumbers();
     void listLayout();
     void tables();
     void tableCells();
@@ -575,8 +578,16 @@ void TstRtfReader::listMarkers_data()
         << "{\\rtf1" + table + "\\ls1 a\\par\\pard b\\par\\ls1 c\\par}" << QStringList{"1.", "-", "2."};
     QTest::newRow("an override that starts again")
         << "{\\rtf1" + table + "\\ls1 a\\par\\ls1 b\\par\\ls3 c\\par}" << QStringList{"1.", "2.", "1."};
-    QTest::newRow("a level showing the numbers above it shows its own")
-        << "{\\rtf1" + table + "\\ls2 a\\par\\ls2\\ilvl1 b\\par}" << QStringList{"1.", "A."};
+    QTest::newRow("a level showing the numbers above it")
+        << "{\\rtf1" + table + "\\ls2 a\\par\\ls2\\ilvl1 b\\par\\ls2\\ilvl1 c\\par\\ls2\\ilvl0 d\\par\\ls2\\ilvl1 e\\par}"
+        << QStringList{"1.", "1.A.", "1.B.", "2.", "2.A."};
+    QTest::newRow("letters past z, roman numbers, a first number of 0")
+        << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc4\\levelstartat26{\\leveltext\\'02\\'00.;}}\\listid1}"
+                      "{\\list{\\listlevel\\levelnfc1\\levelstartat14{\\leveltext\\'01\\'00;}}\\listid2}"
+                      "{\\list{\\listlevel\\levelnfc0\\levelstartat0{\\leveltext\\'01\\'00;}}\\listid3}}"
+                      "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}{\\listoverride\\listid3\\ls3}}"
+                      "\\ls1 a\\par\\ls1 b\\par\\ls1 c\\par\\ls2 d\\par\\ls2 e\\par\\ls3 f\\par\\ls3 g\\par}")
+        << QStringList{"z.", "aa.", "bb.", "XIV", "XV", "0", "1"};
     QTest::newRow("a level of text alone is a bullet")
         << "{\\rtf1" + table + "\\ls4 a\\par}" << QStringList{QString(QChar(0x2022))};
     QTest::newRow("\\ls0 where no override has that number is no list")
@@ -598,16 +609,40 @@ void TstRtfReader::listMarkers()
     QTextDocument doc;
     rtf::read(input, &doc);
     QStringList seen;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        QTextList *list = b.textList();
-        if (!list)
-            seen << QStringLiteral("-");
-        else if (list->format().style() == QTextListFormat::ListDisc)
-            seen << QString(QChar(0x2022));
-        else
-            seen << list->itemText(b);
-    }
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        seen << (b.textList() ? rtf::listItemText(b) : QStringLiteral("-"));
     QCOMPARE(seen, markers);
+}
+
+void TstRtfReader::listNumbers_data()
+{
+    // A word processor's numbering (tests/data/rtf/lists.rtf): first numbers of the level, of an
+    // override and of the older markup, and levels that show the numbers of the levels above.
+    QTest::addColumn<QString>("paragraph");
+    QTest::addColumn<QString>("marker");
+    const std::pair<const char *, const char *> rows[] = {
+        {"Five", "5."}, {"Six", "6."}, {"Plain between", ""}, {"Seven", "7."},
+        {"One", "1."}, {"One one", "1.1."}, {"One two", "1.2."}, {"One two a", "1.2.a)"}, {"Two", "2."},
+        {"Two one", "2.1."}, {"Roman three", "iii)"}, {"Roman three, I", "iii-I:"}, {"Ten by override", "10."},
+        {"Level two first", "1.1."}, {"Then level one", "1."}, {"Old four", "4."}, {"Old five", "5."},
+    };
+    for (const auto &[paragraph, marker] : rows)
+        QTest::newRow(paragraph) << QString::fromLatin1(paragraph) << QString::fromLatin1(marker);
+}
+
+void TstRtfReader::listNumbers()
+{
+    QFETCH(QString, paragraph);
+    QFETCH(QString, marker);
+    QFile file(QStringLiteral(QUILLORA_TEST_DATA "/rtf/lists.rtf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTextDocument doc;
+    rtf::read(file.readAll(), &doc);
+    QTextBlock block;
+    for (QTextBlock b = doc.begin(); b.isValid() && !block.isValid(); b = b.next())
+        block = b.text() == paragraph ? b : QTextBlock();
+    QVERIFY(block.isValid());
+    QCOMPARE(rtf::listItemText(block), marker);
 }
 
 void TstRtfReader::listLayout()

@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 
 #include "AppError.h"
+#include "rtf/ListMarker.h"
 #include "rtf/RtfKept.h"
 #include "rtf/RtfProperties.h"
 #include "rtf/RtfReader.h"
@@ -140,8 +141,9 @@ QString summary(const QTextDocument &doc)
         if (QTextList *list = b.textList()) {
             if (!lists.contains(list))
                 lists.append(list);
-            line += QStringLiteral("list#%1 style=%2 indent=%3 ")
-                        .arg(lists.indexOf(list)).arg(int(list->format().style())).arg(list->format().indent());
+            line += QStringLiteral("list#%1 style=%2 indent=%3 marker=%4 ")
+                        .arg(lists.indexOf(list)).arg(int(list->format().style())).arg(list->format().indent())
+                        .arg(rtf::listItemText(b));
         }
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
             line += QLatin1Char('<') + it.fragment().text() + QLatin1Char('|') + charSummary(doc, it.fragment().charFormat()) + QLatin1Char('>');
@@ -258,6 +260,7 @@ private Q_SLOTS:
     void symbolRuns();
     void symbolRunsElsewhere();
     void fileLists();
+    void listNumbers();
     void unevenRows_data();
     void unevenRows();
     void tableIndent_data();
@@ -531,6 +534,8 @@ void TstRtfRoundTrip::writerOutput()
     QVERIFY(out.contains("\\ls1\\ilvl0"));
     QVERIFY(out.contains("{\\listtext\\pard\\plain\\f0" + fs + " 1.\\tab}"));
     QVERIFY(!out.contains("{\\*\\pn"));
+    QVERIFY(out.contains("{\\list\\listtemplateid1\\listsimple{\\listlevel\\levelnfc0\\levelnfcn0\\leveljc0\\levelfollow0"
+                         "\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid1}"));
     QVERIFY(out.endsWith("}\n"));
 }
 
@@ -799,7 +804,7 @@ void TstRtfRoundTrip::fileLists()
     const QByteArray overrides = "{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount0\\ls1}}";
     QTextDocument doc;
     rtf::read("{\\rtf1" + tables + overrides + "\\pard\\fi-425\\li425\\ls1 one\\par\\pard\\fi-425\\li425\\ls1 two\\par\\pard three}", &doc);
-    QCOMPARE(doc.firstBlock().textList()->itemText(doc.firstBlock()), QStringLiteral("1)"));
+    QCOMPARE(rtf::listItemText(doc.firstBlock()), QStringLiteral("3)"));
     QByteArray out = rtf::write(&doc);
     QVERIFY2(out.contains(tables + "\n" + overrides + "\n"), out.constData());
     QCOMPARE(out.count("\\pard\\fi-425\\li425\\ls1\\ilvl0"), 2);
@@ -820,6 +825,38 @@ void TstRtfRoundTrip::fileLists()
     rtf::read(out, &again);
     QCOMPARE(summary(again), summary(doc));
     QCOMPARE(rtf::write(&again), out);
+}
+
+void TstRtfRoundTrip::listNumbers()
+{
+    // Numbers from a first number and levels that show the numbers above them read back the same,
+    // both when the file's list tables go back and when the writer makes its own (the lists copied
+    // into a document that has none).
+    QFile file(QStringLiteral(QUILLORA_TEST_DATA "/rtf/lists.rtf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTextDocument doc;
+    rtf::read(file.readAll(), &doc);
+    const auto markers = [](const QTextDocument &d) {
+        QStringList seen;
+        for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
+            seen << b.text() + QLatin1Char('=') + rtf::listItemText(b);
+        return seen;
+    };
+    QVERIFY(markers(doc).contains(QStringLiteral("One two a=1.2.a)")));
+
+    QTextDocument copy;
+    QTextCursor(&copy).insertFragment(QTextDocumentFragment(&doc));
+    QCOMPARE(markers(copy), markers(doc));
+    for (const QTextDocument *source : {&doc, &copy}) {
+        const QByteArray out = rtf::write(source);
+        QVERIFY2(out.contains(" 5.\\tab}") && out.contains(" 1.2.a)\\tab}") && out.contains(" 10.\\tab}"), out.constData());
+        QVERIFY(out.contains("\\levelstartat5{\\leveltext\\'02\\'00.;}"));
+        QVERIFY(out.contains("{\\leveltext\\'06\\'00.\\'01.\\'02);}{\\levelnumbers\\'01\\'03\\'05;}"));
+        QTextDocument again;
+        rtf::read(out, &again);
+        QCOMPARE(markers(again), markers(doc));
+        QCOMPARE(rtf::write(&again), out);
+    }
 }
 
 void TstRtfRoundTrip::unevenRows_data()

@@ -1,5 +1,7 @@
 #include "ParagraphLayout.h"
 
+#include "rtf/ListMarker.h"
+
 #include <QAbstractScrollArea>
 #include <QFontMetricsF>
 #include <QImage>
@@ -803,7 +805,7 @@ void ParagraphLayout::drawListMarker(QPainter *painter, const PaintContext &cont
     case QTextListFormat::ListUpperAlpha:
     case QTextListFormat::ListLowerRoman:
     case QTextListFormat::ListUpperRoman:
-        itemText = list->itemText(block);
+        itemText = rtf::listItemText(block);
         size = QSizeF(metrics.horizontalAdvance(itemText), metrics.height());
         break;
     case QTextListFormat::ListSquare:

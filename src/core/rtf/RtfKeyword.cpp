@@ -99,7 +99,8 @@ constexpr Entry kEntries[] = {
     {"listid", Kw::ListId}, {"levelnfc", Kw::LevelNfc}, {"levelnfcn", Kw::LevelNfcN},
     {"levelstartat", Kw::LevelStartAt}, {"pnlvlblt", Kw::PnLvlBlt}, {"pnlvlbody", Kw::PnLvlBody},
     {"pnlvlcont", Kw::PnLvlCont}, {"pnlvl", Kw::PnLvl}, {"pndec", Kw::PnDec}, {"pnucrm", Kw::PnUcRm},
-    {"pnlcrm", Kw::PnLcRm}, {"pnucltr", Kw::PnUcLtr}, {"pnlcltr", Kw::PnLcLtr}, {"pnstart", Kw::PnStart},
+    {"pnlcrm", Kw::PnLcRm}, {"pnucltr", Kw::PnUcLtr}, {"pnlcltr", Kw::PnLcLtr}, {"pnstart", Kw::PnStart}, {"lfolevel", Kw::LfoLevel},
+    {"listoverridestartat", Kw::ListOverrideStartAt},
     {"pntxta", Kw::PnTxtA}, {"pntxtb", Kw::PnTxtB},
 
     {"pngblip", Kw::PngBlip}, {"jpegblip", Kw::JpegBlip}, {"dibitmap", Kw::DiBitmap},

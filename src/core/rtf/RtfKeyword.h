@@ -44,7 +44,7 @@ enum class Kw : std::uint16_t {
     ClVertAlT, ClVertAlC, ClVertAlB, ClMgf, ClMrg, ClVmgf, ClVmrg,
     // Lists.
     ListId, LevelNfc, LevelNfcN, LevelStartAt, PnLvlBlt, PnLvlBody, PnLvlCont, PnLvl, PnDec, PnUcRm,
-    PnLcRm, PnUcLtr, PnLcLtr, PnStart, PnTxtA, PnTxtB,
+    PnLcRm, PnUcLtr, PnLcLtr, PnStart, PnTxtA, PnTxtB, LfoLevel, ListOverrideStartAt,
     // Pictures.
     PngBlip, JpegBlip, DiBitmap, WBitmap, WMetafile, EmfBlip, MacPict, PmMetafile, PicW, PicH, PicWGoal,
     PicHGoal, PicScaleX, PicScaleY, WBmBitsPixel, WBmPlanes, WBmWidthBytes, PicBpp, PicCropL, PicCropT, PicCropR,

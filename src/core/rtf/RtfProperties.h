@@ -79,6 +79,18 @@ enum Property : int {
     // the font; other characters (typed into the run) as the text they are.
     SymbolFontProperty,
     SymbolFontNumberProperty,
+    // int on a list format: the number of the list's first item (\levelstartat, \pnstart), where not 1.
+    // (ListStartProperty above is a paragraph's margin, not a number.)
+    ListFirstNumberProperty,
+    // int on a list format: the file's multi-level list (one \ls) that the list is a level of, its level
+    // being its indent less one; the items of a lower level start again after each item of a level above.
+    ListGroupProperty,
+    // QString on a list format: the level's text where it shows the numbers of the levels above its own
+    // ("\'00.\'01." shows "1.2."), the characters U+0000 to U+0008 standing for the numbers of levels 0
+    // to 8. ListUpperLevelsProperty: beside it, the style and first number of each level above, as
+    // numbers parted by spaces, for a level that has no item before the list's first one.
+    ListLevelTextProperty,
+    ListUpperLevelsProperty,
 };
 
 enum class PictureKind : int { None = 0, Png, Jpeg, Dib, WBitmap, Wmf, Emf, MacPict };

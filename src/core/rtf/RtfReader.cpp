@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -126,6 +128,9 @@ struct ListLevelDef
     int start = 1;
     int bullet = 0; // the character of a bullet level
     QString prefix, suffix; // the level's text around its own number
+    // The level's text whole where it shows the numbers of levels above its own, the characters 0 to 8
+    // standing for them; empty otherwise.
+    QString withUpper;
     int li = 0, fi = 0; // the level's indents, for paragraphs that give none
     int font = -1; // the font of the level's text
 };
@@ -223,6 +228,14 @@ QTextListFormat::Style styleForNfc(int nfc, int bullet)
     case 0x25A1: case 0x25FB: case 0x2751: case 0x2752: return QTextListFormat::ListSquare; // boxes
     default: return QTextListFormat::ListDisc;
     }
+}
+
+// A multi-level list's identity (ListGroupProperty), new for each one read, so that lists pasted from
+// another file are not taken for levels of a list of the document.
+int newListGroup()
+{
+    static std::atomic<int> last{0};
+    return ++last;
 }
 
 // Tokens read between two calls of a progress.
@@ -372,6 +385,15 @@ private:
     std::vector<ListDef> m_lists;
     QHash<int, int> m_overrides; // \ls -> \listid
     std::vector<std::pair<int, int>> m_overrideList;
+    // The first numbers that overrides set for their list's levels (\lfolevel\listoverridestartat), by
+    // \ls, and those of the override being read, by level (kNoStart where it sets none).
+    QHash<int, std::array<int, 9>> m_overrideStarts;
+    std::array<int, 9> m_lfoStarts{};
+    static constexpr int kNoStart = INT_MIN;
+    int m_lfoLevel = -1;
+    bool m_lfoStartAt = false;
+    // The multi-level list each \ls of the file is, as its lists' ListGroupProperty.
+    QHash<int, int> m_groups;
     QString m_title, m_author, m_levelText;
     std::vector<FieldState> m_fields;
     std::vector<FieldChain> m_chains;
@@ -696,6 +718,7 @@ void Reader::closeGroup()
         p.pnKind = popped.para.pnKind;
         p.pnStyle = popped.para.pnStyle;
         p.pnLevel = popped.para.pnLevel;
+        p.pnStart = popped.para.pnStart;
         break;
     }
     case Dest::LevelText:
@@ -1075,10 +1098,22 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         m_kept.listOverrideTable = QByteArray();
         m_overrides.clear();
         m_overrideList.clear();
+        m_overrideStarts.clear();
+        m_groups.clear();
         break;
     case Kw::ListOverride:
         if (s.dest == Dest::ListOverrideTable && m_overrideList.size() < std::size_t(kMaxTableEntries))
             m_overrideList.emplace_back(-1, 0); // no \ls yet
+        m_lfoStarts.fill(kNoStart);
+        m_lfoLevel = -1;
+        break;
+    case Kw::LfoLevel:
+        // The override's levels in order, each one changing the first number or the whole level.
+        m_lfoLevel = std::min(m_lfoLevel + 1, 9);
+        m_lfoStartAt = false;
+        break;
+    case Kw::ListOverrideStartAt:
+        m_lfoStartAt = true;
         break;
     case Kw::ListId:
         if (s.dest == Dest::ListTable && !m_lists.empty()) {
@@ -1095,8 +1130,14 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
             m_lists.back().levels.back().nfc = param;
         break;
     case Kw::LevelStartAt:
-        if (s.dest == Dest::ListTable && !m_lists.empty() && !m_lists.back().levels.empty())
+        if (s.dest == Dest::ListTable && !m_lists.empty() && !m_lists.back().levels.empty()) {
             m_lists.back().levels.back().start = param;
+        } else if (s.dest == Dest::ListOverrideTable && m_lfoStartAt && m_lfoLevel >= 0 && m_lfoLevel < 9
+                   && !m_overrideList.empty()) {
+            m_lfoStarts[std::size_t(m_lfoLevel)] = param;
+            if (const int ls = m_overrideList.back().first; ls >= 0)
+                m_overrideStarts.insert(ls, m_lfoStarts);
+        }
         break;
     case Kw::Pn:
         setDest(Dest::Pn);
@@ -1119,7 +1160,7 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::PnLcRm: p.pnStyle = QTextListFormat::ListLowerRoman; break;
     case Kw::PnUcLtr: p.pnStyle = QTextListFormat::ListUpperAlpha; break;
     case Kw::PnLcLtr: p.pnStyle = QTextListFormat::ListLowerAlpha; break;
-    case Kw::PnStart: break;
+    case Kw::PnStart: p.pnStart = param; break;
     case Kw::PnTxtA:
     case Kw::PnTxtB: skipGroup(); break;
     case Kw::Upr:
@@ -1310,6 +1351,8 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
             if (!m_overrideList.empty() && param >= 0) {
                 m_overrideList.back().first = param;
                 m_overrides.insert(param, m_overrideList.back().second);
+                if (std::any_of(m_lfoStarts.begin(), m_lfoStarts.end(), [](int start) { return start != kNoStart; }))
+                    m_overrideStarts.insert(param, m_lfoStarts);
             }
         } else {
             p.ls = std::max(param, 0);
@@ -2259,10 +2302,13 @@ void Reader::finishLevelText(ListLevelDef &level, int own)
         return;
     const QStringView body = QStringView(text).mid(1, std::min<qsizetype>(text.at(0).unicode(), text.size() - 1));
     const auto placeholder = [](QChar c) { return c.unicode() < 9; };
+    if (std::any_of(body.begin(), body.end(), [own](QChar c) { return c.unicode() < own; }))
+        level.withUpper = body.toString();
     const qsizetype at = body.indexOf(QChar(char16_t(own)));
     if (at < 0)
         return;
-    // The numbers of the levels above are not shown, nor what parts them from this one's.
+    // Beside the whole text, the text around the level's own number alone, for Qt's layout (which shows
+    // one number) and for lists the writer writes as its own.
     bool first = true;
     for (qsizetype i = 0; i < at; ++i)
         first = first && !placeholder(body.at(i));
@@ -2329,7 +2375,12 @@ void Reader::applyBlockFormat()
             fi = level.fi;
         }
         const bool bullet = def ? styleForNfc(level.nfc, levelBullet(level)) > QTextListFormat::ListDecimal : p.pnKind == 1;
-        const QString sample = bullet ? QStringLiteral("\u2022") : level.prefix + QStringLiteral("8") + level.suffix;
+        QString sample = bullet ? QStringLiteral("\u2022") : level.prefix + QStringLiteral("8") + level.suffix;
+        if (!bullet && !level.withUpper.isEmpty()) {
+            sample.clear();
+            for (const QChar c : level.withUpper)
+                sample += c.unicode() < 9 ? (c.unicode() <= p.ilvl ? QStringLiteral("8") : QString()) : QString(c);
+        }
         const int start = std::max(fi < 0 ? li : li + fi + 360, markerTwips(marker, sample));
         const double margin = start / kTwipsPerPixel - listIndent * m_doc->indentWidth();
         if (margin != 0)
@@ -2374,19 +2425,44 @@ void Reader::attachList(const ListDef *def)
         if (it != m_lsLists.end() && it->second) {
             it->second->add(m_cursor.block());
         } else {
-            ListLevelDef level;
-            if (std::size_t(p.ilvl) < def->levels.size())
-                level = def->levels[std::size_t(p.ilvl)];
+            const auto levelOf = [&](int at) {
+                return std::size_t(at) < def->levels.size() ? def->levels[std::size_t(at)] : ListLevelDef();
+            };
+            const auto startOf = [&](int at) {
+                const auto starts = m_overrideStarts.constFind(int(p.ls));
+                if (starts != m_overrideStarts.constEnd() && (*starts)[std::size_t(at)] != kNoStart)
+                    return (*starts)[std::size_t(at)];
+                return levelOf(at).start;
+            };
+            const ListLevelDef level = levelOf(p.ilvl);
             QTextListFormat f;
             f.setStyle(styleForNfc(level.nfc, levelBullet(level)));
             f.setIndent(p.ilvl + 1);
             if (f.style() <= QTextListFormat::ListDecimal) { // the numbered styles
                 f.setNumberPrefix(level.prefix);
                 f.setNumberSuffix(level.suffix);
+                if (const int start = startOf(p.ilvl); start != 1)
+                    f.setProperty(ListFirstNumberProperty, start);
+                if (!level.withUpper.isEmpty()) {
+                    // The levels above as the list table defines them, for one that has no item before
+                    // this list.
+                    QString upper;
+                    for (int above = 0; above < p.ilvl; ++above) {
+                        const ListLevelDef &u = levelOf(above);
+                        upper += QStringLiteral("%1 %2 ").arg(int(styleForNfc(u.nfc, u.bullet))).arg(startOf(above));
+                    }
+                    f.setProperty(ListLevelTextProperty, level.withUpper);
+                    f.setProperty(ListUpperLevelsProperty, upper.trimmed());
+                }
             }
-            // The file's list, for the writer to name again while it is still the same kind.
+            // The file's list, for the writer to name again while it is still the same kind, and the
+            // multi-level list it is a level of.
             f.setProperty(ListOverrideProperty, int(p.ls));
             f.setProperty(ListFileStyleProperty, int(f.style()));
+            auto group = m_groups.constFind(int(p.ls));
+            if (group == m_groups.constEnd())
+                group = m_groups.insert(int(p.ls), newListGroup());
+            f.setProperty(ListGroupProperty, *group);
             list = m_cursor.createList(f);
             m_lsLists.insert_or_assign(key, list);
             if (m_fileLists.size() < std::size_t(kMaxTableEntries))
@@ -2403,6 +2479,8 @@ void Reader::attachList(const ListDef *def)
             QTextListFormat f;
             f.setStyle(QTextListFormat::Style(p.pnStyle));
             f.setIndent(p.pnLevel + 1);
+            if (p.pnKind == 2 && p.pnStart != 1)
+                f.setProperty(ListFirstNumberProperty, int(p.pnStart));
             m_pnList = m_cursor.createList(f);
             m_pnKey = key;
         }

@@ -45,6 +45,7 @@ struct ParaProps
     std::int32_t pnKind = 0;  // 0 none, 1 bullet, 2 numbered, 3 continued without a number
     std::int32_t pnStyle = 0; // QTextListFormat::Style
     std::int32_t pnLevel = 0;
+    std::int32_t pnStart = 1;
     std::int32_t style = 0;
     std::int32_t nextTabType = 0; // 0 left, 1 right, 2 centre, 3 decimal
     std::int32_t tabCount = 0;

@@ -1,6 +1,7 @@
 #include "rtf/RtfWriter.h"
 
 #include "ParagraphPieces.h"
+#include "rtf/ListMarker.h"
 #include "rtf/RtfKept.h"
 #include "rtf/RtfPicture.h"
 #include "rtf/RtfProperties.h"
@@ -277,13 +278,16 @@ private:
     QHash<QRgb, int> m_colorIndex;
     int m_nextColor = 1; // index 0 is the automatic colour
     // Lists of the file keep their \ls; the writer's own get numbers the file left free.
+    // A file's multi-level list (ListGroupProperty) is one of them, its levels the lists of the group.
     struct OwnList
     {
         QTextList *list;
         int id, ls;
+        std::array<const QTextList *, 9> levels{};
     };
     std::vector<OwnList> m_lists;
     QHash<QTextList *, int> m_listNumbers;
+    QHash<int, std::size_t> m_groupLists; // group -> its own list in m_lists
     bool m_keptLists = false;
     int m_nextListId = 1, m_nextLs = 1;
     std::vector<RunFormat> m_runFormats; // by the document's format index
@@ -479,9 +483,23 @@ int Writer::listNumber(QTextList *list)
             ++next;
         return next++;
     };
+    const int level = std::clamp(f.indent(), 1, 9) - 1;
+    const bool grouped = f.hasProperty(ListGroupProperty);
+    const auto group = m_groupLists.constFind(f.intProperty(ListGroupProperty));
+    if (grouped && group != m_groupLists.constEnd()) {
+        OwnList &own = m_lists[*group];
+        if (!own.levels[std::size_t(level)])
+            own.levels[std::size_t(level)] = list;
+        m_listNumbers.insert(list, own.ls);
+        return own.ls;
+    }
     static const std::vector<int> none;
     OwnList own{list, freeNumber(m_nextListId, m_keptLists ? m_kept->listIds : none),
-                freeNumber(m_nextLs, m_keptLists ? m_kept->overrides : none)};
+                freeNumber(m_nextLs, m_keptLists ? m_kept->overrides : none), {}};
+    if (grouped) {
+        own.levels[std::size_t(level)] = list;
+        m_groupLists.insert(f.intProperty(ListGroupProperty), m_lists.size());
+    }
     m_lists.push_back(own);
     m_listNumbers.insert(list, own.ls);
     return own.ls;
@@ -497,37 +515,73 @@ void Writer::writeOwnLists(bool overrides)
         }
         return;
     }
+    static const char hex[] = "0123456789abcdef";
+    const auto hexByte = [this](int value) {
+        m_out.append(hex[(value >> 4) & 15]);
+        m_out.append(hex[value & 15]);
+    };
     for (const OwnList &own : m_lists) {
-        const QTextListFormat f = own.list->format();
-        const int nfc = levelNfc(f.style());
-        const int levels = std::clamp(f.indent(), 1, 9);
+        const QTextListFormat base = own.list->format();
+        const bool grouped = base.hasProperty(ListGroupProperty);
+        int levels = std::clamp(base.indent(), 1, 9);
+        QStringList upper; // the levels above the deepest level that shows them, for levels no list is of
+        for (int l = 0; l < 9; ++l) {
+            if (const QTextList *member = own.levels[std::size_t(l)]) {
+                levels = std::max(levels, l + 1);
+                if (member->format().hasProperty(ListUpperLevelsProperty))
+                    upper = member->format().stringProperty(ListUpperLevelsProperty).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            }
+        }
         word("\n{\\list\\listtemplateid", own.id);
-        m_out.append("\\listsimple");
-        const QString prefix = f.numberPrefix();
-        const QString suffix = f.hasProperty(QTextFormat::ListNumberSuffix) ? f.numberSuffix() : QStringLiteral(".");
+        m_out.append(grouped && levels > 1 ? "\\listhybrid" : "\\listsimple");
         for (int l = 0; l < levels; ++l) {
+            // A group's level takes its own list's style, first number and text; a level of it no list is
+            // of takes its style and first number from the levels above a deeper one. A list of the
+            // editor's gives each level its own style.
+            const QTextList *member = grouped ? own.levels[std::size_t(l)] : own.list;
+            QTextListFormat f = member ? member->format() : QTextListFormat();
+            int first = f.hasProperty(ListFirstNumberProperty) ? f.intProperty(ListFirstNumberProperty) : 1;
+            if (!member) {
+                const qsizetype at = 2 * qsizetype(l);
+                f.setStyle(at + 1 < upper.size() ? QTextListFormat::Style(upper.at(at).toInt()) : base.style());
+                first = at + 1 < upper.size() ? upper.at(at + 1).toInt() : 1;
+            }
+            const int nfc = levelNfc(f.style());
             word("{\\listlevel\\levelnfc", nfc);
             word("\\levelnfcn", nfc);
-            m_out.append("\\leveljc0\\levelfollow0\\levelstartat1");
+            word("\\leveljc0\\levelfollow0\\levelstartat", first);
             if (nfc == 23) {
                 m_out.append("{\\leveltext\\'01");
                 word("\\u", bulletChar(f.style()));
                 m_out.append(" ?;}{\\levelnumbers;}");
             } else {
-                // The level's text: its length, the text before the number, the number, the text after.
-                static const char hex[] = "0123456789abcdef";
-                const int length = std::min<int>(int(prefix.size() + suffix.size()) + 1, 255);
+                // The level's text: its length, then its text with the levels' numbers as the characters
+                // 0 to 8; the numbers' places follow.
+                QString text = f.stringProperty(ListLevelTextProperty).left(255);
+                if (text.isEmpty()) {
+                    const QString suffix = f.hasProperty(QTextFormat::ListNumberSuffix) ? f.numberSuffix() : QStringLiteral(".");
+                    text = (f.numberPrefix() + QChar(char16_t(l)) + suffix).left(255);
+                }
                 m_out.append("{\\leveltext\\'");
-                m_out.append(hex[length >> 4]);
-                m_out.append(hex[length & 15]);
-                writeText(prefix);
-                m_out.append("\\'0");
-                m_out.append(hex[l]);
-                writeText(suffix);
-                const int at = std::min<int>(int(prefix.size()) + 1, 255);
-                m_out.append(";}{\\levelnumbers\\'");
-                m_out.append(hex[at >> 4]);
-                m_out.append(hex[at & 15]);
+                hexByte(int(text.size()));
+                QByteArray places;
+                qsizetype from = 0;
+                for (qsizetype i = 0; i <= text.size(); ++i) {
+                    if (i < text.size() && text.at(i).unicode() >= 9)
+                        continue;
+                    writeText(QStringView(text).mid(from, i - from));
+                    if (i < text.size()) {
+                        m_out.append("\\'");
+                        hexByte(text.at(i).unicode());
+                        places.append(char(i + 1));
+                    }
+                    from = i + 1;
+                }
+                m_out.append(";}{\\levelnumbers");
+                for (const char place : places) {
+                    m_out.append("\\'");
+                    hexByte(place);
+                }
                 m_out.append(";}");
             }
             word("\\fi-360\\li", 720 * (l + 1));
@@ -988,7 +1042,7 @@ void Writer::writeListText(const QTextBlock &block, QTextList *list)
     if (bullet)
         writeText(QString(QChar(bulletChar(f.style()))));
     else
-        writeText(list->itemText(block));
+        writeText(listItemText(block));
     m_out.append("\\tab}");
 }
 

@@ -1,4 +1,6 @@
 set(QUILLORA_RTF_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ListMarker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ListMarker.h
   ${CMAKE_CURRENT_LIST_DIR}/Metafile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Metafile.h
   ${CMAKE_CURRENT_LIST_DIR}/RtfCodePage.cpp
