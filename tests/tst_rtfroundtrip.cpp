@@ -587,6 +587,10 @@ void TstRtfRoundTrip::keptGroups_data()
         << "one 3\ntwo\nafter"
         << QByteArrayList{"{\\field{\\*\\fldinst TOC}{\\fldrslt {", "one }{\\field{\\*\\fldinst PAGEREF a}{\\fldrslt {", " 3}}}\\par",
                           "two}\\par\n}}", "after}"};
+    QTest::newRow("hyperlink around a field, as in a table of contents")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \\\\l \"_Toc1\"}{\\fldrslt One "
+                      "{\\field{\\*\\fldinst PAGEREF _Toc1 \\\\h}{\\fldrslt 3}}}}\\par}")
+        << "One 3" << QByteArrayList{"{\\field{\\*\\fldinst HYPERLINK \\\\l \"_Toc1\"}{\\fldrslt {\\field{\\*\\fldinst PAGEREF _Toc1 \\\\h}{\\fldrslt {", " 3}}}}}"};
     QTest::newRow("field over paragraphs ending inside one")
         << QByteArray("{\\rtf1\\pard\\li240{\\field{\\*\\fldinst TOC}{\\fldrslt\\pard\\qc one\\par\\pard\\li240 two}}{\\*\\xe x}.\\par}")
         << "one\ntwo." << QByteArrayList{"\\pard\\qc{\\field{\\*\\fldinst TOC}{\\fldrslt {", "one}\\par\n\\pard\\li240{",

@@ -139,6 +139,7 @@ struct FieldState
     // The field's bytes from after \field to the end of its \fldinst group, once that has been read.
     QByteArray key;
     bool hasKey = false;
+    bool instRead = false; // its \fldinst has begun
     bool atGroupStart = false;
     std::uint32_t openAt = 0;  // the field group's brace
     std::uint32_t keyFrom = 0; // just after \field
@@ -300,6 +301,7 @@ private:
     void closeField(const GroupState &popped);
     void closeRegion(const GroupState &popped);
     int fieldChain(int outer, int field);
+    void fieldResult(CharProps &c, bool body);
     void finish();
 
     // Keeping what the editor does not show.
@@ -365,6 +367,7 @@ private:
     std::vector<FieldState> m_fields;
     std::vector<FieldChain> m_chains;
     QStringList m_links;
+    std::vector<int> m_linkFields; // the field of each link
 
     // What is kept: the document's part, the section break being read, and the groups that wait for the
     // next character of the text (or the paragraph's end) to carry them.
@@ -691,12 +694,17 @@ void Reader::skipGroup()
 {
     if (m_stack.size() <= 1 && m_overflowDepth == 0)
         return; // never skip the document itself
-    m_tok.skipGroup();
+    const bool whole = m_tok.skipGroup();
     m_ucSkip = 0;
-    if (m_overflowDepth > 0)
+    if (m_overflowDepth > 0) {
         --m_overflowDepth;
-    else
-        m_stack.pop_back();
+        return;
+    }
+    const GroupState popped = m_stack.back();
+    m_stack.pop_back();
+    // An \object or \shp whose rest is skipped is still kept whole, as it is where it ends as usual.
+    if (popped.ownsRegion && whole)
+        closeRegion(popped);
 }
 
 void Reader::skipDestination(Kw kw, bool keep)
@@ -1003,19 +1011,20 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         }
         break;
     case Kw::FldInst:
-        if (s.field >= 0) {
+        if (s.field >= 0 && !m_fields[std::size_t(s.field)].instRead) {
+            m_fields[std::size_t(s.field)].instRead = true;
             setDest(Dest::FieldInst);
             // Only an instruction that opens its group is kept: what stood before it was shown.
             s.wholeGroup = m_wordAtStart;
-        } else {
+        } else if (s.field < 0 || m_wordAtStart) {
+            // A field has one instruction: another in a group of its own (a damaged file) is dropped
+            // whole, as the field's kept bytes and its link are the first one's.
             skipGroup();
         }
         break;
     case Kw::FldRslt:
-        if (s.field >= 0 && m_fields[std::size_t(s.field)].link >= 0)
-            c.link = m_fields[std::size_t(s.field)].link;
-        if (body && s.field >= 0 && m_fields[std::size_t(s.field)].hasKey)
-            c.fields = fieldChain(c.fields, s.field);
+        if (s.field >= 0)
+            fieldResult(c, body);
         break;
     case Kw::ListTable:
         if (!documentLevel) {
@@ -1774,6 +1783,7 @@ void Reader::finishField(int index)
     if (target.isEmpty() || m_links.size() >= kMaxTableEntries)
         return;
     m_links.append(target);
+    m_linkFields.push_back(index);
     f.link = int(m_links.size()) - 1;
 }
 
@@ -1791,6 +1801,37 @@ void Reader::finishFieldKey(const GroupState &popped)
         ++from;
     f.key = slice(from, m_tok.position());
     f.hasKey = !f.plainLink;
+}
+
+void Reader::fieldResult(CharProps &c, bool body)
+{
+    const int index = st().field;
+    FieldState &f = m_fields[std::size_t(index)];
+    if (f.link >= 0)
+        c.link = f.link;
+    if (!body)
+        return;
+    // The writer writes a run's kept fields in place of its link, so a link that the anchor alone would
+    // say is a kept field too where it stands inside a kept field or holds one; where its bytes were not
+    // kept, the run has no link, as it has none once written.
+    if (!f.hasKey && f.plainLink && c.fields >= 0) {
+        f.hasKey = !f.key.isEmpty();
+        if (!f.hasKey)
+            c.link = -1;
+    }
+    if (!f.hasKey)
+        return;
+    if (c.link >= 0 && c.link != f.link) {
+        const int outer = m_linkFields[std::size_t(c.link)];
+        FieldState &link = m_fields[std::size_t(outer)];
+        if (!link.hasKey && link.plainLink)
+            link.hasKey = !link.key.isEmpty();
+        if (!link.hasKey)
+            c.link = -1;
+        else if (c.fields < 0 || !m_chains[std::size_t(c.fields)].ids.split(QLatin1Char(' ')).contains(QString::number(link.id)))
+            c.fields = fieldChain(c.fields, outer);
+    }
+    c.fields = fieldChain(c.fields, index);
 }
 
 int Reader::fieldChain(int outer, int field)
