@@ -1138,6 +1138,9 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         }
         break;
     case Kw::Deff:
+        // The document's own, not one inside \info or another destination, which a save keeps as bytes.
+        if (!body)
+            break;
         m_deff = param;
         if (c.font < 0)
             c.font = param;
