@@ -623,6 +623,9 @@ void TstRtfRoundTrip::keptGroups_data()
         << QByteArrayList{"a}{\\v hidden \\{x\\} \\u233?}{", " b}", "{\\v more}\\par"};
     QTest::newRow("hidden control characters alone")
         << QByteArray("{\\rtf1 a{\\v \\'15}b\\par}") << "ab" << QByteArrayList{" ab}\\par"};
+    QTest::newRow("field in hidden text stays hidden")
+        << QByteArray("{\\rtf1 a\\v{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}\\v0 b\\par}") << "ab"
+        << QByteArrayList{"a}{\\field\\v {\\*\\fldinst PAGE}{\\fldrslt 7}}{", " b}"};
     QTest::newRow("field showing hidden text alone")
         << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst TC x}{\\fldrslt{\\v h}}}b}") << "ab"
         << QByteArrayList{"a}{\\field{\\*\\fldinst TC x}{\\fldrslt{\\v h}}}{", " b}"};

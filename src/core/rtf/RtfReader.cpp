@@ -241,6 +241,7 @@ public:
 
 private:
     GroupState &st() { return m_stack.back(); }
+    const GroupState &st() const { return m_stack.back(); }
 
     void openGroup();
     void closeGroup();
@@ -318,6 +319,7 @@ private:
     void flushMark();
     void flushHidden();
     void closeSection();
+    QByteArray hiddenIfAround(const QByteArray &group) const;
     void closePrologue(bool body)
     {
         if (body)
@@ -825,6 +827,24 @@ void Reader::flushMark()
     m_mark.footnote = QByteArray();
 }
 
+QByteArray Reader::hiddenIfAround(const QByteArray &group) const
+{
+    // A group kept where the text around it is hidden hides its own text, as it is written back where
+    // nothing else hides it: "\\v" after its first word (which must stay first, as it says what the
+    // group is).
+    if (!st().chr.hidden)
+        return group;
+    RtfTokenizer t(group.constData(), std::size_t(group.size()));
+    RtfTokenizer::Token word = t.next();
+    word = t.next();
+    if (word.type == RtfTokenizer::Type::ControlSymbol && word.symbol == '*')
+        word = t.next();
+    if (word.type != RtfTokenizer::Type::ControlWord)
+        return group;
+    const qsizetype at = qsizetype(t.position());
+    return group.left(at) + "\\v " + group.mid(at);
+}
+
 void Reader::closeSection()
 {
     m_sectionOpen = false;
@@ -842,7 +862,7 @@ void Reader::closeRegion(const GroupState &popped)
     const QByteArray bytes = slice(popped.openAt, m_tok.position());
     if (m_contentSerial == popped.regionSerial) {
         // Nothing shown: the group is kept in its place.
-        keepGroup(bytes, false);
+        keepGroup(hiddenIfAround(bytes), false);
     } else if (m_contentSerial == popped.regionSerial + 1 && m_lastWasPicture && mayCarry() && mayKeep(bytes.size())) {
         // One picture shown: it stands for the whole group, which is written in its place.
         QTextCursor picture(m_cursor);
@@ -1867,7 +1887,7 @@ void Reader::closeField(const GroupState &popped)
     if (m_hiddenEnd > m_pendingKept.size())
         m_hiddenEnd = -1;
     m_hidden.clear(); // hidden text of the result is in the field's bytes
-    keepGroup(slice(popped.openAt, m_tok.position()), false);
+    keepGroup(hiddenIfAround(slice(popped.openAt, m_tok.position())), false);
 }
 
 const QTextCharFormat &Reader::charFormat(const CharProps &c)
