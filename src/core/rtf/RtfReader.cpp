@@ -782,7 +782,8 @@ void Reader::keepGroup(const QByteArray &bytes, bool footnote)
             m_section += bytes;
         return;
     }
-    if (footnote && m_mark.pending && m_mark.footnote.isNull()) {
+    // The note of a mark follows it: after text that follows the mark, a note is a group of its own.
+    if (footnote && m_mark.pending && m_mark.footnote.isNull() && m_runBuffer.isEmpty()) {
         if (mayKeep(bytes.size()))
             m_mark.footnote = bytes;
         flushMark();
