@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -2333,7 +2334,7 @@ void Reader::attachList(const ListDef *def)
         }
         // An item of a level ends the numbering of the levels below it, as in an outline.
         m_lsLists.erase(m_lsLists.upper_bound(std::make_pair(int(p.ls), int(p.ilvl))),
-                        m_lsLists.lower_bound(std::make_pair(int(p.ls) + 1, 0)));
+                        m_lsLists.upper_bound(std::make_pair(int(p.ls), INT_MAX)));
         const auto key = std::make_pair(int(p.ls), int(p.ilvl));
         auto it = m_lsLists.find(key);
         if (it != m_lsLists.end() && it->second) {
