@@ -600,6 +600,10 @@ void TstRtfRoundTrip::keptGroups_data()
         << "one 3\ntwo\nafter"
         << QByteArrayList{"{\\field{\\*\\fldinst TOC}{\\fldrslt {", "one }{\\field{\\*\\fldinst PAGEREF a}{\\fldrslt {", " 3}}}\\par",
                           "two}\\par\n}}", "after}"};
+    QTest::newRow("hyperlink around a field, as in a table of contents")
+        << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \\\\l \"_Toc1\"}{\\fldrslt One "
+                      "{\\field{\\*\\fldinst PAGEREF _Toc1 \\\\h}{\\fldrslt 3}}}}\\par}")
+        << "One 3" << QByteArrayList{"{\\field{\\*\\fldinst HYPERLINK \\\\l \"_Toc1\"}{\\fldrslt {\\field{\\*\\fldinst PAGEREF _Toc1 \\\\h}{\\fldrslt {", " 3}}}}}"};
     QTest::newRow("field over paragraphs ending inside one")
         << QByteArray("{\\rtf1\\pard\\li240{\\field{\\*\\fldinst TOC}{\\fldrslt\\pard\\qc one\\par\\pard\\li240 two}}{\\*\\xe x}.\\par}")
         << "one\ntwo." << QByteArrayList{"\\pard\\qc{\\field{\\*\\fldinst TOC}{\\fldrslt {", "one}\\par\n\\pard\\li240{",
@@ -632,6 +636,9 @@ void TstRtfRoundTrip::keptGroups_data()
         << QByteArrayList{"a}{\\v hidden \\{x\\} \\u233?}{", " b}", "{\\v more}\\par"};
     QTest::newRow("hidden control characters alone")
         << QByteArray("{\\rtf1 a{\\v \\'15}b\\par}") << "ab" << QByteArrayList{" ab}\\par"};
+    QTest::newRow("field in hidden text stays hidden")
+        << QByteArray("{\\rtf1 a\\v{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}\\v0 b\\par}") << "ab"
+        << QByteArrayList{"a}{\\field\\v {\\*\\fldinst PAGE}{\\fldrslt 7}}{", " b}"};
     QTest::newRow("field showing hidden text alone")
         << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst TC x}{\\fldrslt{\\v h}}}b}") << "ab"
         << QByteArrayList{"a}{\\field{\\*\\fldinst TC x}{\\fldrslt{\\v h}}}{", " b}"};

@@ -148,6 +148,7 @@ struct FieldState
     // The field's bytes from after \field to the end of its \fldinst group, once that has been read.
     QByteArray key;
     bool hasKey = false;
+    bool instRead = false; // its \fldinst has begun
     bool atGroupStart = false;
     std::uint32_t openAt = 0;  // the field group's brace
     std::uint32_t keyFrom = 0; // just after \field
@@ -258,6 +259,7 @@ public:
 
 private:
     GroupState &st() { return m_stack.back(); }
+    const GroupState &st() const { return m_stack.back(); }
 
     void openGroup();
     void closeGroup();
@@ -322,6 +324,7 @@ private:
     void closeField(const GroupState &popped);
     void closeRegion(const GroupState &popped);
     int fieldChain(int outer, int field);
+    void fieldResult(CharProps &c, bool body);
     void finish();
 
     // Keeping what the editor does not show.
@@ -338,6 +341,7 @@ private:
     void flushMark();
     void flushHidden();
     void closeSection();
+    QByteArray hiddenIfAround(const QByteArray &group) const;
     void closePrologue(bool body)
     {
         if (body)
@@ -398,6 +402,7 @@ private:
     std::vector<FieldState> m_fields;
     std::vector<FieldChain> m_chains;
     QStringList m_links;
+    std::vector<int> m_linkFields; // the field of each link
 
     // What is kept: the document's part, the section break being read, and the groups that wait for the
     // next character of the text (or the paragraph's end) to carry them.
@@ -734,12 +739,17 @@ void Reader::skipGroup()
 {
     if (m_stack.size() <= 1 && m_overflowDepth == 0)
         return; // never skip the document itself
-    m_tok.skipGroup();
+    const bool whole = m_tok.skipGroup();
     m_ucSkip = 0;
-    if (m_overflowDepth > 0)
+    if (m_overflowDepth > 0) {
         --m_overflowDepth;
-    else
-        m_stack.pop_back();
+        return;
+    }
+    const GroupState popped = m_stack.back();
+    m_stack.pop_back();
+    // An \object or \shp whose rest is skipped is still kept whole, as it is where it ends as usual.
+    if (popped.ownsRegion && whole)
+        closeRegion(popped);
 }
 
 void Reader::skipDestination(Kw kw, bool keep)
@@ -815,7 +825,8 @@ void Reader::keepGroup(const QByteArray &bytes, bool footnote)
             m_section += bytes;
         return;
     }
-    if (footnote && m_mark.pending && m_mark.footnote.isNull()) {
+    // The note of a mark follows it: after text that follows the mark, a note is a group of its own.
+    if (footnote && m_mark.pending && m_mark.footnote.isNull() && m_runBuffer.isEmpty()) {
         if (mayKeep(bytes.size()))
             m_mark.footnote = bytes;
         flushMark();
@@ -860,6 +871,24 @@ void Reader::flushMark()
     m_mark.footnote = QByteArray();
 }
 
+QByteArray Reader::hiddenIfAround(const QByteArray &group) const
+{
+    // A group kept where the text around it is hidden hides its own text, as it is written back where
+    // nothing else hides it: "\\v" after its first word (which must stay first, as it says what the
+    // group is).
+    if (!st().chr.hidden)
+        return group;
+    RtfTokenizer t(group.constData(), std::size_t(group.size()));
+    RtfTokenizer::Token word = t.next();
+    word = t.next();
+    if (word.type == RtfTokenizer::Type::ControlSymbol && word.symbol == '*')
+        word = t.next();
+    if (word.type != RtfTokenizer::Type::ControlWord)
+        return group;
+    const qsizetype at = qsizetype(t.position());
+    return group.left(at) + "\\v " + group.mid(at);
+}
+
 void Reader::closeSection()
 {
     m_sectionOpen = false;
@@ -877,7 +906,7 @@ void Reader::closeRegion(const GroupState &popped)
     const QByteArray bytes = slice(popped.openAt, m_tok.position());
     if (m_contentSerial == popped.regionSerial) {
         // Nothing shown: the group is kept in its place.
-        keepGroup(bytes, false);
+        keepGroup(hiddenIfAround(bytes), false);
     } else if (m_contentSerial == popped.regionSerial + 1 && m_lastWasPicture && mayCarry() && mayKeep(bytes.size())) {
         // One picture shown: it stands for the whole group, which is written in its place.
         QTextCursor picture(m_cursor);
@@ -1047,19 +1076,20 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         }
         break;
     case Kw::FldInst:
-        if (s.field >= 0) {
+        if (s.field >= 0 && !m_fields[std::size_t(s.field)].instRead) {
+            m_fields[std::size_t(s.field)].instRead = true;
             setDest(Dest::FieldInst);
             // Only an instruction that opens its group is kept: what stood before it was shown.
             s.wholeGroup = m_wordAtStart;
-        } else {
+        } else if (s.field < 0 || m_wordAtStart) {
+            // A field has one instruction: another in a group of its own (a damaged file) is dropped
+            // whole, as the field's kept bytes and its link are the first one's.
             skipGroup();
         }
         break;
     case Kw::FldRslt:
-        if (s.field >= 0 && m_fields[std::size_t(s.field)].link >= 0)
-            c.link = m_fields[std::size_t(s.field)].link;
-        if (body && s.field >= 0 && m_fields[std::size_t(s.field)].hasKey)
-            c.fields = fieldChain(c.fields, s.field);
+        if (s.field >= 0)
+            fieldResult(c, body);
         break;
     case Kw::ListTable:
         if (!documentLevel) {
@@ -1191,6 +1221,9 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         }
         break;
     case Kw::Deff:
+        // The document's own, not one inside \info or another destination, which a save keeps as bytes.
+        if (!body)
+            break;
         m_deff = param;
         if (c.font < 0)
             c.font = param;
@@ -1845,6 +1878,7 @@ void Reader::finishField(int index)
     if (target.isEmpty() || m_links.size() >= kMaxTableEntries)
         return;
     m_links.append(target);
+    m_linkFields.push_back(index);
     f.link = int(m_links.size()) - 1;
 }
 
@@ -1862,6 +1896,37 @@ void Reader::finishFieldKey(const GroupState &popped)
         ++from;
     f.key = slice(from, m_tok.position());
     f.hasKey = !f.plainLink;
+}
+
+void Reader::fieldResult(CharProps &c, bool body)
+{
+    const int index = st().field;
+    FieldState &f = m_fields[std::size_t(index)];
+    if (f.link >= 0)
+        c.link = f.link;
+    if (!body)
+        return;
+    // The writer writes a run's kept fields in place of its link, so a link that the anchor alone would
+    // say is a kept field too where it stands inside a kept field or holds one; where its bytes were not
+    // kept, the run has no link, as it has none once written.
+    if (!f.hasKey && f.plainLink && c.fields >= 0) {
+        f.hasKey = !f.key.isEmpty();
+        if (!f.hasKey)
+            c.link = -1;
+    }
+    if (!f.hasKey)
+        return;
+    if (c.link >= 0 && c.link != f.link) {
+        const int outer = m_linkFields[std::size_t(c.link)];
+        FieldState &link = m_fields[std::size_t(outer)];
+        if (!link.hasKey && link.plainLink)
+            link.hasKey = !link.key.isEmpty();
+        if (!link.hasKey)
+            c.link = -1;
+        else if (c.fields < 0 || !m_chains[std::size_t(c.fields)].ids.split(QLatin1Char(' ')).contains(QString::number(link.id)))
+            c.fields = fieldChain(c.fields, outer);
+    }
+    c.fields = fieldChain(c.fields, index);
 }
 
 int Reader::fieldChain(int outer, int field)
@@ -1894,7 +1959,7 @@ void Reader::closeField(const GroupState &popped)
     if (m_hiddenEnd > m_pendingKept.size())
         m_hiddenEnd = -1;
     m_hidden.clear(); // hidden text of the result is in the field's bytes
-    keepGroup(slice(popped.openAt, m_tok.position()), false);
+    keepGroup(hiddenIfAround(slice(popped.openAt, m_tok.position())), false);
 }
 
 const QTextCharFormat &Reader::charFormat(const CharProps &c)
@@ -2419,7 +2484,7 @@ void Reader::attachList(const ListDef *def)
         }
         // An item of a level ends the numbering of the levels below it, as in an outline.
         m_lsLists.erase(m_lsLists.upper_bound(std::make_pair(int(p.ls), int(p.ilvl))),
-                        m_lsLists.lower_bound(std::make_pair(int(p.ls) + 1, 0)));
+                        m_lsLists.upper_bound(std::make_pair(int(p.ls), INT_MAX)));
         const auto key = std::make_pair(int(p.ls), int(p.ilvl));
         auto it = m_lsLists.find(key);
         if (it != m_lsLists.end() && it->second) {
