@@ -588,8 +588,16 @@ void TstRtfReader::listMarkers_data()
                       "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}{\\listoverride\\listid3\\ls3}}"
                       "\\ls1 a\\par\\ls1 b\\par\\ls1 c\\par\\ls2 d\\par\\ls2 e\\par\\ls3 f\\par\\ls3 g\\par}")
         << QStringList{"z.", "aa.", "bb.", "XIV", "XV", "0", "1"};
-    QTest::newRow("a level of text alone is a bullet")
-        << "{\\rtf1" + table + "\\ls4 a\\par}" << QStringList{QString(QChar(0x2022))};
+    // A bullet shows as the character it is, but for the shapes a list draws itself.
+    QTest::newRow("a level of text alone is a bullet: a dash")
+        << "{\\rtf1" + table + "\\ls4 a\\par}" << QStringList{QString(QChar(0x2013))};
+    QTest::newRow("bullets drawn as shapes")
+        << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01o;}}\\listid1}"
+                      "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}\\listid2}"
+                      "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u10146 ?;}}\\listid3}}"
+                      "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}{\\listoverride\\listid2\\ls2}{\\listoverride\\listid3\\ls3}}"
+                      "\\ls1 a\\par\\ls2 b\\par\\ls3 c\\par}")
+        << QStringList{QString(QChar(0x25E6)), QString(QChar(0x2022)), QString(QChar(10146))};
     QTest::newRow("\\ls0 where no override has that number is no list")
         << "{\\rtf1" + table + "\\ls0 a\\par}" << QStringList{"-"};
     QTest::newRow("an override numbered 0")
@@ -625,9 +633,10 @@ void TstRtfReader::listNumbers_data()
         {"One", "1."}, {"One one", "1.1."}, {"One two", "1.2."}, {"One two a", "1.2.a)"}, {"Two", "2."},
         {"Two one", "2.1."}, {"Roman three", "iii)"}, {"Roman three, I", "iii-I:"}, {"Ten by override", "10."},
         {"Level two first", "1.1."}, {"Then level one", "1."}, {"Old four", "4."}, {"Old five", "5."},
+        {"Dash", "\u2013"},
     };
     for (const auto &[paragraph, marker] : rows)
-        QTest::newRow(paragraph) << QString::fromLatin1(paragraph) << QString::fromLatin1(marker);
+        QTest::newRow(paragraph) << QString::fromLatin1(paragraph) << QString::fromUtf8(marker);
 }
 
 void TstRtfReader::listNumbers()

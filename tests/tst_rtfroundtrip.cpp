@@ -850,6 +850,7 @@ void TstRtfRoundTrip::listNumbers()
         return seen;
     };
     QVERIFY(markers(doc).contains(QStringLiteral("One two a=1.2.a)")));
+    QVERIFY(markers(doc).contains(QStringLiteral("Dash=\u2013")));
 
     QTextDocument copy;
     QTextCursor(&copy).insertFragment(QTextDocumentFragment(&doc));

@@ -1,6 +1,7 @@
 #include "ParagraphLayout.h"
 
 #include "rtf/ListMarker.h"
+#include "rtf/RtfProperties.h"
 
 #include <QAbstractScrollArea>
 #include <QFontMetricsF>
@@ -789,6 +790,9 @@ void ParagraphLayout::drawListMarker(QPainter *painter, const PaintContext &cont
     int style = list->format().style();
     if (block.blockFormat().hasProperty(QTextFormat::ListStyle))
         style = block.blockFormat().intProperty(QTextFormat::ListStyle);
+    // A bullet of its own (a dash, an arrow) is drawn as its character, as numbers are.
+    const bool ownBullet = style <= QTextListFormat::ListDisc && style >= QTextListFormat::ListSquare
+                           && list->format().hasProperty(rtf::ListBulletProperty);
 
     const Qt::LayoutDirection dir = block.textDirection();
     QPointF pos = layout->position().toPoint();
@@ -811,11 +815,18 @@ void ParagraphLayout::drawListMarker(QPainter *painter, const PaintContext &cont
     case QTextListFormat::ListSquare:
     case QTextListFormat::ListCircle:
     case QTextListFormat::ListDisc:
-        size = QSizeF(metrics.lineSpacing() / 3, metrics.lineSpacing() / 3);
+        if (ownBullet) {
+            itemText = rtf::listBulletText(list->format());
+            size = QSizeF(metrics.horizontalAdvance(itemText), metrics.height());
+        } else {
+            size = QSizeF(metrics.lineSpacing() / 3, metrics.lineSpacing() / 3);
+        }
         break;
     default:
         return;
     }
+    if (ownBullet)
+        style = QTextListFormat::ListDecimal; // drawn as text
     QRectF r(pos, size);
     qreal xoff = metrics.horizontalAdvance(u' ');
     if (dir == Qt::LeftToRight)

@@ -90,6 +90,12 @@ int listItemNumber(const QTextList *list, const QTextBlock &block)
     return int(std::clamp<qint64>(qint64(first) + low - 1, INT_MIN, INT_MAX));
 }
 
+QString listBulletText(const QTextListFormat &format)
+{
+    const QString own = format.stringProperty(ListBulletProperty);
+    return own.isEmpty() ? bullet(format.style()) : own.left(1);
+}
+
 QString listItemText(const QTextBlock &block)
 {
     const QTextList *list = block.textList();
@@ -98,7 +104,7 @@ QString listItemText(const QTextBlock &block)
     const QTextListFormat format = list->format();
     const QTextListFormat::Style style = format.style();
     if (!numbered(style))
-        return bullet(style);
+        return listBulletText(format);
     const int own = listItemNumber(list, block);
     if (!format.hasProperty(ListLevelTextProperty)) {
         const QString suffix = format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix() : QStringLiteral(".");

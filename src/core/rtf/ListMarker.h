@@ -18,6 +18,9 @@ QString listNumberText(int number, QTextListFormat::Style style);
 // when no item comes before block.
 int listItemNumber(const QTextList *list, const QTextBlock &block);
 
+// A bulleted list's bullet: its own character (ListBulletProperty), or the shape its style draws.
+QString listBulletText(const QTextListFormat &format);
+
 // The marker of block's list item as text: for a numbered list its number in the list's style, with the
 // level's text around it (its prefix and suffix, or the numbers of the levels above it where the level's
 // text shows them, ListLevelTextProperty); for a bulleted list its bullet character; empty outside lists.

@@ -91,6 +91,9 @@ enum Property : int {
     // numbers parted by spaces, for a level that has no item before the list's first one.
     ListLevelTextProperty,
     ListUpperLevelsProperty,
+    // QString on a bulleted list's format: the level's bullet where it is none of the three shapes the
+    // list's style draws (a dash, an arrow, an asterisk), drawn and written as that character.
+    ListBulletProperty,
 };
 
 enum class PictureKind : int { None = 0, Png, Jpeg, Dib, WBitmap, Wmf, Emf, MacPict };

@@ -94,15 +94,6 @@ int levelNfc(QTextListFormat::Style style)
     }
 }
 
-char16_t bulletChar(QTextListFormat::Style style)
-{
-    switch (style) {
-    case QTextListFormat::ListCircle: return 0x25E6;
-    case QTextListFormat::ListSquare: return 0x25AA;
-    default: return 0x2022;
-    }
-}
-
 // The output: a byte buffer appended through a raw pointer, since a few control words per run of a few
 // words each make the per-call cost of QByteArray's appends and number formatting the writer's main cost.
 class Out
@@ -552,7 +543,7 @@ void Writer::writeOwnLists(bool overrides)
             word("\\leveljc0\\levelfollow0\\levelstartat", first);
             if (nfc == 23) {
                 m_out.append("{\\leveltext\\'01");
-                word("\\u", bulletChar(f.style()));
+                word("\\u", int(qint16(listBulletText(f).at(0).unicode())));
                 m_out.append(" ?;}{\\levelnumbers;}");
             } else {
                 // The level's text: its length, then its text with the levels' numbers as the characters
@@ -1040,7 +1031,7 @@ void Writer::writeListText(const QTextBlock &block, QTextList *list)
     word("\\fs", marker.size);
     space();
     if (bullet)
-        writeText(QString(QChar(bulletChar(f.style()))));
+        writeText(listBulletText(f));
     else
         writeText(listItemText(block));
     m_out.append("\\tab}");
