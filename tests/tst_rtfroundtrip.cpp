@@ -934,22 +934,27 @@ void TstRtfRoundTrip::unevenRows()
 
 void TstRtfRoundTrip::tableIndent_data()
 {
-    // A table's rows start at \trleft: shown indented by it where it is positive, and written back with it
-    // and the cells' own edges.
+    // A table's rows start at \\trleft: the table is shown indented by its first row's where that is
+    // positive, and each row is written back with its own and the cells' own edges.
     QTest::addColumn<int>("left");
+    QTest::addColumn<int>("second"); // the second row's
     QTest::addColumn<int>("margin"); // twips
-    QTest::newRow("indented") << 1440 << 1440;
-    QTest::newRow("out into the margin, as word processors write it") << -108 << 0;
-    QTest::newRow("at the margin") << 0 << 0;
+    QTest::newRow("indented") << 1440 << 1440 << 1440;
+    QTest::newRow("out into the margin, as word processors write it") << -108 << -108 << 0;
+    QTest::newRow("at the margin") << 0 << 0 << 0;
+    QTest::newRow("a row with a left edge of its own") << 0 << 720 << 0;
 }
 
 void TstRtfRoundTrip::tableIndent()
 {
     QFETCH(int, left);
+    QFETCH(int, second);
     QFETCH(int, margin);
-    const QByteArray row = "\\trowd\\trleft" + QByteArray::number(left) + "\\cellx3000\\cellx5000\\intbl A\\cell B\\cell\\row";
+    const auto row = [](int at) { return "\\trleft" + QByteArray::number(at) + "\\cellx3000\\cellx5000"; };
     QTextDocument first;
-    rtf::read("{\\rtf1\\ansi before\\par " + row + row + "\\pard after\\par}", &first);
+    rtf::read("{\\rtf1\\ansi before\\par \\trowd" + row(left) + "\\intbl A\\cell B\\cell\\row\\trowd" + row(second)
+                  + "\\intbl C\\cell D\\cell\\row\\pard after\\par}",
+              &first);
     const QTextTable *table = firstTable(first);
     QVERIFY(table);
     QCOMPARE(qRound(table->format().leftMargin() * rtf::kTwipsPerPixel), margin);
@@ -958,10 +963,12 @@ void TstRtfRoundTrip::tableIndent()
         widths << qRound(w.rawValue() * rtf::kTwipsPerPixel);
     QCOMPARE(widths, (QList<int>{3000 - left, 2000}));
     const QByteArray written = rtf::write(&first);
-    QCOMPARE(written.count("\\trleft" + QByteArray::number(left) + "\\cellx3000\\cellx5000"), 2);
-    QTextDocument second;
-    rtf::read(written, &second);
-    QCOMPARE(rtf::write(&second), written);
+    const qsizetype at = written.indexOf(row(left) + "\n");
+    QVERIFY2(at >= 0, written.constData());
+    QVERIFY2(written.indexOf(row(second) + "\n", at + 1) > at, written.constData());
+    QTextDocument again;
+    rtf::read(written, &again);
+    QCOMPARE(rtf::write(&again), written);
 }
 
 void TstRtfRoundTrip::typedPastShortRow()

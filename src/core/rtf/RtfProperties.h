@@ -73,6 +73,9 @@ enum Property : int {
     // int on a table format: the rows' left edge (\trleft, twips), which may be negative (text in the
     // first cell then lines up with the text outside); the table is shown indented by it where positive.
     TableLeftProperty,
+    // int on the first cell of a row whose own left edge (\trleft) is not the table's: that edge, which
+    // the layout does not show but the writer writes back.
+    RowLeftProperty,
     // On a character format: the symbol font (SymbolFonts.h) the run's characters were read in, shown as
     // the characters its codes draw in a text font: its name (QString) and its number in the file's font
     // table (int). The writer writes each character that is one of the font's codes back as that code in

@@ -2685,6 +2685,11 @@ void Reader::applyRowCells(TableState &t, const RowDef &row)
             cell.setFormat(f);
         }
     }
+    if (QTextTableCell cell = table->cellAt(r, 0); row.left != t.left && cell.row() == r && cell.column() == 0) {
+        QTextTableCellFormat f = cell.format().toTableCellFormat();
+        f.setProperty(RowLeftProperty, row.left);
+        cell.setFormat(f);
+    }
     for (int c = 0; c < n;) {
         int span = 1;
         while (row.cells[std::size_t(c)].hmerge == 1 && c + span < n && row.cells[std::size_t(c + span)].hmerge == 2)

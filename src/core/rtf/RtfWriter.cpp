@@ -835,7 +835,10 @@ void Writer::writeRowDefinition(QTextTable *table, int row)
 {
     const qint64 left = std::clamp(table->format().intProperty(TableLeftProperty), -kMaxCellWidth, kMaxCellWidth);
     m_out.append("\\trowd\\trgaph108");
-    word("\\trleft", int(left));
+    const QTextTableCellFormat first = table->cellAt(row, 0).format().toTableCellFormat();
+    word("\\trleft", first.hasProperty(RowLeftProperty)
+                          ? std::clamp(first.intProperty(RowLeftProperty), -kMaxCellWidth, kMaxCellWidth)
+                          : int(left));
     const auto widths = table->format().columnWidthConstraints();
     const int columns = table->columns();
     int height = 0;
