@@ -353,6 +353,7 @@ void ParagraphLayout::reset() const
     const size_t n = size_t(doc->blockCount());
     m_height.assign(n, 0);
     m_gap.assign(n, 0);
+    m_lines.assign(n, 0);
     m_contentsWidth = 0;
     m_treeDirty = true;
     // Read ahead for a document no layout has seen yet: no paragraph has lines to clear.
@@ -401,18 +402,19 @@ void ParagraphLayout::resize(int first, int delta)
     if (delta > 0) {
         m_height.insert(m_height.begin() + at, size_t(delta), 0);
         m_gap.insert(m_gap.begin() + at, size_t(delta), 0);
+        m_lines.insert(m_lines.begin() + at, size_t(delta), 0);
     } else {
         const size_t end = std::min(m_height.size(), at + size_t(-delta));
         m_height.erase(m_height.begin() + at, m_height.begin() + end);
         m_gap.erase(m_gap.begin() + at, m_gap.begin() + end);
+        m_lines.erase(m_lines.begin() + at, m_lines.begin() + end);
     }
     m_treeDirty = true;
 }
 
-qreal ParagraphLayout::layBlock(const QTextBlock &block, const Geometry &g) const
+qreal ParagraphLayout::layBlock(const QTextBlock &block, QTextLayout *tl, const Geometry &g) const
 {
     const QTextDocument *doc = document();
-    QTextLayout *tl = block.layout();
     const QTextBlockFormat format = block.blockFormat();
     const Qt::LayoutDirection dir = block.textDirection();
     const qreal scale = deviceScale(paintDevice());
@@ -502,8 +504,33 @@ qreal ParagraphLayout::ensure(const QTextBlock &block, int index, const Geometry
     if (g.null || laidOut(block) || !block.isVisible())
         return 0;
     const qreal before = m_height[size_t(index)];
-    setHeight(index, m_gap[size_t(index)] + layBlock(block, g));
+    QTextLayout *tl = block.layout();
+    setHeight(index, m_gap[size_t(index)] + layBlock(block, tl, g));
+    m_lines[size_t(index)] = std::max(1, tl->lineCount());
     return m_height[size_t(index)] - before;
+}
+
+qreal ParagraphLayout::measure(const QTextBlock &block, int index, const Geometry &g) const
+{
+    if (g.null || m_lines[size_t(index)] > 0 || !block.isVisible())
+        return 0;
+    // The layout the block would make itself, gone once read.
+    QTextLayout aside(block);
+    const qreal before = m_height[size_t(index)];
+    setHeight(index, m_gap[size_t(index)] + layBlock(block, &aside, g));
+    m_lines[size_t(index)] = std::max(1, aside.lineCount());
+    return m_height[size_t(index)] - before;
+}
+
+int ParagraphLayout::lineCount(const QTextBlock &block, int index) const
+{
+    settle();
+    const Geometry g = geometry();
+    if (g.null || !inStep() || index < 0 || size_t(index) >= m_lines.size())
+        return 0;
+    if (measure(block, index, g) != 0)
+        m_sizeNotice.start();
+    return m_lines[size_t(index)];
 }
 
 void ParagraphLayout::place(const QTextBlock &block, int index, const Geometry &g) const
@@ -525,7 +552,7 @@ void ParagraphLayout::layOut(int first, int last)
     QTextBlock b = document()->findBlockByNumber(first);
     for (int i = first; i <= last && b.isValid(); ++i, b = b.next()) {
         const qreal before = m_height[size_t(i)];
-        const qreal grown = ensure(b, i, g);
+        const qreal grown = measure(b, i, g);
         shownBelow += before;
         if (shownBelow <= viewTop)
             above += grown;
@@ -557,6 +584,7 @@ void ParagraphLayout::documentChanged(int from, int charsRemoved, int charsAdded
     QTextBlock b = doc->findBlockByNumber(first);
     for (int i = first; i <= last && b.isValid(); ++i, b = b.next()) {
         b.clearLayout();
+        m_lines[size_t(i)] = 0;
         m_gap[size_t(i)] = float(gapAbove(b));
         setHeight(i, m_gap[size_t(i)] + estimate(b, g));
         ensure(b, i, g);
