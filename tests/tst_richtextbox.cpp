@@ -326,6 +326,8 @@ private Q_SLOTS:
     void paragraphLayoutTakesWhatWasReadAhead_data();
     void paragraphLayoutTakesWhatWasReadAhead();
     void paragraphLayoutLeavesTablesToQt();
+    void paragraphLayoutFollowsEdits_data();
+    void paragraphLayoutFollowsEdits();
     void longParagraphs_data();
     void longParagraphs();
     void editingAcrossPieces();
@@ -1245,6 +1247,54 @@ void TstRichTextBox::paragraphLayoutTakesWhatWasReadAhead()
     for (const int block : {50, 101, 150, 299})
         QCOMPARE(doc.documentLayout()->blockBoundingRect(doc.findBlockByNumber(block)).top(),
                  fresh->documentLayout()->blockBoundingRect(fresh->findBlockByNumber(block)).top());
+}
+
+void TstRichTextBox::paragraphLayoutFollowsEdits_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"paragraphs added", "paragraphs removed", "first margin", "text typed", "all replaced"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+// A document laid out to its end and then edited is placed as one laid out afresh: the heights that
+// move with the paragraphs, and the margins a document without any gains.
+void TstRichTextBox::paragraphLayoutFollowsEdits()
+{
+    QFETCH(QString, change);
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("Tahoma"), 9));
+    QTextCursor(&doc).insertText(QStringList(300, prose(30)).join(u'\n'));
+    auto *layout = new ParagraphLayout(&doc);
+    doc.setDocumentLayout(layout);
+    doc.setPageSize(QSizeF(300, -1));
+    layout->layOut(0, doc.blockCount() - 1);
+    const qreal before = layout->documentSize().height();
+    QCOMPARE(doc.findBlock(layout->hitTest(QPointF(10, before / 2 + 5), Qt::FuzzyHit)).blockNumber(), 150);
+
+    QTextCursor edit(doc.findBlockByNumber(100));
+    if (change == u"paragraphs added") {
+        edit.insertText(QStringLiteral("one\ntwo\nthree\n"));
+    } else if (change == u"paragraphs removed") {
+        edit.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, 5);
+        edit.removeSelectedText();
+    } else if (change == u"first margin") {
+        QTextBlockFormat f;
+        f.setTopMargin(20);
+        f.setBottomMargin(7);
+        edit.mergeBlockFormat(f);
+    } else if (change == u"text typed") {
+        edit.insertText(prose(60));
+    } else if (change == u"all replaced") {
+        edit.select(QTextCursor::Document);
+        edit.insertText(QStringList(20, prose(12)).join(u'\n'));
+    }
+    std::unique_ptr<QTextDocument> fresh(doc.clone());
+    fresh->setDocumentLayout(new ParagraphLayout(fresh.get()));
+    fresh->setPageSize(QSizeF(300, -1));
+    for (QTextBlock a = doc.begin(), b = fresh->begin(); a.isValid(); a = a.next(), b = b.next())
+        QCOMPARE(layout->blockBoundingRect(a), fresh->documentLayout()->blockBoundingRect(b));
+    QCOMPARE(layout->documentSize(), fresh->documentLayout()->documentSize());
+    QVERIFY(layout->documentSize().height() != before);
 }
 
 void TstRichTextBox::paragraphLayoutLeavesTablesToQt()

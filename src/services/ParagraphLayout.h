@@ -79,11 +79,19 @@ private:
     // change of its height.
     qreal measure(const QTextBlock &block, int index, const Geometry &g) const;
     qreal layBlock(const QTextBlock &block, QTextLayout *tl, const Geometry &g) const;
-    int indexAt(qreal y) const;
     void place(const QTextBlock &block, int index, const Geometry &g) const;
-    void setHeight(int index, qreal height) const;
-    void rebuildTree() const;
+    // The heights: how many, one, one set (returning the change), the sum of the first count, the
+    // paragraph at a height; the tree made of the heights and the heights taken back from it.
+    size_t paragraphs() const { return m_heights.empty() ? 0 : m_heights.size() - 1; }
+    qreal height(int index) const;
+    qreal setHeight(int index, qreal height) const;
     qreal prefix(int count) const;
+    int indexAt(qreal y) const;
+    void sum() const;
+    void unsum() const;
+    // The margins above the paragraphs.
+    qreal gap(int index) const { return m_gaps.empty() ? 0 : m_gaps[size_t(index)]; }
+    void setGap(int index, qreal gap) const;
     void drawBlock(QPainter *painter, const PaintContext &context, const QTextBlock &block) const;
     void drawListMarker(QPainter *painter, const PaintContext &context, const QTextBlock &block,
                         const QTextCharFormat *selection) const;
@@ -91,14 +99,17 @@ private:
 
     QPointer<QAbstractScrollArea> m_view;
     std::unique_ptr<QObject> m_pictures;
-    // Per paragraph: height with the margin above it, and that margin.
-    mutable std::vector<qreal> m_height;
-    mutable std::vector<float> m_gap;
+    // Per paragraph, from 1: its height with the margin above it, in a Fenwick tree when m_summed (a
+    // height is read from the tree, a sum over it), else the heights themselves, as they are while
+    // paragraphs come and go; the tree is made again when next asked. Heights are multiples of 1/64
+    // and their sums exact.
+    mutable std::vector<qreal> m_heights;
+    mutable bool m_summed = false;
+    mutable qreal m_total = 0; // while m_summed
+    // The margin above each paragraph, that its height includes; none while every one is 0.
+    mutable std::vector<float> m_gaps;
     // Its lines once laid out (kept by its own layout or not), 0 while estimated.
     mutable std::vector<int> m_lines;
-    mutable std::vector<qreal> m_tree;
-    mutable bool m_treeDirty = true;
-    mutable qreal m_total = 0;
     mutable qreal m_contentsWidth = 0;
     mutable QSizeF m_reportedSize;
     mutable qreal m_pendingAbove = 0; // growth above the view not yet made up for
