@@ -310,6 +310,8 @@ void BM_Memory(benchmark::State &state)
     const bool peer = state.range(1) != 0;
     for (auto _ : state) {
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThreadPool::globalInstance()->waitForDone();
         malloc_trim(0);
         const long before = bench::rssKiB();
         std::unique_ptr<QTextEdit> edit;
@@ -400,6 +402,7 @@ void BM_LoadMemoryByShape(benchmark::State &state)
         QCoreApplication::processEvents();
         // What earlier benchmarks freed goes back to the system first, or the load would reuse it unseen.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThreadPool::globalInstance()->waitForDone();
         malloc_trim(0);
         const long before = bench::rssKiB();
         // Resets the peak (VmHWM) to the present size.
