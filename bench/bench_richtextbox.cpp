@@ -7,6 +7,7 @@
 // Files: "prose" is mostly short lines with every 16th paragraph long enough to wrap several times
 // (about 15,000 lines per MB); "lines" is short lines only (about 80,000 per MB).
 #include "LoadProgress.h"
+#include "MemoryBudget.h"
 #include "PlainTextLoss.h"
 #include "RichTextBox.h"
 #include "bench_support.h"
@@ -555,6 +556,8 @@ BENCHMARK(BM_PlainTextLossCheck)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMilli
 
 int main(int argc, char **argv)
 {
+    // As the editor starts.
+    MemoryBudget::fixHeapThresholds();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;

@@ -64,6 +64,14 @@ void ensureRoom(qint64 fileBytes, qint64 lineBreaks, qint64 held)
                             modFileOperations::FormatByteSize(free)));
 }
 
+void fixHeapThresholds()
+{
+#if defined(__GLIBC__)
+    // Setting either keeps both where they are.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 void returnFreed()
 {
 #if defined(__GLIBC__)

@@ -25,6 +25,13 @@ qint64 available();
 // caller holds already for it, is more than is available.
 void ensureRoom(qint64 fileBytes, qint64 lineBreaks, qint64 held = 0);
 
+// Fixes the heap's thresholds where glibc starts them (blocks of 128 KiB and more get their own mapping,
+// and 128 KiB free at a heap's top go back), at the start of the process: glibc raises them as large
+// blocks are freed, up to 32 MiB and 64 MiB, after which a large file's decoded text and the document's
+// growing arrays come from the heaps, where what they leave free stays, at the top of a worker thread's
+// heap even through returnFreed() (a 10 MB text after a 200 MB one held 6 MiB per MB instead of 3.4).
+void fixHeapThresholds();
+
 // Below this size a load frees too little to give back (see returnFreed).
 constexpr qint64 kReturnFreedBytes = 1024 * 1024;
 
