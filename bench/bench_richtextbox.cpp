@@ -7,6 +7,7 @@
 // Files: "prose" is mostly short lines with every 16th paragraph long enough to wrap several times
 // (about 15,000 lines per MB); "lines" is short lines only (about 80,000 per MB).
 #include "LoadProgress.h"
+#include "MemoryBudget.h"
 #include "PlainTextLoss.h"
 #include "RichTextBox.h"
 #include "bench_support.h"
@@ -24,6 +25,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -299,8 +301,9 @@ void BM_BackgroundLayout(benchmark::State &state)
 }
 BENCHMARK(BM_BackgroundLayout)->ArgName("MB")->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(2);
 
-// Resident memory added by a loaded document, once shown and once laid out to its end: ours (0) or the
-// peer's (1), each after the freed memory of what ran before went back to the system.
+// Resident memory added by a loaded document, once shown and once laid out to its end, and of that what
+// the heap holds free: ours (0) or the peer's (1), each after the freed memory of what ran before went
+// back to the system.
 void BM_Memory(benchmark::State &state)
 {
     const QString path = sampleFile(int(state.range(0)));
@@ -308,6 +311,8 @@ void BM_Memory(benchmark::State &state)
     const bool peer = state.range(1) != 0;
     for (auto _ : state) {
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThreadPool::globalInstance()->waitForDone();
         malloc_trim(0);
         const long before = bench::rssKiB();
         std::unique_ptr<QTextEdit> edit;
@@ -321,12 +326,18 @@ void BM_Memory(benchmark::State &state)
         }
         QCoreApplication::processEvents();
         edit->viewport()->repaint();
+        // The load gives what it freed back on a thread of the pool.
+        QThreadPool::globalInstance()->waitForDone();
         state.counters["MiB_per_MB_shown"] = (bench::rssKiB() - before) / 1024.0 / mb;
         if (peer)
             runLayout(*edit);
         else
             runLayout(static_cast<RichTextBox &>(*edit));
-        state.counters["MiB_per_MB_laid_out"] = (bench::rssKiB() - before) / 1024.0 / mb;
+        const long laidOut = bench::rssKiB();
+        state.counters["MiB_per_MB_laid_out"] = (laidOut - before) / 1024.0 / mb;
+        // Of that, what the heap holds free, which a trim gives back.
+        malloc_trim(0);
+        state.counters["MiB_per_MB_held_free"] = (laidOut - bench::rssKiB()) / 1024.0 / mb;
     }
 }
 BENCHMARK(BM_Memory)->ArgNames({"MB", "peer"})->Args({10, 0})->Args({10, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -370,11 +381,15 @@ long statusKiB(const char *key)
     return 0;
 }
 
-// Memory by line shape (args: shape, megabytes): the peak while loading, once shown and once laid out,
-// per MB of file; and the same less what the text itself takes at 2 bytes a character, per line.
+// Memory by line shape (args: shape, megabytes, progress): the peak while loading, once shown and once
+// laid out, per MB of file; the same less what the text itself takes at 2 bytes a character, per line;
+// and of what is laid out, the free memory the heap still held (given back by a trim at the end). Loaded
+// at once as tests and crash recovery load (progress 0), or with a progress as the editor loads a file,
+// the text built on a worker thread (1).
 void BM_LoadMemoryByShape(benchmark::State &state)
 {
     const int megabytes = int(state.range(1));
+    const bool withProgress = state.range(2) != 0;
     const QString path = shapedFile(int(state.range(0)), megabytes);
     const double bytes = double(QFileInfo(path).size());
     double lines = 0;
@@ -387,27 +402,45 @@ void BM_LoadMemoryByShape(benchmark::State &state)
         auto box = shown<RichTextBox>();
         QCoreApplication::processEvents();
         // What earlier benchmarks freed goes back to the system first, or the load would reuse it unseen.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThreadPool::globalInstance()->waitForDone();
         malloc_trim(0);
         const long before = bench::rssKiB();
         // Resets the peak (VmHWM) to the present size.
         std::ofstream("/proc/self/clear_refs") << "5";
-        box->LoadFile(path, RichTextBox::TextFile);
+        if (withProgress)
+            box->LoadFile(path, RichTextBox::TextFile, [](qint64, qint64) { return true; });
+        else
+            box->LoadFile(path, RichTextBox::TextFile);
         QCoreApplication::processEvents();
         box->viewport()->repaint();
+        // The load gives what it freed back on a thread of the pool.
+        QThreadPool::globalInstance()->waitForDone();
         const long peak = statusKiB("VmHWM:");
         const long shown = bench::rssKiB();
         while (!box->lineCountExact())
             QCoreApplication::processEvents();
         const long laidOut = bench::rssKiB();
+        malloc_trim(0);
+        const long trimmed = bench::rssKiB();
         const double mb = bytes / (1024 * 1024);
         state.counters["peak_MiB_per_MB"] = (peak - before) / 1024.0 / mb;
         state.counters["shown_MiB_per_MB"] = (shown - before) / 1024.0 / mb;
         state.counters["laid_out_MiB_per_MB"] = (laidOut - before) / 1024.0 / mb;
         state.counters["peak_B_per_line"] = ((peak - before) * 1024.0 - 2 * bytes) / lines;
         state.counters["laid_out_B_per_line"] = ((laidOut - before) * 1024.0 - 2 * bytes) / lines;
+        state.counters["held_free_MiB_per_MB"] = (laidOut - trimmed) / 1024.0 / mb;
     }
 }
-BENCHMARK(BM_LoadMemoryByShape)->Args({0, 10})->Args({1, 10})->Args({2, 2})->Args({3, 10})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoadMemoryByShape)
+    ->ArgNames({"shape", "MB", "progress"})
+    ->ArgsProduct({{0, 1}, {10}, {0, 1}})
+    ->Args({2, 2, 0})
+    ->Args({2, 2, 1})
+    ->Args({3, 10, 0})
+    ->Args({3, 10, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Keys typed at a percentage of the text, right after the load (the layout not yet done) or once the
 // document is laid out to its end, in both editors in turn; the figures are CPU per key.
@@ -523,5 +556,7 @@ BENCHMARK(BM_PlainTextLossCheck)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMilli
 
 int main(int argc, char **argv)
 {
+    // As the editor starts.
+    MemoryBudget::fixHeapThresholds();
     return bench::run<QApplication>(argc, argv, bench::Home::User, &g_dir);
 }

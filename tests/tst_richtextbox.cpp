@@ -59,13 +59,31 @@ int referenceDocumentPosition(const QString &text, int position)
     return docPos;
 }
 
-// Displayed lines, counted straight from the layouts.
+// Displayed lines, counted straight from the layouts, each paragraph laid out first (the paragraph
+// layout keeps the lines only of what was shown or asked about).
 int layoutLineCount(const QTextDocument *doc)
 {
     int n = 0;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        doc->documentLayout()->blockBoundingRect(b);
         n += std::max(1, b.layout()->lineCount());
+    }
     return n;
+}
+
+// Where every displayed line starts in the box's text, from the layouts as above.
+QList<int> layoutLineStarts(const RichTextBox &box)
+{
+    QList<int> starts;
+    const QTextDocument *doc = box.document();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        doc->documentLayout()->blockBoundingRect(b);
+        const QTextLayout *layout = b.layout();
+        starts << box.fromDocumentPosition(b.position());
+        for (int i = 1; i < layout->lineCount(); ++i)
+            starts << box.fromDocumentPosition(b.position() + layout->lineAt(i).textStart());
+    }
+    return starts;
 }
 
 QString paragraphs(int count, int wordsPerParagraph)
@@ -281,6 +299,7 @@ private Q_SLOTS:
     void linesFollowEdits();
     void lineCountOfLargeDocumentBecomesExact();
     void backgroundLayoutRestsWhileTyping();
+    void linesOfParagraphsLaidOutUnseen();
     void targetDevice();
     void find_data();
     void find();
@@ -312,6 +331,8 @@ private Q_SLOTS:
     void paragraphLayoutDrawsListNumbers_data();
     void paragraphLayoutDrawsListNumbers();
     void enterInANumberedList();
+    void paragraphLayoutFollowsEdits_data();
+    void paragraphLayoutFollowsEdits();
     void longParagraphs_data();
     void longParagraphs();
     void editingAcrossPieces();
@@ -662,20 +683,52 @@ void TstRichTextBox::backgroundLayoutRestsWhileTyping()
     box.show();
     box.setText(paragraphs(5000, 30));
     QVERIFY(!box.lineCountExact());
-    const auto laidOut = [](const QTextBlock &b) { return b.layout() && b.layout()->lineCount() > 0; };
     QTest::keyClick(&box, Qt::Key_X);
     QElapsedTimer rest;
     rest.start();
-    QTextBlock next = box.document()->begin();
-    while (next.isValid() && laidOut(next))
-        next = next.next();
-    // Past what the view paints, which it lays out itself.
-    for (int i = 0; i < 20 && next.isValid(); ++i)
-        next = next.next();
-    QVERIFY(next.isValid() && !laidOut(next));
-    QTRY_VERIFY_WITH_TIMEOUT(laidOut(next), 20000);
+    // The count grows as the background lays the wrapping paragraphs out (the view lays out what it
+    // paints, but the count reads only what the background has reached).
+    const int counted = box.LineCount();
+    QTRY_VERIFY_WITH_TIMEOUT(box.LineCount() > counted, 20000);
     QVERIFY2(rest.elapsed() >= 250, qPrintable(QString::number(rest.elapsed())));
     QVERIFY(!box.lineCountExact());
+}
+
+// The background keeps the height and line count of what it lays out, not its lines: the line
+// questions about paragraphs it laid out and nothing showed answer as their lines break.
+void TstRichTextBox::linesOfParagraphsLaidOutUnseen()
+{
+    RichTextBox box;
+    box.resize(300, 200);
+    box.show();
+    box.setText(paragraphs(400, 30));
+    QTRY_VERIFY_WITH_TIMEOUT(box.lineCountExact(), 20000);
+    const QTextDocument *doc = box.document();
+    QCOMPARE(doc->findBlockByNumber(200).layout()->lineCount(), 0);
+    // Questions first, while the paragraphs they are about have no lines kept.
+    const int count = box.LineCount();
+    QList<int> positions, lines;
+    for (int i = 100; i < doc->blockCount(); i += 3) {
+        const QTextBlock b = doc->findBlockByNumber(i);
+        for (const int at : {b.length() / 2, b.length() - 2}) {
+            positions << box.fromDocumentPosition(b.position() + at);
+            lines << box.LineFromChar(positions.last());
+        }
+    }
+    QList<int> starts;
+    for (int line = 0; line <= count; ++line)
+        starts << box.LineIndex(line);
+
+    const QList<int> expected = layoutLineStarts(box);
+    QVERIFY(expected.size() > 3 * doc->blockCount()); // the paragraphs do wrap
+    QCOMPARE(count, expected.size());
+    QCOMPARE(starts, expected + QList<int>{-1});
+    for (qsizetype i = 0; i < positions.size(); ++i) {
+        const auto after = std::upper_bound(expected.begin(), expected.end(), positions[i]);
+        QCOMPARE(lines[i], int(after - expected.begin()) - 1);
+    }
+    // The middle and the end of a paragraph lie on different lines.
+    QVERIFY(lines[0] < lines[1]);
 }
 
 void TstRichTextBox::targetDevice()
@@ -1199,6 +1252,54 @@ void TstRichTextBox::paragraphLayoutTakesWhatWasReadAhead()
     for (const int block : {50, 101, 150, 299})
         QCOMPARE(doc.documentLayout()->blockBoundingRect(doc.findBlockByNumber(block)).top(),
                  fresh->documentLayout()->blockBoundingRect(fresh->findBlockByNumber(block)).top());
+}
+
+void TstRichTextBox::paragraphLayoutFollowsEdits_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"paragraphs added", "paragraphs removed", "first margin", "text typed", "all replaced"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+// A document laid out to its end and then edited is placed as one laid out afresh: the heights that
+// move with the paragraphs, and the margins a document without any gains.
+void TstRichTextBox::paragraphLayoutFollowsEdits()
+{
+    QFETCH(QString, change);
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("Tahoma"), 9));
+    QTextCursor(&doc).insertText(QStringList(300, prose(30)).join(u'\n'));
+    auto *layout = new ParagraphLayout(&doc);
+    doc.setDocumentLayout(layout);
+    doc.setPageSize(QSizeF(300, -1));
+    layout->layOut(0, doc.blockCount() - 1);
+    const qreal before = layout->documentSize().height();
+    QCOMPARE(doc.findBlock(layout->hitTest(QPointF(10, before / 2 + 5), Qt::FuzzyHit)).blockNumber(), 150);
+
+    QTextCursor edit(doc.findBlockByNumber(100));
+    if (change == u"paragraphs added") {
+        edit.insertText(QStringLiteral("one\ntwo\nthree\n"));
+    } else if (change == u"paragraphs removed") {
+        edit.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, 5);
+        edit.removeSelectedText();
+    } else if (change == u"first margin") {
+        QTextBlockFormat f;
+        f.setTopMargin(20);
+        f.setBottomMargin(7);
+        edit.mergeBlockFormat(f);
+    } else if (change == u"text typed") {
+        edit.insertText(prose(60));
+    } else if (change == u"all replaced") {
+        edit.select(QTextCursor::Document);
+        edit.insertText(QStringList(20, prose(12)).join(u'\n'));
+    }
+    std::unique_ptr<QTextDocument> fresh(doc.clone());
+    fresh->setDocumentLayout(new ParagraphLayout(fresh.get()));
+    fresh->setPageSize(QSizeF(300, -1));
+    for (QTextBlock a = doc.begin(), b = fresh->begin(); a.isValid(); a = a.next(), b = b.next())
+        QCOMPARE(layout->blockBoundingRect(a), fresh->documentLayout()->blockBoundingRect(b));
+    QCOMPARE(layout->documentSize(), fresh->documentLayout()->documentSize());
+    QVERIFY(layout->documentSize().height() != before);
 }
 
 void TstRichTextBox::paragraphLayoutLeavesTablesToQt()

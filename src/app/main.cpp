@@ -1,4 +1,5 @@
 #include "frmMDI.h"
+#include "MemoryBudget.h"
 #include "Translations.h"
 #include "modGeneral.h"
 
@@ -7,6 +8,7 @@
 
 int main(int argc, char **argv)
 {
+    MemoryBudget::fixHeapThresholds();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillora"));
     QApplication::setApplicationName(QStringLiteral("Quillora"));

@@ -6,8 +6,13 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
+#include <QThreadPool>
 
 #include <atomic>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -57,6 +62,35 @@ void ensureRoom(qint64 fileBytes, qint64 lineBreaks, qint64 held)
                                                                "%2 of memory to open; %3 is free.")
                        .arg(modFileOperations::FormatByteSize(fileBytes), modFileOperations::FormatByteSize(wanted),
                             modFileOperations::FormatByteSize(free)));
+}
+
+void fixHeapThresholds()
+{
+#if defined(__GLIBC__)
+    // Setting either keeps both where they are.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
+void returnFreed()
+{
+#if defined(__GLIBC__)
+    // One trim at a time; one asked for while it runs makes it go round again.
+    static std::atomic<bool> wanted{false};
+    static std::atomic<bool> running{false};
+    wanted.store(true);
+    if (running.exchange(true))
+        return;
+    QThreadPool::globalInstance()->start([] {
+        do {
+            wanted.store(false);
+            // Every arena's, the worker threads' included. It holds each arena while it trims it, the UI
+            // thread's too, which is the shortest: the large loads build their documents on workers.
+            malloc_trim(0);
+            running.store(false);
+        } while (wanted.load() && !running.exchange(true));
+    });
+#endif
 }
 
 void setAvailableForTesting(qint64 bytes)

@@ -267,49 +267,82 @@ bool ParagraphLayout::laidOut(const QTextBlock &block) const
 
 // ---- the tree of heights ----
 
-void ParagraphLayout::rebuildTree() const
+namespace {
+
+size_t lowBit(size_t i)
 {
-    const size_t n = m_height.size();
-    m_tree.assign(n + 1, 0);
-    m_total = 0;
-    for (size_t i = 1; i <= n; ++i) {
-        m_tree[i] += m_height[i - 1];
-        m_total += m_height[i - 1];
-        const size_t parent = i + (i & (~i + 1));
-        if (parent <= n)
-            m_tree[parent] += m_tree[i];
-    }
-    m_treeDirty = false;
+    return i & (~i + 1);
 }
 
-void ParagraphLayout::setHeight(int index, qreal height) const
+} // namespace
+
+void ParagraphLayout::sum() const
 {
-    const qreal delta = height - m_height[size_t(index)];
+    const size_t n = paragraphs();
+    // Each node has its children's sums when it is reached.
+    for (size_t i = 1; i <= n; ++i) {
+        if (const size_t parent = i + lowBit(i); parent <= n)
+            m_heights[parent] += m_heights[i];
+    }
+    m_summed = true;
+    m_total = prefix(int(n));
+}
+
+// The reverse of sum(), step by step.
+void ParagraphLayout::unsum() const
+{
+    if (!m_summed)
+        return;
+    for (size_t i = paragraphs(); i >= 1; --i) {
+        if (const size_t parent = i + lowBit(i); parent <= paragraphs())
+            m_heights[parent] -= m_heights[i];
+    }
+    m_summed = false;
+}
+
+qreal ParagraphLayout::height(int index) const
+{
+    const size_t i = size_t(index) + 1;
+    if (!m_summed)
+        return m_heights[i];
+    // The node holds the sum of the heights from i - lowBit(i) + 1 to i: less those before i.
+    qreal value = m_heights[i];
+    const size_t from = i - lowBit(i);
+    for (size_t j = i - 1; j != from; j -= lowBit(j))
+        value -= m_heights[j];
+    return value;
+}
+
+qreal ParagraphLayout::setHeight(int index, qreal height) const
+{
+    const qreal delta = height - this->height(index);
     if (delta == 0)
-        return;
-    m_height[size_t(index)] = height;
-    if (m_treeDirty)
-        return;
+        return 0;
+    if (!m_summed) {
+        m_heights[size_t(index) + 1] = height;
+        return delta;
+    }
     m_total += delta;
-    for (size_t i = size_t(index) + 1; i < m_tree.size(); i += i & (~i + 1))
-        m_tree[i] += delta;
+    for (size_t i = size_t(index) + 1; i < m_heights.size(); i += lowBit(i))
+        m_heights[i] += delta;
+    return delta;
 }
 
 qreal ParagraphLayout::prefix(int count) const
 {
-    if (m_treeDirty)
-        rebuildTree();
-    qreal sum = 0;
-    for (size_t i = size_t(count); i > 0; i -= i & (~i + 1))
-        sum += m_tree[i];
-    return sum;
+    if (!m_summed)
+        sum();
+    qreal total = 0;
+    for (size_t i = size_t(count); i > 0; i -= lowBit(i))
+        total += m_heights[i];
+    return total;
 }
 
 int ParagraphLayout::indexAt(qreal y) const
 {
-    if (m_treeDirty)
-        rebuildTree();
-    const size_t n = m_height.size();
+    if (!m_summed)
+        sum();
+    const size_t n = paragraphs();
     if (n == 0)
         return 0;
     size_t step = 1;
@@ -318,12 +351,21 @@ int ParagraphLayout::indexAt(qreal y) const
     size_t pos = 0;
     qreal rest = y;
     for (; step > 0; step /= 2) {
-        if (pos + step <= n && m_tree[pos + step] <= rest) {
+        if (pos + step <= n && m_heights[pos + step] <= rest) {
             pos += step;
-            rest -= m_tree[pos];
+            rest -= m_heights[pos];
         }
     }
     return int(std::min(pos, n - 1));
+}
+
+void ParagraphLayout::setGap(int index, qreal gap) const
+{
+    if (m_gaps.empty() && gap == 0)
+        return;
+    if (m_gaps.empty())
+        m_gaps.assign(paragraphs(), 0);
+    m_gaps[size_t(index)] = float(gap);
 }
 
 // ---- laying out ----
@@ -338,7 +380,7 @@ void ParagraphLayout::settle() const
     reset();
     // A short text is laid out at once, as it would be within a few events anyway.
     if (document()->characterCount() <= EagerChars)
-        const_cast<ParagraphLayout *>(this)->layOut(0, int(m_height.size()) - 1);
+        const_cast<ParagraphLayout *>(this)->layOut(0, int(paragraphs()) - 1);
 }
 
 // Whether the paragraphs kept here are the document's: within an edit block that another edit block holds
@@ -346,7 +388,7 @@ void ParagraphLayout::settle() const
 // tells its layout only when the outer block ends; meanwhile nothing is laid out, placed or drawn.
 bool ParagraphLayout::inStep() const
 {
-    return !m_height.empty() && m_height.size() == size_t(document()->blockCount());
+    return paragraphs() != 0 && paragraphs() == size_t(document()->blockCount());
 }
 
 void ParagraphLayout::reset() const
@@ -354,10 +396,11 @@ void ParagraphLayout::reset() const
     QTextDocument *doc = document();
     const Geometry g = geometry();
     const size_t n = size_t(doc->blockCount());
-    m_height.assign(n, 0);
-    m_gap.assign(n, 0);
+    m_heights.assign(n + 1, 0);
+    m_summed = false;
+    m_gaps.clear();
+    m_lines.assign(n, 0);
     m_contentsWidth = 0;
-    m_treeDirty = true;
     // Read ahead for a document no layout has seen yet: no paragraph has lines to clear.
     if (auto *outline = doc->findChild<ParagraphOutline *>(QString(), Qt::FindDirectChildrenOnly)) {
         const std::unique_ptr<ParagraphOutline> once(outline);
@@ -366,9 +409,9 @@ void ParagraphLayout::reset() const
             for (size_t i = 0; i < n; ++i) {
                 if (!outline->margins.empty()) {
                     const qreal margin = outline->margins[i];
-                    m_gap[i] = float(fx(margin > 0 ? margin * scale : margin));
+                    setGap(int(i), fx(margin > 0 ? margin * scale : margin));
                 }
-                m_height[i] = m_gap[i] + estimate(outline->lengths[i], g);
+                m_heights[i + 1] = gap(int(i)) + estimate(outline->lengths[i], g);
             }
             return;
         }
@@ -391,31 +434,36 @@ void ParagraphLayout::reset() const
             qreal margin = std::max(top, bottomMargin);
             if (margin > 0 && paintDevice())
                 margin *= deviceScale(paintDevice());
-            m_gap[i] = float(fx(margin));
+            setGap(int(i), fx(margin));
         }
         bottomMargin = bottom;
-        m_height[i] = m_gap[i] + estimate(b, g);
+        m_heights[i + 1] = gap(int(i)) + estimate(b, g);
     }
 }
 
 void ParagraphLayout::resize(int first, int delta)
 {
+    // The paragraphs after first move: the heights come out of the tree, which is made again when next
+    // asked, as it would be anyway.
+    unsum();
     const auto at = size_t(first + 1);
     if (delta > 0) {
-        m_height.insert(m_height.begin() + at, size_t(delta), 0);
-        m_gap.insert(m_gap.begin() + at, size_t(delta), 0);
+        m_heights.insert(m_heights.begin() + ptrdiff_t(at + 1), size_t(delta), 0);
+        if (!m_gaps.empty())
+            m_gaps.insert(m_gaps.begin() + ptrdiff_t(at), size_t(delta), 0);
+        m_lines.insert(m_lines.begin() + ptrdiff_t(at), size_t(delta), 0);
     } else {
-        const size_t end = std::min(m_height.size(), at + size_t(-delta));
-        m_height.erase(m_height.begin() + at, m_height.begin() + end);
-        m_gap.erase(m_gap.begin() + at, m_gap.begin() + end);
+        const size_t end = std::min(m_lines.size(), at + size_t(-delta));
+        m_heights.erase(m_heights.begin() + ptrdiff_t(at + 1), m_heights.begin() + ptrdiff_t(end + 1));
+        if (!m_gaps.empty())
+            m_gaps.erase(m_gaps.begin() + ptrdiff_t(at), m_gaps.begin() + ptrdiff_t(end));
+        m_lines.erase(m_lines.begin() + ptrdiff_t(at), m_lines.begin() + ptrdiff_t(end));
     }
-    m_treeDirty = true;
 }
 
-qreal ParagraphLayout::layBlock(const QTextBlock &block, const Geometry &g) const
+qreal ParagraphLayout::layBlock(const QTextBlock &block, QTextLayout *tl, const Geometry &g) const
 {
     const QTextDocument *doc = document();
-    QTextLayout *tl = block.layout();
     const QTextBlockFormat format = block.blockFormat();
     const Qt::LayoutDirection dir = block.textDirection();
     const qreal scale = deviceScale(paintDevice());
@@ -504,14 +552,37 @@ qreal ParagraphLayout::ensure(const QTextBlock &block, int index, const Geometry
 {
     if (g.null || laidOut(block) || !block.isVisible())
         return 0;
-    const qreal before = m_height[size_t(index)];
-    setHeight(index, m_gap[size_t(index)] + layBlock(block, g));
-    return m_height[size_t(index)] - before;
+    QTextLayout *tl = block.layout();
+    const qreal grown = setHeight(index, gap(index) + layBlock(block, tl, g));
+    m_lines[size_t(index)] = std::max(1, tl->lineCount());
+    return grown;
+}
+
+qreal ParagraphLayout::measure(const QTextBlock &block, int index, const Geometry &g) const
+{
+    if (g.null || m_lines[size_t(index)] > 0 || !block.isVisible())
+        return 0;
+    // The layout the block would make itself, gone once read.
+    QTextLayout aside(block);
+    const qreal grown = setHeight(index, gap(index) + layBlock(block, &aside, g));
+    m_lines[size_t(index)] = std::max(1, aside.lineCount());
+    return grown;
+}
+
+int ParagraphLayout::lineCount(const QTextBlock &block, int index) const
+{
+    settle();
+    const Geometry g = geometry();
+    if (g.null || !inStep() || index < 0 || size_t(index) >= m_lines.size())
+        return 0;
+    if (measure(block, index, g) != 0)
+        m_sizeNotice.start();
+    return m_lines[size_t(index)];
 }
 
 void ParagraphLayout::place(const QTextBlock &block, int index, const Geometry &g) const
 {
-    block.layout()->setPosition(QPointF(g.left, g.top + prefix(index) + m_gap[size_t(index)]));
+    block.layout()->setPosition(QPointF(g.left, g.top + prefix(index) + gap(index)));
 }
 
 void ParagraphLayout::layOut(int first, int last)
@@ -520,15 +591,15 @@ void ParagraphLayout::layOut(int first, int last)
     const Geometry g = geometry();
     if (g.null || !inStep())
         return;
-    last = std::min(last, int(m_height.size()) - 1);
+    last = std::min(last, int(paragraphs()) - 1);
     // What lies wholly above the view's top as it is now keeps the view where it is when it grows.
     const qreal viewTop = m_view ? m_view->verticalScrollBar()->value() : -1;
     qreal shownBelow = g.top + prefix(first);
     qreal above = 0;
     QTextBlock b = document()->findBlockByNumber(first);
     for (int i = first; i <= last && b.isValid(); ++i, b = b.next()) {
-        const qreal before = m_height[size_t(i)];
-        const qreal grown = ensure(b, i, g);
+        const qreal before = height(i);
+        const qreal grown = measure(b, i, g);
         shownBelow += before;
         if (shownBelow <= viewTop)
             above += grown;
@@ -554,23 +625,24 @@ void ParagraphLayout::documentChanged(int from, int charsRemoved, int charsAdded
     const int lastPosition = length - 1;
     const int first = doc->findBlock(std::clamp(from, 0, lastPosition)).blockNumber();
     const int last = doc->findBlock(std::clamp(from + charsAdded, 0, lastPosition)).blockNumber();
-    if (const int delta = blocks - int(m_height.size()))
+    if (const int delta = blocks - int(paragraphs()))
         resize(first, delta);
     const Geometry g = geometry();
     QTextBlock b = doc->findBlockByNumber(first);
     for (int i = first; i <= last && b.isValid(); ++i, b = b.next()) {
         b.clearLayout();
-        m_gap[size_t(i)] = float(gapAbove(b));
-        setHeight(i, m_gap[size_t(i)] + estimate(b, g));
+        m_lines[size_t(i)] = 0;
+        setGap(i, gapAbove(b));
+        setHeight(i, gap(i) + estimate(b, g));
         ensure(b, i, g);
     }
     // The margin above the next paragraph follows this one's.
     if (b.isValid()) {
         const int next = last + 1;
-        const qreal gap = gapAbove(b);
-        if (gap != m_gap[size_t(next)]) {
-            setHeight(next, m_height[size_t(next)] - m_gap[size_t(next)] + gap);
-            m_gap[size_t(next)] = float(gap);
+        const qreal above = gapAbove(b);
+        if (float(above) != gap(next)) {
+            setHeight(next, height(next) - gap(next) + float(above));
+            setGap(next, above);
         }
     }
     noticeSize();
@@ -608,8 +680,8 @@ QSizeF ParagraphLayout::documentSize() const
     const Geometry g = geometry();
     if (g.null)
         return QSizeF(g.margins, g.top + g.below);
-    if (m_treeDirty)
-        rebuildTree();
+    if (!m_summed)
+        sum();
     return QSizeF(std::max(g.contentsWidth, m_contentsWidth) + g.margins, g.top + m_total + g.below);
 }
 
@@ -710,10 +782,10 @@ void ParagraphLayout::draw(QPainter *painter, const PaintContext &context)
     for (QTextBlock b = doc->findBlockByNumber(index); b.isValid() && y <= clip.bottom(); b = b.next(), ++index) {
         grew |= ensure(b, index, g) != 0;
         if (b.isVisible()) {
-            b.layout()->setPosition(QPointF(g.left, y + m_gap[size_t(index)]));
+            b.layout()->setPosition(QPointF(g.left, y + gap(index)));
             drawBlock(painter, context, b);
         }
-        y += m_height[size_t(index)];
+        y += height(index);
     }
     if (grew)
         m_sizeNotice.start();

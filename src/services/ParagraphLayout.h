@@ -14,7 +14,9 @@ class QTextLayout;
 // paragraphs an edit touches, those painted or asked about, and those a background pass asks for
 // (RichTextLines). Each paragraph's height, with the margin above it, is kept in a Fenwick tree, so a
 // paragraph's place is a sum over the tree and an edit moves nothing after it; a paragraph not laid out
-// yet counts an estimate from its length and the default font until it is.
+// yet counts an estimate from its length and the default font until it is. What the background pass
+// lays out keeps its height and line count only, not its layout (some 300 bytes a paragraph, and its
+// lines): that is laid out again when the paragraph is painted or asked about.
 //
 // Lines break as Qt's own document layout breaks them (the same widths from the same margins, indents
 // and options), so line counts, WYSIWYG and printing agree with it. It draws paragraph backgrounds, list
@@ -48,11 +50,14 @@ public:
     QRectF frameBoundingRect(QTextFrame *frame) const override;
     QRectF blockBoundingRect(const QTextBlock &block) const override;
 
-    // Lays out the paragraphs numbered first to last that are not laid out yet, telling nobody: the
-    // caller calls noticeSize() when the view should follow (its size, and its place where paragraphs
-    // above it grew).
+    // Lays out the paragraphs numbered first to last that are not laid out yet, aside: each keeps its
+    // height and line count, its own layout stays as it is. Tells nobody: the caller calls noticeSize()
+    // when the view should follow (its size, and its place where paragraphs above it grew).
     void layOut(int first, int last);
     void noticeSize() const;
+    // The lines of block, numbered index, laid out aside first if it is not laid out yet; 0 for a hidden
+    // paragraph or while nothing can be laid out.
+    int lineCount(const QTextBlock &block, int index) const;
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
@@ -70,12 +75,23 @@ private:
     bool laidOut(const QTextBlock &block) const;
     // Lays block out if it is not; its height changes in the tree. Returns the change.
     qreal ensure(const QTextBlock &block, int index, const Geometry &g) const;
-    qreal layBlock(const QTextBlock &block, const Geometry &g) const;
-    int indexAt(qreal y) const;
+    // Lays block out aside for its height and line count, leaving its own layout as it is. Returns the
+    // change of its height.
+    qreal measure(const QTextBlock &block, int index, const Geometry &g) const;
+    qreal layBlock(const QTextBlock &block, QTextLayout *tl, const Geometry &g) const;
     void place(const QTextBlock &block, int index, const Geometry &g) const;
-    void setHeight(int index, qreal height) const;
-    void rebuildTree() const;
+    // The heights: how many, one, one set (returning the change), the sum of the first count, the
+    // paragraph at a height; the tree made of the heights and the heights taken back from it.
+    size_t paragraphs() const { return m_heights.empty() ? 0 : m_heights.size() - 1; }
+    qreal height(int index) const;
+    qreal setHeight(int index, qreal height) const;
     qreal prefix(int count) const;
+    int indexAt(qreal y) const;
+    void sum() const;
+    void unsum() const;
+    // The margins above the paragraphs.
+    qreal gap(int index) const { return m_gaps.empty() ? 0 : m_gaps[size_t(index)]; }
+    void setGap(int index, qreal gap) const;
     void drawBlock(QPainter *painter, const PaintContext &context, const QTextBlock &block) const;
     void drawListMarker(QPainter *painter, const PaintContext &context, const QTextBlock &block,
                         const QTextCharFormat *selection) const;
@@ -83,12 +99,17 @@ private:
 
     QPointer<QAbstractScrollArea> m_view;
     std::unique_ptr<QObject> m_pictures;
-    // Per paragraph: height with the margin above it, and that margin.
-    mutable std::vector<qreal> m_height;
-    mutable std::vector<float> m_gap;
-    mutable std::vector<qreal> m_tree;
-    mutable bool m_treeDirty = true;
-    mutable qreal m_total = 0;
+    // Per paragraph, from 1: its height with the margin above it, in a Fenwick tree when m_summed (a
+    // height is read from the tree, a sum over it), else the heights themselves, as they are while
+    // paragraphs come and go; the tree is made again when next asked. Heights are multiples of 1/64
+    // and their sums exact.
+    mutable std::vector<qreal> m_heights;
+    mutable bool m_summed = false;
+    mutable qreal m_total = 0; // while m_summed
+    // The margin above each paragraph, that its height includes; none while every one is 0.
+    mutable std::vector<float> m_gaps;
+    // Its lines once laid out (kept by its own layout or not), 0 while estimated.
+    mutable std::vector<int> m_lines;
     mutable qreal m_contentsWidth = 0;
     mutable QSizeF m_reportedSize;
     mutable qreal m_pendingAbove = 0; // growth above the view not yet made up for

@@ -788,6 +788,7 @@ bool RichTextBox::LoadFile(const QString &path, int type, const LoadProgress &pr
         return false;
     QByteArray bytes = std::move(*read);
     read.reset();
+    const qint64 fileSize = bytes.size();
     // Now with its paragraphs, each of which costs its block and layout; the bytes are held already.
     MemoryBudget::ensureRoom(bytes.size(), type == TextFile ? lineBreaks : rtfParagraphs(bytes), bytes.size());
 
@@ -839,7 +840,11 @@ bool RichTextBox::LoadFile(const QString &path, int type, const LoadProgress &pr
         }
     }
     showAgain.dismiss();
+    bytes = QByteArray();
     installDocument(std::move(doc), format, inPieces);
+    // What the load freed, the old document included, the heap would keep.
+    if (fileSize >= MemoryBudget::kReturnFreedBytes)
+        MemoryBudget::returnFreed();
     d->filePath = path;
     d->fileStamp = stamp;
     Q_EMIT FileTransferred();

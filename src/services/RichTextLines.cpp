@@ -49,10 +49,23 @@ bool isUserInput(QEvent::Type type)
     }
 }
 
-int laidOutLines(const QTextBlock &b)
+// The paragraph layout counts the lines of what it laid out without keeping them; Qt's layout keeps
+// every paragraph's.
+int laidOutLines(const QTextBlock &b, int index, const ParagraphLayout *paragraphs)
 {
+    if (paragraphs)
+        return std::max(1, paragraphs->lineCount(b, index));
     const QTextLayout *layout = b.layout();
     return std::max(1, layout ? layout->lineCount() : 0);
+}
+
+// The block's own layout with its lines, which the paragraph layout keeps only for what it showed or
+// was asked about.
+const QTextLayout *linesOf(const QTextBlock &b)
+{
+    if (auto *paragraphs = qobject_cast<ParagraphLayout *>(b.document()->documentLayout()))
+        paragraphs->blockBoundingRect(b);
+    return b.layout();
 }
 
 } // namespace
@@ -207,9 +220,10 @@ void RichTextLines::refresh()
 
 void RichTextLines::readRange(int first, int last)
 {
+    const auto *paragraphs = qobject_cast<const ParagraphLayout *>(m_document->documentLayout());
     QTextBlock b = m_document->findBlockByNumber(first);
     for (int i = first; i <= last && b.isValid(); ++i, b = b.next()) {
-        const int n = laidOutLines(b);
+        const int n = laidOutLines(b, i, paragraphs);
         if (n == m_counts[size_t(i)])
             continue;
         if (!m_treeDirty)
@@ -300,8 +314,8 @@ int RichTextLines::lineFromPosition(int documentPosition)
     if (!wraps())
         return index - m_pieces->upTo(index);
     int inBlock = 0;
-    if (const QTextLayout *layout = b.layout(); layout && layout->lineCount() > 0) {
-        const QTextLine line = layout->lineForTextPosition(documentPosition - b.position());
+    if (m_counts[size_t(index)] > 1) {
+        const QTextLine line = linesOf(b)->lineForTextPosition(documentPosition - b.position());
         inBlock = std::clamp(line.isValid() ? line.lineNumber() : 0, 0, m_counts[size_t(index)] - 1);
     }
     return prefix(index) + inBlock;
@@ -321,7 +335,7 @@ int RichTextLines::lineStart(int line)
     const int index = findLine(line);
     const int inBlock = line - prefix(index);
     const QTextBlock b = m_document->findBlockByNumber(index);
-    const QTextLayout *layout = b.layout();
+    const QTextLayout *layout = inBlock > 0 ? linesOf(b) : nullptr;
     if (layout && inBlock < layout->lineCount())
         return b.position() + layout->lineAt(inBlock).textStart();
     return b.position();

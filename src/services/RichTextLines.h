@@ -17,7 +17,9 @@ class RichTextPieces;
 // that the status bar's questions (line count, line of a position, first position of a line) cost a
 // logarithmic lookup, not a walk over the paragraphs.
 //
-// Counts come from the paragraphs' layouts. An edit re-reads only the paragraphs it touched (the layout
+// Counts come from the layout: the paragraph layout's count of each paragraph (it keeps the lines only
+// of what is shown or asked about, and lays a paragraph out again for its lines), or the lines of each
+// paragraph's layout under Qt's. An edit re-reads only the paragraphs it touched (the layout
 // lays them out at once); a paragraph the lazy layout has not reached yet counts one line. A slice timer
 // drives the layout through the rest in short steps and reads it as it goes, so that the count of a large
 // document becomes exact in the background; a small document is read through at once. A change of width,
