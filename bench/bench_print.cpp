@@ -72,6 +72,41 @@ QByteArray formattedRtf(qsizetype bytes)
     return rtf;
 }
 
+// Numbered lists as word processors write them: items of a first level that starts at 5 and of a second
+// level that shows the number above ("5.1."), with plain paragraphs between; 3,100 sections make about
+// 1,000 Letter pages. outlines 1: one list goes on through the whole document; more: the sections take
+// turns among that many.
+QByteArray listsRtf(int sections, int outlines)
+{
+    QRandomGenerator rng(17);
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}{\\*\\listtable";
+    for (int list = 1; list <= outlines; ++list)
+        rtf += "{\\list{\\listlevel\\levelnfc0\\levelstartat5{\\leveltext\\'02\\'00.;}\\fi-360\\li720}"
+               "{\\listlevel\\levelnfc0{\\leveltext\\'04\\'00.\\'01.;}\\fi-360\\li1440}\\listid"
+            + QByteArray::number(list) + "}";
+    rtf += "}{\\*\\listoverridetable";
+    for (int list = 1; list <= outlines; ++list)
+        rtf += "{\\listoverride\\listid" + QByteArray::number(list) + "\\ls" + QByteArray::number(list) + "}";
+    rtf += "}\\fs20 ";
+    const auto words = [&rng](int count) {
+        QByteArray text;
+        for (int w = 0; w < count; ++w)
+            text += QByteArray(kWords[rng.bounded(int(std::size(kWords)))]) + ' ';
+        return text;
+    };
+    for (int section = 0; section < sections; ++section) {
+        const QByteArray ls = "\\ls" + QByteArray::number(outlines == 1 ? 1 : section % outlines + 1);
+        rtf += "\\pard " + words(30 + int(rng.bounded(60))) + "\\par\n";
+        for (int item = 0; item < 4; ++item) {
+            rtf += "\\pard\\fi-360\\li720" + ls + ' ' + words(4 + int(rng.bounded(20))) + "\\par\n";
+            for (int sub = int(rng.bounded(4)); sub > 0; --sub)
+                rtf += "\\pard\\fi-360\\li1440" + ls + "\\ilvl1 " + words(4 + int(rng.bounded(30))) + "\\par\n";
+        }
+    }
+    rtf += "}";
+    return rtf;
+}
+
 long statusKiB(const char *field)
 {
     std::ifstream status("/proc/self/status");
@@ -139,6 +174,17 @@ void BM_PrintFormattedRtf(benchmark::State &state)
     printToPdf(state, box);
 }
 BENCHMARK(BM_PrintFormattedRtf)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_PrintLists(benchmark::State &state)
+{
+    const QString path = g_dir->filePath(QStringLiteral("lists.rtf"));
+    const QByteArray rtf = listsRtf(3100, int(state.range(0)));
+    std::ofstream(path.toStdString(), std::ios::binary).write(rtf.constData(), rtf.size());
+    RichTextBox box;
+    box.LoadFile(path, RichTextBox::RtfFile);
+    printToPdf(state, box);
+}
+BENCHMARK(BM_PrintLists)->ArgName("lists")->Arg(1)->Arg(500)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace
 

@@ -12,6 +12,8 @@ set(QUILLORA_SERVICES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/services/FileOperationsSupport.h
   ${CMAKE_CURRENT_LIST_DIR}/services/frmMsgBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/frmMsgBox.h
+  ${CMAKE_CURRENT_LIST_DIR}/services/ListMarkerPainter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/ListMarkerPainter.h
   ${CMAKE_CURRENT_LIST_DIR}/services/LoadProgress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/LoadProgress.h
   ${CMAKE_CURRENT_LIST_DIR}/services/modApi.cpp

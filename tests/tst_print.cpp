@@ -5,6 +5,7 @@
 #include "RichTextBox.h"
 #include "RichTextPages.h"
 #include "modApi.h"
+#include "rtf/ListMarker.h"
 
 #include <QAction>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSet>
 #include <QTextCursor>
 #include <QTextList>
 #include <QTextTable>
@@ -78,6 +80,43 @@ QList<QImage> pageImages(RichTextBox &box)
     } while (cpMin < length);
     box.FormatRange(nullptr, QRectF(), 0, 0, false);
     return pages;
+}
+
+// The first page of each page the box prints into that area, as range formatting gives them.
+QList<int> pageStarts(RichTextBox &box, const QRectF &area)
+{
+    QImage page(520, 720, QImage::Format_RGB32);
+    page.setDotsPerMeterX(3937);
+    page.setDotsPerMeterY(3937);
+    QPainter painter(&page);
+    QList<int> starts;
+    for (int cpMin = 0; cpMin < box.TextLength() && starts.size() < 500;) {
+        starts << cpMin;
+        const int next = box.FormatRange(&painter, area, cpMin, -1, true);
+        if (next <= cpMin)
+            break;
+        cpMin = next;
+    }
+    box.FormatRange(nullptr, QRectF(), 0, 0, false);
+    return starts;
+}
+
+// A long outline: a first level that starts at 5 and a second that shows the number above ("5.2."),
+// items long enough to wrap and to run over the foot of a page, plain paragraphs between.
+QByteArray outlineRtf(int sections)
+{
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}{\\*\\listtable{\\list"
+                     "{\\listlevel\\levelnfc0\\levelstartat5{\\leveltext\\'02\\'00.;}\\fi-360\\li720}"
+                     "{\\listlevel\\levelnfc0{\\leveltext\\'04\\'00.\\'01.;}\\fi-360\\li1440}\\listid1}}"
+                     "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\fs20 ";
+    const QByteArray words = "lorem ipsum dolor sit amet consectetur adipiscing elit sed do ";
+    for (int section = 0; section < sections; ++section) {
+        rtf += "\\pard plain " + words.repeated(section % 4) + "\\par\n";
+        rtf += "\\pard\\fi-360\\li720\\ls1 item " + words.repeated(1 + section % 3) + "\\par\n";
+        for (int sub = 0; sub < section % 3; ++sub)
+            rtf += "\\pard\\fi-360\\li1440\\ls1\\ilvl1 sub " + words.repeated(1 + (section + sub) % 5) + "\\par\n";
+    }
+    return rtf + "}";
 }
 
 // Paragraphs, runs, alignment, bullets, a numbered list, a table and a picture.
@@ -154,6 +193,9 @@ private Q_SLOTS:
     void pageBoundaries();
     void fiveThousandPages();
     void slicesPrintLikeOnePiece();
+    void listMarkersPrintAsShown_data();
+    void listMarkersPrintAsShown();
+    void listsKeepPagePositions();
     void marginsFromPaperEdge_data();
     void marginsFromPaperEdge();
     void cancelledJobLeavesNoFile();
@@ -263,6 +305,76 @@ void TstPrint::slicesPrintLikeOnePiece()
         QCOMPARE(sliced.size(), whole.size());
         for (int i = 0; i < whole.size(); ++i)
             QVERIFY2(sliced.at(i) == whole.at(i), qPrintable(QStringLiteral("slice length %1, page %2").arg(length).arg(i + 1)));
+    }
+}
+
+void TstPrint::listMarkersPrintAsShown_data()
+{
+    QFile file(QStringLiteral(QUILLORA_TEST_DATA "/rtf/lists.rtf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray lists = file.readAll();
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("sliceLength");
+    // Lists that start at 5, continue past a plain paragraph, show the numbers above (1.2.a)), roman
+    // numbers, an override's own start and the older markup.
+    QTest::newRow("a word processor's lists") << lists << 200000;
+    // Slices that start at every paragraph, so inside lists, after the items of the levels above.
+    QTest::newRow("a slice from every paragraph") << lists << 1;
+    QTest::newRow("an outline over many pages") << outlineRtf(150) << 3000;
+}
+
+// The printed pages show each list item's marker as the screen shows it, once, beside its text.
+void TstPrint::listMarkersPrintAsShown()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, sliceLength);
+    RichTextBox box;
+    box.LoadRtf(rtf);
+    box.pageLayout().setSliceLength(sliceLength);
+    // Each marker the screen shows, then the first word of its item.
+    QStringList shown;
+    QSet<QString> markers;
+    for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next()) {
+        if (!b.textList())
+            continue;
+        const QString marker = rtf::listItemText(b);
+        shown << marker << b.text().section(u' ', 0, 0, QString::SectionSkipEmpty);
+        markers.insert(marker);
+    }
+    QVERIFY(shown.contains(QStringLiteral("5.")));
+    const QString pdf = QDir::current().absoluteFilePath(QStringLiteral("lists.pdf"));
+    auto printer = pdfPrinter(pdf);
+    const int pages = printPdf(box, *printer);
+    QVERIFY(pages >= 1);
+    const QStringList words = PdfProbe::wordsInLines(pdf, 1, pages);
+    QStringList printed;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (markers.contains(words.at(i)))
+            printed << words.at(i) << words.value(i + 1);
+    }
+    QCOMPARE(printed, shown);
+}
+
+// Pages begin where those of the same paragraphs at the same indents without lists begin: the markers
+// add nothing to the text the pages count in.
+void TstPrint::listsKeepPagePositions()
+{
+    RichTextBox lists;
+    lists.LoadRtf(outlineRtf(150));
+    RichTextBox plain;
+    plain.LoadRtf(outlineRtf(150));
+    for (QTextBlock b = plain.document()->begin(); b.isValid(); b = b.next()) {
+        if (QTextList *list = b.textList())
+            list->remove(b); // its indent goes to the paragraph
+    }
+    QCOMPARE(plain.Text(), lists.Text());
+    const QRectF area(10, 10, 500, 700);
+    for (const int length : {200000, 700}) {
+        lists.pageLayout().setSliceLength(length);
+        plain.pageLayout().setSliceLength(length);
+        const QList<int> starts = pageStarts(plain, area);
+        QVERIFY(starts.size() > 5);
+        QCOMPARE(pageStarts(lists, area), starts);
     }
 }
 

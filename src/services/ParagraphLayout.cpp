@@ -1,7 +1,7 @@
 #include "ParagraphLayout.h"
 
+#include "ListMarkerPainter.h"
 #include "rtf/ListMarker.h"
-#include "rtf/RtfProperties.h"
 
 #include <QAbstractScrollArea>
 #include <QFontMetricsF>
@@ -850,91 +850,11 @@ void ParagraphLayout::drawBlock(QPainter *painter, const PaintContext &context, 
 void ParagraphLayout::drawListMarker(QPainter *painter, const PaintContext &context, const QTextBlock &block,
                                      const QTextCharFormat *selection) const
 {
-    const QTextLayout *layout = block.layout();
-    if (layout->lineCount() == 0)
-        return;
-    const QTextList *list = block.textList();
-    const QTextCharFormat charFormat = block.charFormat();
-    QFont font = charFormat.font();
-    if (QPaintDevice *device = paintDevice())
-        font = QFont(font, device);
-    const QFontMetrics metrics(font);
-    int style = list->format().style();
+    int style = block.textList()->format().style();
     if (block.blockFormat().hasProperty(QTextFormat::ListStyle))
         style = block.blockFormat().intProperty(QTextFormat::ListStyle);
-    // A bullet of its own (a dash, an arrow) is drawn as its character, as numbers are.
-    const bool ownBullet = style <= QTextListFormat::ListDisc && style >= QTextListFormat::ListSquare
-                           && list->format().hasProperty(rtf::ListBulletProperty);
-
-    const Qt::LayoutDirection dir = block.textDirection();
-    QPointF pos = layout->position().toPoint();
-    const QRectF firstLine = layout->lineAt(0).naturalTextRect();
-    pos += firstLine.topLeft().toPoint();
-    if (dir == Qt::RightToLeft)
-        pos.rx() += firstLine.width();
-
-    QString itemText;
-    QSizeF size;
-    switch (style) {
-    case QTextListFormat::ListDecimal:
-    case QTextListFormat::ListLowerAlpha:
-    case QTextListFormat::ListUpperAlpha:
-    case QTextListFormat::ListLowerRoman:
-    case QTextListFormat::ListUpperRoman:
-        itemText = rtf::listItemText(block);
-        size = QSizeF(metrics.horizontalAdvance(itemText), metrics.height());
-        break;
-    case QTextListFormat::ListSquare:
-    case QTextListFormat::ListCircle:
-    case QTextListFormat::ListDisc:
-        if (ownBullet) {
-            itemText = rtf::listBulletText(list->format());
-            size = QSizeF(metrics.horizontalAdvance(itemText), metrics.height());
-        } else {
-            size = QSizeF(metrics.lineSpacing() / 3, metrics.lineSpacing() / 3);
-        }
-        break;
-    default:
-        return;
-    }
-    if (ownBullet)
-        style = QTextListFormat::ListDecimal; // drawn as text
-    QRectF r(pos, size);
-    qreal xoff = metrics.horizontalAdvance(u' ');
-    if (dir == Qt::LeftToRight)
-        xoff = -xoff - size.width();
-    r.translate(xoff, metrics.height() / 2.0 - size.height() / 2);
-
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    if (selection) {
-        painter->setPen(QPen(selection->foreground(), 0));
-        painter->fillRect(r, selection->background());
-    } else {
-        QBrush foreground = charFormat.foreground();
-        if (foreground == Qt::NoBrush)
-            foreground = context.palette.text();
-        painter->setPen(QPen(foreground, 0));
-    }
-    switch (style) {
-    case QTextListFormat::ListDisc:
-        painter->setBrush(painter->pen().brush());
-        painter->setPen(Qt::NoPen);
-        painter->drawEllipse(r);
-        break;
-    case QTextListFormat::ListCircle:
-        painter->setPen(QPen(painter->pen().brush(), 0));
-        painter->drawEllipse(r.translated(0.5, 0.5));
-        break;
-    case QTextListFormat::ListSquare:
-        painter->fillRect(r, painter->pen().brush());
-        break;
-    default:
-        painter->setFont(font);
-        painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, itemText);
-        break;
-    }
-    painter->restore();
+    paintListMarker(painter, block, block.layout()->position(), style, rtf::listMarkerText(block), paintDevice(),
+                    context.palette.text(), selection);
 }
 
 #include "ParagraphLayout.moc"

@@ -1,9 +1,12 @@
 #include "RichTextPages.h"
 
+#include "ListMarkerPainter.h"
 #include "RichTextBox.h"
+#include "rtf/ListMarker.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -53,15 +56,39 @@ QTextBlock topLevelAfter(QTextBlock block)
     return block;
 }
 
-bool isNumbered(const QTextList *list)
+// On a list format of a slice: the style the list shows (QTextListFormat::Style), which the slice's own
+// layout does not see.
+constexpr int ShownListStyleProperty = QTextFormat::UserProperty + 0x5400;
+
+// Qt's layout draws its own count of a list's items, from 1 and without the numbers of the levels above;
+// the pages draw the markers the screen shows instead (RichTextPages::drawListMarkers). Each list of the
+// slice keeps its style aside and shows none, which Qt's layout lays out as before (a list's indent is the
+// same whatever its style) without a marker. No character is added, so positions stay those of the
+// document.
+void hideListMarkers(QTextDocument *doc)
 {
-    const QTextListFormat::Style style = list->format().style();
-    return style != QTextListFormat::ListDisc && style != QTextListFormat::ListCircle
-        && style != QTextListFormat::ListSquare;
+    QSet<QTextList *> seen;
+    QTextList *last = nullptr;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        QTextList *list = b.textList();
+        if (!list || list == last)
+            continue;
+        last = list;
+        if (seen.contains(list))
+            continue;
+        seen.insert(list);
+        QTextListFormat format = list->format();
+        if (format.style() == QTextListFormat::ListStyleUndefined)
+            continue;
+        format.setProperty(ShownListStyleProperty, int(format.style()));
+        format.setStyle(QTextListFormat::ListStyleUndefined);
+        list->setFormat(format);
+    }
 }
 
 void prepare(QTextDocument *doc, const QTextDocument *source, qreal width)
 {
+    hideListMarkers(doc);
     doc->setUndoRedoEnabled(false);
     doc->setDocumentMargin(0);
     QTextOption option = doc->defaultTextOption();
@@ -107,10 +134,8 @@ void RichTextPages::setSliceLength(int characters)
 void RichTextPages::build(int sourcePosition, int length, qreal width)
 {
     const QTextDocument *source = m_box.document();
-    QTextBlock first = topLevelBefore(source->findBlock(sourcePosition));
-    // A numbered list counts its items from its first one; bullets look alike wherever a slice starts.
-    if (QTextList *list = first.textList(); list && isNumbered(list) && list->count() > 0)
-        first = topLevelBefore(list->item(0));
+    // List markers are the document's (drawListMarkers), so a slice may start inside a list.
+    const QTextBlock first = topLevelBefore(source->findBlock(sourcePosition));
     QTextBlock last = source->findBlock(std::max(first.position() + length, sourcePosition));
     if (!last.isValid())
         last = source->lastBlock();
@@ -135,7 +160,21 @@ void RichTextPages::build(int sourcePosition, int length, qreal width)
     selection.setPosition(m_start);
     selection.setPosition(m_stop, QTextCursor::KeepAnchor);
     QTextCursor(doc.get()).insertFragment(QTextDocumentFragment(selection));
-    // The first paragraph of a fragment leaves its list behind; put it back beside its fellow items.
+    // A fragment that starts at a list item brings an empty paragraph before it; without it the copy's
+    // positions are the document's.
+    if (doc->characterCount() == m_stop - m_start + 2 && doc->begin().length() == 1) {
+        QTextCursor extra(doc.get());
+        extra.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        extra.removeSelectedText();
+    }
+    // The first paragraph of a fragment takes the default formats (its indents, margins, alignment and
+    // the font of an empty line or a list marker are lost) and leaves its list behind: give it its own
+    // formats again and put it back beside its fellow items.
+    QTextBlockFormat firstFormat = first.blockFormat();
+    firstFormat.clearProperty(QTextFormat::ObjectIndex);
+    QTextCursor head(doc->begin());
+    head.setBlockFormat(firstFormat);
+    head.setBlockCharFormat(first.charFormat());
     if (const QTextList *list = first.textList(); list && !doc->begin().textList()) {
         const QTextBlock second = doc->begin().next();
         if (second.isValid() && second.textList() && first.next().textList() == list)
@@ -154,6 +193,33 @@ void RichTextPages::build(int sourcePosition, int length, qreal width)
     }
     prepare(doc.get(), source, width);
     m_doc = std::move(doc);
+}
+
+void RichTextPages::drawListMarkers(QPainter *painter, const QBrush &ink, int from, int to, const QRectF &page) const
+{
+    const QTextDocument *source = m_box.document();
+    QAbstractTextDocumentLayout *layout = m_doc->documentLayout();
+    for (QTextBlock b = m_doc->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+        const QTextList *list = b.textList();
+        if (!list || !b.isVisible() || b.layout()->lineCount() == 0)
+            continue;
+        const QTextListFormat format = list->format();
+        if (!format.hasProperty(ShownListStyleProperty))
+            continue;
+        // A marker stands beside its item's first line, on the page of that line only.
+        const QRectF block = layout->blockBoundingRect(b);
+        const QTextLine line = b.layout()->lineAt(0);
+        const qreal middle = block.top() + line.y() + line.height() / 2;
+        if (middle < page.top() || middle > page.bottom())
+            continue;
+        int style = format.intProperty(ShownListStyleProperty);
+        if (b.blockFormat().hasProperty(QTextFormat::ListStyle))
+            style = b.blockFormat().intProperty(QTextFormat::ListStyle);
+        // The slice's blocks are the document's at the same positions less the slice's start; the
+        // document's block knows the items before the slice and the levels above.
+        const QString text = rtf::listMarkerText(source->findBlock(m_start + b.position()));
+        paintListMarker(painter, b, block.topLeft(), style, text, layout->paintDevice(), ink, nullptr);
+    }
 }
 
 RichTextPages::Page RichTextPages::measure(int sourcePosition, qreal height, int end) const
@@ -243,6 +309,8 @@ int RichTextPages::formatRange(QPainter *painter, const QRectF &pageRect, int cp
         ctx.clip = clip.height() > 4 * edge ? clip.adjusted(0, edge, 0, -edge) : clip;
         ctx.palette.setColor(QPalette::Text, Qt::black);
         m_doc->documentLayout()->draw(painter, ctx);
+        drawListMarkers(painter, ctx.palette.text(), position - m_start,
+                        m_box.toDocumentPosition(page.next) - m_start, clip);
         painter->restore();
     }
     return page.next;

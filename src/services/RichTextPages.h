@@ -3,6 +3,7 @@
 #include <QtGlobal>
 #include <memory>
 
+class QBrush;
 class QPainter;
 class QRectF;
 class QTextBlock;
@@ -49,6 +50,9 @@ private:
 
     void build(int sourcePosition, int length, qreal width);
     Page measure(int sourcePosition, qreal height, int end) const;
+    // Draws the markers of the list items between the slice's positions from and to whose first line
+    // lies on the page (in slice layout units), ink the colour of text without one of its own.
+    void drawListMarkers(QPainter *painter, const QBrush &ink, int from, int to, const QRectF &page) const;
 
     const RichTextBox &m_box;
     std::unique_ptr<QTextDocument> m_doc;

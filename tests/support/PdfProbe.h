@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+
+#include <algorithm>
 
 // Reads a PDF the way a user's viewer would, through poppler's pdfinfo and pdftotext.
 namespace PdfProbe {
@@ -75,6 +78,36 @@ inline QList<Word> words(const QString &pdf, int page)
         const QRegularExpressionMatch m = it.next();
         result.append({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
                        m.captured(4).toDouble()});
+    }
+    return result;
+}
+
+// The words of pages first to last (from 1) as a reader reads them, line by line from the top of each page
+// and each line from the left. pdftotext's own order takes a column of words apart from the text beside
+// it (list markers hanging left of their items); here a word whose middle lies within the height of the
+// line being read is on that line.
+inline QStringList wordsInLines(const QString &pdf, int first, int last)
+{
+    QStringList result;
+    for (int page = first; page <= last; ++page) {
+        QList<Word> all = words(pdf, page);
+        std::stable_sort(all.begin(), all.end(), [](const Word &a, const Word &b) { return a.yMin < b.yMin; });
+        for (qsizetype start = 0; start < all.size();) {
+            double top = all.at(start).yMin;
+            double bottom = all.at(start).yMax;
+            qsizetype end = start + 1;
+            for (; end < all.size(); ++end) {
+                const double middle = (all.at(end).yMin + all.at(end).yMax) / 2;
+                if (middle < top || middle > bottom)
+                    break;
+                bottom = std::max(bottom, all.at(end).yMax);
+            }
+            std::stable_sort(all.begin() + start, all.begin() + end,
+                             [](const Word &a, const Word &b) { return a.xMin < b.xMin; });
+            for (qsizetype i = start; i < end; ++i)
+                result << all.at(i).text;
+            start = end;
+        }
     }
     return result;
 }

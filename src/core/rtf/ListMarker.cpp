@@ -157,4 +157,15 @@ QString listItemText(const QTextBlock &block)
     return text;
 }
 
+QString listMarkerText(const QTextBlock &block)
+{
+    const QTextList *list = block.textList();
+    if (!list)
+        return QString();
+    const QTextListFormat format = list->format();
+    if (numbered(format.style()))
+        return listItemText(block);
+    return format.hasProperty(ListBulletProperty) ? listBulletText(format) : QString();
+}
+
 } // namespace rtf

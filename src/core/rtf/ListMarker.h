@@ -26,4 +26,8 @@ QString listBulletText(const QTextListFormat &format);
 // text shows them, ListLevelTextProperty); for a bulleted list its bullet character; empty outside lists.
 QString listItemText(const QTextBlock &block);
 
+// What a marker is drawn as when it is text: a numbered item's marker (listItemText), or a bullet's own
+// character (ListBulletProperty); empty for a bullet drawn as its style's shape, and outside lists.
+QString listMarkerText(const QTextBlock &block);
+
 } // namespace rtf
