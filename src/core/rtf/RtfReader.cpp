@@ -29,6 +29,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace rtf {
@@ -1382,10 +1383,18 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::Ls:
         if (s.dest == Dest::ListOverrideTable) {
             if (!m_overrideList.empty() && param >= 0) {
-                m_overrideList.back().first = param;
+                // An override is what its last \ls and its own levels make it: a number it gave up, or
+                // first numbers an earlier override of the same number set, are no longer there.
+                const int old = std::exchange(m_overrideList.back().first, param);
+                if (old >= 0 && old != param) {
+                    m_overrides.remove(old);
+                    m_overrideStarts.remove(old);
+                }
                 m_overrides.insert(param, m_overrideList.back().second);
                 if (std::any_of(m_lfoStarts.begin(), m_lfoStarts.end(), [](int start) { return start != kNoStart; }))
                     m_overrideStarts.insert(param, m_lfoStarts);
+                else
+                    m_overrideStarts.remove(param);
             }
         } else {
             p.ls = std::max(param, 0);
