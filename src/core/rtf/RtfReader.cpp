@@ -448,6 +448,13 @@ private:
     QHash<QByteArray, QTextCharFormat> m_formatCache;
     CharProps m_lastProps;
     const QTextCharFormat *m_lastFormat = nullptr;
+    // The formats made so far name fonts and colours by the tables as they were: a change to a table
+    // makes them anew.
+    void forgetFormats()
+    {
+        m_formatCache.clear();
+        m_lastFormat = nullptr;
+    }
 
     // Where the next text goes.
     bool m_pendingBlock = false;   // the paragraph ended; the next content starts a new block
@@ -1010,6 +1017,7 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         m_fontOrder.clear();
         m_cpCache = nullptr;
         m_symbolCacheFont = -2;
+        forgetFormats();
         break;
     case Kw::ColorTable:
         if (!documentLevel) {
@@ -1022,6 +1030,7 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         m_colors.clear();
         m_colorSet = false;
         m_red = m_green = m_blue = 0;
+        forgetFormats();
         break;
     case Kw::StyleSheet:
         if (!documentLevel) {
@@ -1710,8 +1719,10 @@ void Reader::onText(std::string_view text)
         for (std::size_t i = 0; i < n; ++i) {
             if (p[i] != ';')
                 continue;
-            if (m_colors.size() < std::size_t(kMaxTableEntries))
+            if (m_colors.size() < std::size_t(kMaxTableEntries)) {
                 m_colors.push_back(m_colorSet ? QColor(m_red, m_green, m_blue) : QColor());
+                forgetFormats();
+            }
             m_red = m_green = m_blue = 0;
             m_colorSet = false;
         }
@@ -1799,6 +1810,7 @@ void Reader::finishFont()
         m_fonts.insert(m_fontNumber, f);
         m_cpCache = nullptr;
         m_symbolCacheFont = -2;
+        forgetFormats();
     }
     m_fontNumber = -1;
     m_fontCharset = -1;
