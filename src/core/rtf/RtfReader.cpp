@@ -413,7 +413,8 @@ private:
     QByteArray m_section;
     QByteArray m_pendingKept;
     qsizetype m_hiddenEnd = -1; // the size of m_pendingKept when it ended with a hidden group just kept
-    bool m_keptEndHidden = false; // the cursor's paragraph's kept end ends with a hidden group
+    // The paragraph whose kept end ends with a hidden group, while no text came after it.
+    QTextBlock m_keptEndHidden;
     int m_keptCarriers = 0;
     qsizetype m_keptBytes = 0;
     // A footnote reference mark read but not yet placed: it waits for its \footnote group.
@@ -2212,7 +2213,7 @@ int Reader::levelBullet(const ListLevelDef &level) const
 
 void Reader::ensurePlace(int depth)
 {
-    m_keptEndHidden = false;
+    m_keptEndHidden = QTextBlock();
     // Text begins: what came before it described the document or the section.
     m_prologOpen = false;
     if (m_sectionOpen)
@@ -2481,7 +2482,7 @@ void Reader::applyBlockFormat()
     }
     if (p.style > 0 && m_paraStyles.contains(p.style))
         f.setProperty(ParagraphStyleProperty, int(p.style));
-    m_keptEndHidden = !m_pendingKept.isEmpty() && m_hiddenEnd == m_pendingKept.size();
+    m_keptEndHidden = !m_pendingKept.isEmpty() && m_hiddenEnd == m_pendingKept.size() ? m_cursor.block() : QTextBlock();
     if (!m_pendingKept.isEmpty()) {
         f.setProperty(KeptEndProperty, m_pendingKept);
         f.setProperty(KeptIdProperty, newKeptId());
@@ -2918,8 +2919,9 @@ void Reader::finish()
         // Groups after the last text belong to the end of the last paragraph.
         QTextBlockFormat f = m_cursor.blockFormat();
         QByteArray end = f.property(KeptEndProperty).toByteArray();
-        if (m_keptEndHidden && m_pendingKept.startsWith("{\\v ")) {
-            // Hidden text after hidden text, as flushHidden joins it.
+        if (m_keptEndHidden == m_cursor.block() && m_pendingKept.startsWith("{\\v ")) {
+            // Hidden text after hidden text, as flushHidden joins it; not where the paragraph that
+            // ended with it was a cell's and the text went on after its table.
             end.chop(1);
             end.append(QByteArrayView(m_pendingKept).sliced(4));
         } else {
