@@ -158,6 +158,9 @@ struct FieldState
     int id = 0;
     int chain = -1;
     bool plainLink = false; // HYPERLINK and its target alone: the anchor says it all
+    // The link and fields its result's text took, once \fldrslt has been read (-2 before).
+    int resultLink = -2;
+    int resultFields = -2;
 };
 
 // The fields a run is the result of, outermost first.
@@ -1099,8 +1102,18 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         }
         break;
     case Kw::FldRslt:
-        if (s.field >= 0)
+        if (s.field >= 0 && body && m_fields[std::size_t(s.field)].resultLink != -2) {
+            // A field has one result: another \fldrslt (a damaged file) reads as the first did, although
+            // a field inside the first may since have made the link one to keep.
+            c.link = m_fields[std::size_t(s.field)].resultLink;
+            c.fields = m_fields[std::size_t(s.field)].resultFields;
+        } else if (s.field >= 0) {
             fieldResult(c, body);
+            if (body) {
+                m_fields[std::size_t(s.field)].resultLink = c.link;
+                m_fields[std::size_t(s.field)].resultFields = c.fields;
+            }
+        }
         break;
     case Kw::ListTable:
         if (!documentLevel) {
