@@ -155,6 +155,7 @@ struct FieldState
     std::uint32_t keyFrom = 0; // just after \field
     std::uint64_t serial = 0;  // the content count when the field began
     qsizetype pendingKept = 0; // how much kept text waited for a place then
+    qsizetype hiddenEnd = -1;  // and where a hidden group it ended with ended
     int id = 0;
     int chain = -1;
     bool plainLink = false; // HYPERLINK and its target alone: the anchor says it all
@@ -1083,6 +1084,7 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
             f.keyFrom = std::uint32_t(m_tok.position());
             f.serial = m_contentSerial;
             f.pendingKept = m_pendingKept.size();
+            f.hiddenEnd = m_hiddenEnd;
             f.id = newKeptId();
             m_fields.push_back(std::move(f));
             s.field = int(m_fields.size()) - 1;
@@ -1989,8 +1991,15 @@ void Reader::closeField(const GroupState &popped)
     if (popped.dest != Dest::Normal || popped.inRegion || !f.atGroupStart || f.serial != m_contentSerial
         || !m_runBuffer.isEmpty() || m_mark.pending || m_overflowDepth > 0)
         return;
-    if (m_pendingKept.size() >= f.pendingKept)
+    if (m_pendingKept.size() >= f.pendingKept) {
         m_pendingKept.truncate(f.pendingKept);
+        // Hidden text of the field joined to a hidden group before it in place of that group's brace,
+        // which comes back.
+        if (f.hiddenEnd == f.pendingKept && f.pendingKept > 0) {
+            m_pendingKept.back() = '}';
+            m_hiddenEnd = f.hiddenEnd;
+        }
+    }
     if (m_hiddenEnd > m_pendingKept.size())
         m_hiddenEnd = -1;
     m_hidden.clear(); // hidden text of the result is in the field's bytes
