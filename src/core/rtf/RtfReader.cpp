@@ -1155,7 +1155,9 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         m_overrides.clear();
         m_overrideList.clear();
         m_overrideStarts.clear();
+        // Its numbers name other lists than the earlier table's: their items go on in lists of their own.
         m_groups.clear();
+        m_lsLists.clear();
         break;
     case Kw::ListOverride:
         if (s.dest == Dest::ListOverrideTable && m_overrideList.size() < std::size_t(kMaxTableEntries))
