@@ -29,6 +29,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace rtf {
@@ -154,9 +155,13 @@ struct FieldState
     std::uint32_t keyFrom = 0; // just after \field
     std::uint64_t serial = 0;  // the content count when the field began
     qsizetype pendingKept = 0; // how much kept text waited for a place then
+    qsizetype hiddenEnd = -1;  // and where a hidden group it ended with ended
     int id = 0;
     int chain = -1;
     bool plainLink = false; // HYPERLINK and its target alone: the anchor says it all
+    // The link and fields its result's text took, once \fldrslt has been read (-2 before).
+    int resultLink = -2;
+    int resultFields = -2;
 };
 
 // The fields a run is the result of, outermost first.
@@ -412,7 +417,8 @@ private:
     QByteArray m_section;
     QByteArray m_pendingKept;
     qsizetype m_hiddenEnd = -1; // the size of m_pendingKept when it ended with a hidden group just kept
-    bool m_keptEndHidden = false; // the cursor's paragraph's kept end ends with a hidden group
+    // The paragraph whose kept end ends with a hidden group, while no text came after it.
+    QTextBlock m_keptEndHidden;
     int m_keptCarriers = 0;
     qsizetype m_keptBytes = 0;
     // A footnote reference mark read but not yet placed: it waits for its \footnote group.
@@ -447,6 +453,13 @@ private:
     QHash<QByteArray, QTextCharFormat> m_formatCache;
     CharProps m_lastProps;
     const QTextCharFormat *m_lastFormat = nullptr;
+    // The formats made so far name fonts and colours by the tables as they were: a change to a table
+    // makes them anew.
+    void forgetFormats()
+    {
+        m_formatCache.clear();
+        m_lastFormat = nullptr;
+    }
 
     // Where the next text goes.
     bool m_pendingBlock = false;   // the paragraph ended; the next content starts a new block
@@ -1009,6 +1022,7 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         m_fontOrder.clear();
         m_cpCache = nullptr;
         m_symbolCacheFont = -2;
+        forgetFormats();
         break;
     case Kw::ColorTable:
         if (!documentLevel) {
@@ -1021,6 +1035,7 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         m_colors.clear();
         m_colorSet = false;
         m_red = m_green = m_blue = 0;
+        forgetFormats();
         break;
     case Kw::StyleSheet:
         if (!documentLevel) {
@@ -1069,6 +1084,7 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
             f.keyFrom = std::uint32_t(m_tok.position());
             f.serial = m_contentSerial;
             f.pendingKept = m_pendingKept.size();
+            f.hiddenEnd = m_hiddenEnd;
             f.id = newKeptId();
             m_fields.push_back(std::move(f));
             s.field = int(m_fields.size()) - 1;
@@ -1088,8 +1104,18 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         }
         break;
     case Kw::FldRslt:
-        if (s.field >= 0)
+        if (s.field >= 0 && body && m_fields[std::size_t(s.field)].resultLink != -2) {
+            // A field has one result: another \fldrslt (a damaged file) reads as the first did, although
+            // a field inside the first may since have made the link one to keep.
+            c.link = m_fields[std::size_t(s.field)].resultLink;
+            c.fields = m_fields[std::size_t(s.field)].resultFields;
+        } else if (s.field >= 0) {
             fieldResult(c, body);
+            if (body) {
+                m_fields[std::size_t(s.field)].resultLink = c.link;
+                m_fields[std::size_t(s.field)].resultFields = c.fields;
+            }
+        }
         break;
     case Kw::ListTable:
         if (!documentLevel) {
@@ -1129,7 +1155,9 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
         m_overrides.clear();
         m_overrideList.clear();
         m_overrideStarts.clear();
+        // Its numbers name other lists than the earlier table's: their items go on in lists of their own.
         m_groups.clear();
+        m_lsLists.clear();
         break;
     case Kw::ListOverride:
         if (s.dest == Dest::ListOverrideTable && m_overrideList.size() < std::size_t(kMaxTableEntries))
@@ -1382,10 +1410,18 @@ void Reader::onWord(Kw kw, const RtfTokenizer::Token &t)
     case Kw::Ls:
         if (s.dest == Dest::ListOverrideTable) {
             if (!m_overrideList.empty() && param >= 0) {
-                m_overrideList.back().first = param;
+                // An override is what its last \ls and its own levels make it: a number it gave up, or
+                // first numbers an earlier override of the same number set, are no longer there.
+                const int old = std::exchange(m_overrideList.back().first, param);
+                if (old >= 0 && old != param) {
+                    m_overrides.remove(old);
+                    m_overrideStarts.remove(old);
+                }
                 m_overrides.insert(param, m_overrideList.back().second);
                 if (std::any_of(m_lfoStarts.begin(), m_lfoStarts.end(), [](int start) { return start != kNoStart; }))
                     m_overrideStarts.insert(param, m_lfoStarts);
+                else
+                    m_overrideStarts.remove(param);
             }
         } else {
             p.ls = std::max(param, 0);
@@ -1701,8 +1737,10 @@ void Reader::onText(std::string_view text)
         for (std::size_t i = 0; i < n; ++i) {
             if (p[i] != ';')
                 continue;
-            if (m_colors.size() < std::size_t(kMaxTableEntries))
+            if (m_colors.size() < std::size_t(kMaxTableEntries)) {
                 m_colors.push_back(m_colorSet ? QColor(m_red, m_green, m_blue) : QColor());
+                forgetFormats();
+            }
             m_red = m_green = m_blue = 0;
             m_colorSet = false;
         }
@@ -1790,6 +1828,7 @@ void Reader::finishFont()
         m_fonts.insert(m_fontNumber, f);
         m_cpCache = nullptr;
         m_symbolCacheFont = -2;
+        forgetFormats();
     }
     m_fontNumber = -1;
     m_fontCharset = -1;
@@ -1954,8 +1993,15 @@ void Reader::closeField(const GroupState &popped)
     if (popped.dest != Dest::Normal || popped.inRegion || !f.atGroupStart || f.serial != m_contentSerial
         || !m_runBuffer.isEmpty() || m_mark.pending || m_overflowDepth > 0)
         return;
-    if (m_pendingKept.size() >= f.pendingKept)
+    if (m_pendingKept.size() >= f.pendingKept) {
         m_pendingKept.truncate(f.pendingKept);
+        // Hidden text of the field joined to a hidden group before it in place of that group's brace,
+        // which comes back.
+        if (f.hiddenEnd == f.pendingKept && f.pendingKept > 0) {
+            m_pendingKept.back() = '}';
+            m_hiddenEnd = f.hiddenEnd;
+        }
+    }
     if (m_hiddenEnd > m_pendingKept.size())
         m_hiddenEnd = -1;
     m_hidden.clear(); // hidden text of the result is in the field's bytes
@@ -2191,7 +2237,7 @@ int Reader::levelBullet(const ListLevelDef &level) const
 
 void Reader::ensurePlace(int depth)
 {
-    m_keptEndHidden = false;
+    m_keptEndHidden = QTextBlock();
     // Text begins: what came before it described the document or the section.
     m_prologOpen = false;
     if (m_sectionOpen)
@@ -2460,7 +2506,7 @@ void Reader::applyBlockFormat()
     }
     if (p.style > 0 && m_paraStyles.contains(p.style))
         f.setProperty(ParagraphStyleProperty, int(p.style));
-    m_keptEndHidden = !m_pendingKept.isEmpty() && m_hiddenEnd == m_pendingKept.size();
+    m_keptEndHidden = !m_pendingKept.isEmpty() && m_hiddenEnd == m_pendingKept.size() ? m_cursor.block() : QTextBlock();
     if (!m_pendingKept.isEmpty()) {
         f.setProperty(KeptEndProperty, m_pendingKept);
         f.setProperty(KeptIdProperty, newKeptId());
@@ -2910,8 +2956,9 @@ void Reader::finish()
         // Groups after the last text belong to the end of the last paragraph.
         QTextBlockFormat f = m_cursor.blockFormat();
         QByteArray end = f.property(KeptEndProperty).toByteArray();
-        if (m_keptEndHidden && m_pendingKept.startsWith("{\\v ")) {
-            // Hidden text after hidden text, as flushHidden joins it.
+        if (m_keptEndHidden == m_cursor.block() && m_pendingKept.startsWith("{\\v ")) {
+            // Hidden text after hidden text, as flushHidden joins it; not where the paragraph that
+            // ended with it was a cell's and the text went on after its table.
             end.chop(1);
             end.append(QByteArrayView(m_pendingKept).sliced(4));
         } else {

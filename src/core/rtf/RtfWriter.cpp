@@ -820,9 +820,14 @@ void Writer::writeCellProps(const QTextTable *table, const QTextTableCell &cell)
         word("\\clcbpat", colorIndex(f.background().color()));
 }
 
-bool gridSpan(const QTextTableCell &cell)
+// A cell over the grid's columns between its own edges, written as one cell. One merged down over a
+// whole row is written as merged cells at each of its columns' edges: read as one cell, the columns a
+// later row's edges split it into could not be added (Qt puts a column appended beside such a cell
+// before it).
+bool gridSpan(const QTextTable *table, const QTextTableCell &cell)
 {
-    return cell.columnSpan() > 1 && cell.format().boolProperty(GridSpanProperty);
+    return cell.columnSpan() > 1 && cell.format().boolProperty(GridSpanProperty)
+           && !(cell.rowSpan() > 1 && cell.column() == 0 && cell.columnSpan() == table->columns());
 }
 
 // A place past a shorter row's end, while nothing has been put in it.
@@ -862,11 +867,11 @@ void Writer::writeRowDefinition(QTextTable *table, int row)
         // columns up to its own edge is one cell, ending at its last column; the places past a shorter
         // row's end are not cells of the row.
         const QTextTableCell cell = table->cellAt(row, c);
-        if (gridFiller(cell) || (gridSpan(cell) && c < cell.column() + cell.columnSpan() - 1))
+        if (gridFiller(cell) || (gridSpan(table, cell) && c < cell.column() + cell.columnSpan() - 1))
             continue;
         if (cell.rowSpan() > 1)
             m_out.append(std::string_view(cell.row() == row ? "\\clvmgf" : "\\clvmrg"));
-        if (cell.columnSpan() > 1 && !gridSpan(cell))
+        if (cell.columnSpan() > 1 && !gridSpan(table, cell))
             m_out.append(std::string_view(cell.column() == c ? "\\clmgf" : "\\clmrg"));
         writeCellProps(table, cell);
         word("\\cellx", int(std::min<qint64>(x, std::numeric_limits<int>::max())));
@@ -882,7 +887,7 @@ void Writer::writeTable(QTextTable *table, int level)
         }
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
-            if (gridFiller(cell) || (gridSpan(cell) && c != cell.column()))
+            if (gridFiller(cell) || (gridSpan(table, cell) && c != cell.column()))
                 continue;
             if (cell.row() != r || cell.column() != c) {
                 // A position covered by a merged cell: an empty cell keeps the grid, with the merged
