@@ -28,6 +28,7 @@ set(QUILLORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DocumentCounts.h
   ${CMAKE_CURRENT_LIST_DIR}/FileFacts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileFacts.h
+  ${CMAKE_CURRENT_LIST_DIR}/Fenwick.h
   ${CMAKE_CURRENT_LIST_DIR}/SymbolTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SymbolTable.h
   ${CMAKE_CURRENT_LIST_DIR}/XdgAssociation.cpp

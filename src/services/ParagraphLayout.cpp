@@ -1,5 +1,6 @@
 #include "ParagraphLayout.h"
 
+#include "Fenwick.h"
 #include "ListMarkerPainter.h"
 #include "rtf/ListMarker.h"
 
@@ -267,50 +268,24 @@ bool ParagraphLayout::laidOut(const QTextBlock &block) const
 
 // ---- the tree of heights ----
 
-namespace {
-
-size_t lowBit(size_t i)
-{
-    return i & (~i + 1);
-}
-
-} // namespace
-
 void ParagraphLayout::sum() const
 {
-    const size_t n = paragraphs();
-    // Each node has its children's sums when it is reached.
-    for (size_t i = 1; i <= n; ++i) {
-        if (const size_t parent = i + lowBit(i); parent <= n)
-            m_heights[parent] += m_heights[i];
-    }
+    fenwick::build(m_heights);
     m_summed = true;
-    m_total = prefix(int(n));
+    m_total = prefix(int(paragraphs()));
 }
 
-// The reverse of sum(), step by step.
 void ParagraphLayout::unsum() const
 {
     if (!m_summed)
         return;
-    for (size_t i = paragraphs(); i >= 1; --i) {
-        if (const size_t parent = i + lowBit(i); parent <= paragraphs())
-            m_heights[parent] -= m_heights[i];
-    }
+    fenwick::unbuild(m_heights);
     m_summed = false;
 }
 
 qreal ParagraphLayout::height(int index) const
 {
-    const size_t i = size_t(index) + 1;
-    if (!m_summed)
-        return m_heights[i];
-    // The node holds the sum of the heights from i - lowBit(i) + 1 to i: less those before i.
-    qreal value = m_heights[i];
-    const size_t from = i - lowBit(i);
-    for (size_t j = i - 1; j != from; j -= lowBit(j))
-        value -= m_heights[j];
-    return value;
+    return m_summed ? fenwick::value(m_heights, size_t(index)) : m_heights[size_t(index) + 1];
 }
 
 qreal ParagraphLayout::setHeight(int index, qreal height) const
@@ -323,8 +298,7 @@ qreal ParagraphLayout::setHeight(int index, qreal height) const
         return delta;
     }
     m_total += delta;
-    for (size_t i = size_t(index) + 1; i < m_heights.size(); i += lowBit(i))
-        m_heights[i] += delta;
+    fenwick::add(m_heights, size_t(index), delta);
     return delta;
 }
 
@@ -332,10 +306,7 @@ qreal ParagraphLayout::prefix(int count) const
 {
     if (!m_summed)
         sum();
-    qreal total = 0;
-    for (size_t i = size_t(count); i > 0; i -= lowBit(i))
-        total += m_heights[i];
-    return total;
+    return fenwick::prefix(m_heights, size_t(count));
 }
 
 int ParagraphLayout::indexAt(qreal y) const
@@ -345,18 +316,7 @@ int ParagraphLayout::indexAt(qreal y) const
     const size_t n = paragraphs();
     if (n == 0)
         return 0;
-    size_t step = 1;
-    while (step * 2 <= n)
-        step *= 2;
-    size_t pos = 0;
-    qreal rest = y;
-    for (; step > 0; step /= 2) {
-        if (pos + step <= n && m_heights[pos + step] <= rest) {
-            pos += step;
-            rest -= m_heights[pos];
-        }
-    }
-    return int(std::min(pos, n - 1));
+    return int(std::min(fenwick::countUpTo(m_heights, y), n - 1));
 }
 
 void ParagraphLayout::setGap(int index, qreal gap) const

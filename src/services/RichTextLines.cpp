@@ -1,4 +1,6 @@
 #include "RichTextLines.h"
+
+#include "Fenwick.h"
 #include "ParagraphLayout.h"
 
 #include "RichTextPieces.h"
@@ -349,43 +351,25 @@ void RichTextLines::rebuildTree()
     m_tree.assign(n + 1, 0);
     m_total = 0;
     for (size_t i = 1; i <= n; ++i) {
-        m_tree[i] += m_counts[i - 1];
+        m_tree[i] = m_counts[i - 1];
         m_total += m_counts[i - 1];
-        const size_t parent = i + (i & (~i + 1));
-        if (parent <= n)
-            m_tree[parent] += m_tree[i];
     }
+    fenwick::build(m_tree);
     m_treeDirty = false;
 }
 
 void RichTextLines::add(int index, int delta)
 {
     m_total += delta;
-    for (size_t i = size_t(index) + 1; i < m_tree.size(); i += i & (~i + 1))
-        m_tree[i] += delta;
+    fenwick::add(m_tree, size_t(index), delta);
 }
 
 int RichTextLines::prefix(int count) const
 {
-    int sum = 0;
-    for (size_t i = size_t(count); i > 0; i -= i & (~i + 1))
-        sum += m_tree[i];
-    return sum;
+    return fenwick::prefix(m_tree, size_t(count));
 }
 
 int RichTextLines::findLine(int line) const
 {
-    const size_t n = m_tree.size() - 1;
-    size_t step = 1;
-    while (step * 2 <= n)
-        step *= 2;
-    size_t pos = 0;
-    int rest = line;
-    for (; step > 0; step /= 2) {
-        if (pos + step <= n && m_tree[pos + step] <= rest) {
-            pos += step;
-            rest -= m_tree[pos];
-        }
-    }
-    return int(pos);
+    return int(fenwick::countUpTo(m_tree, line));
 }
