@@ -58,20 +58,6 @@ QString sampleFile()
     return path;
 }
 
-long rssKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            status >> value;
-            return value;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return 0;
-}
 
 // Until the window has shown the result and can take a key.
 void settle(RichTextBox &box)
@@ -171,11 +157,11 @@ void BM_MemoryAfterFullSearch(benchmark::State &state)
 {
     auto box = loadedBox(true);
     for (auto _ : state) {
-        const long before = rssKiB();
+        const long before = bench::rssKiB();
         for (int i = 0; i < 5; ++i)
             benchmark::DoNotOptimize(box->Find(QStringLiteral("absent"), 0, -1, 0));
         settle(*box);
-        state.counters["KiB_added"] = double(rssKiB() - before);
+        state.counters["KiB_added"] = double(bench::rssKiB() - before);
     }
 }
 BENCHMARK(BM_MemoryAfterFullSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
