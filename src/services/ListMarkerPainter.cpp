@@ -32,13 +32,11 @@ void paintListMarker(QPainter *painter, const QTextBlock &block, const QPointF &
         pos.rx() += firstLine.width();
 
     QSizeF size;
-    if (!text.isEmpty() && (isNumberedListStyle(style) || style < 0)) {
-        style = QTextListFormat::ListDecimal; // drawn as text
+    const bool bullet = style >= QTextListFormat::ListSquare && style <= QTextListFormat::ListDisc;
+    if (!text.isEmpty() && (isNumberedListStyle(style) || bullet)) {
+        style = QTextListFormat::ListDecimal; // a number, or a bullet of its own: drawn as text
         size = QSizeF(metrics.horizontalAdvance(text), metrics.height());
-    } else if (isNumberedListStyle(style)) {
-        return;
-    } else if (style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
-               || style == QTextListFormat::ListSquare) {
+    } else if (bullet) {
         size = QSizeF(metrics.lineSpacing() / 3, metrics.lineSpacing() / 3);
     } else {
         return;

@@ -2552,9 +2552,9 @@ void Reader::attachList(const ListDef *def)
             if (f.style() > QTextListFormat::ListDecimal) {
                 // A bullet that is none of the style's shapes is drawn as the character it is.
                 const int c = levelBullet(level);
-                const bool shape = c == 0x2022 || c == 0xB7 || c == 0xF0B7 || c == 0x25CF
-                                   || styleForNfc(level.nfc, c) != QTextListFormat::ListDisc;
-                if (!shape && c > 0x20 && c < 0xFFFF && !(c >= 0xE000 && c < 0xF900) && QChar(char16_t(c)).isPrint())
+                const bool disc = c == 0x2022 || c == 0xB7 || c == 0xF0B7 || c == 0x25CF;
+                if (f.style() == QTextListFormat::ListDisc && !disc && c > 0x20 && c <= 0xFFFF
+                    && !(c >= 0xE000 && c < 0xF900) && QChar(char16_t(c)).isPrint())
                     f.setProperty(ListBulletProperty, QString(QChar(char16_t(c))));
             }
             if (f.style() <= QTextListFormat::ListDecimal) { // the numbered styles
