@@ -451,6 +451,33 @@ private Q_SLOTS:
         QVERIFY(!dlg->FontStrikeThru);
     }
 
+    // The dialog opens on the plain face whatever its family calls it. DejaVu Sans, the face standing in
+    // for Arial on a machine with only Debian's default fonts, calls it "Book"; the dialog, given no style
+    // name, opened there on "Bold".
+    void dialogOpensOnThePlainFace_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("style");
+        const std::pair<const char *, const char *> faces[] = {
+            {"DejaVu Sans", "Book"}, {"DejaVu Sans Mono", "Book"}, {"DejaVu Serif", "Book"}, {"Liberation Sans", "Regular"}};
+        for (const auto &[family, style] : faces)
+            if (QFontDatabase::families().contains(QLatin1String(family)))
+                QTest::newRow(family) << QString::fromLatin1(family) << QString::fromLatin1(style);
+    }
+
+    void dialogOpensOnThePlainFace()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, style);
+        QFont start(family, 10);
+        start.setWeight(QFont::Normal);
+        QFontDialog fd(qlCmDlg::withRegularStyle(start));
+        QCOMPARE(fd.currentFont().family(), family);
+        QCOMPARE(fd.currentFont().weight(), QFont::Normal);
+        QCOMPARE(fd.currentFont().style(), QFont::StyleNormal);
+        QCOMPARE(fd.currentFont().styleName(), style);
+    }
+
     void fontResult_data()
     {
         QTest::addColumn<QFont>("chosen");

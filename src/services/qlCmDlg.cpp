@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QPageSetupDialog>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 
 namespace {
@@ -326,6 +328,27 @@ void qlCmDlg::applyFont(const QFont &font)
     FontStrikeThru = font.strikeOut();
 }
 
+QFont qlCmDlg::withRegularStyle(QFont font)
+{
+    const QString family = font.family();
+    QString best;
+    int bestDistance = 0;
+    // Upright, the weight nearest normal, and of those the shortest name: "Book" before "Condensed".
+    for (const QString &style : QFontDatabase::styles(family)) {
+        const QFont face = QFontDatabase::font(family, style, 10);
+        if (face.style() != QFont::StyleNormal)
+            continue;
+        const int distance = std::abs(face.weight() - int(QFont::Normal));
+        if (best.isEmpty() || distance < bestDistance || (distance == bestDistance && style.size() < best.size())) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    if (!best.isEmpty())
+        font.setStyleName(best);
+    return font;
+}
+
 void qlCmDlg::ShowFont()
 {
     if (std::optional<Answer> answer = takeAnswer()) {
@@ -341,7 +364,7 @@ void qlCmDlg::ShowFont()
     start.setPointSize(10);
     start.setWeight(QFont::Normal);
     start.setFamily(QFontInfo(start).family());
-    QFontDialog dlg(start, m_host);
+    QFontDialog dlg(withRegularStyle(start), m_host);
     dlg.setObjectName(QStringLiteral("dlgFont"));
     useOwnDialog(dlg);
     if (dlg.exec() != QDialog::Accepted)

@@ -78,6 +78,11 @@ public:
 
     // "Text Files (*.txt)|*.txt|..." as Qt name filters; "*.*" lists every file. The final "|" is optional.
     static QStringList qtNameFilters(const QString &filter);
+    // font with the style name of its family's upright face of normal weight ("Regular", "Book",
+    // "Roman"...), so that Qt's font dialog opens on that face: without one, the dialog looks for a style
+    // called "Normal" or "Regular" and, in a family whose plain face is "Book" (DejaVu Sans, Debian's
+    // default), falls back to the first style it lists, which is "Bold".
+    static QFont withRegularStyle(QFont font);
 
     // Test seam: while answers are queued, each Show... takes the next one instead of showing a dialog.
     // The argument checks that run before a dialog shows still run.
