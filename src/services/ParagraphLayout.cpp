@@ -1712,6 +1712,14 @@ qreal ParagraphLayout::drawTable(QPainter *painter, const PaintContext &context,
             const QRectF rect = cellRect(t, cell);
             if (rect.bottom() + shift + 8 < clip.top())
                 continue;
+            if (!t.collapse && t.border > 0) {
+                const QBrush brush = t.format.borderBrush().style() == Qt::NoBrush ? QBrush(Qt::darkGray) : t.format.borderBrush();
+                const qreal w = t.border;
+                painter->fillRect(QRectF(rect.left() - w, rect.top() - w, rect.width() + 2 * w, w), brush);
+                painter->fillRect(QRectF(rect.left() - w, rect.bottom(), rect.width() + 2 * w, w), brush);
+                painter->fillRect(QRectF(rect.left() - w, rect.top(), w, rect.height()), brush);
+                painter->fillRect(QRectF(rect.right(), rect.top(), w, rect.height()), brush);
+            }
             if (const QBrush bg = cell.format().background(); bg.style() != Qt::NoBrush)
                 painter->fillRect(rect, bg);
             drawCellBorders(painter, t, cell, rect);
