@@ -328,6 +328,11 @@ private Q_SLOTS:
     void paragraphLayoutTakesWhatWasReadAhead_data();
     void paragraphLayoutTakesWhatWasReadAhead();
     void paragraphLayoutLeavesTablesToQt();
+    void paragraphLayoutPlacesTablesAsQtDoes_data();
+    void paragraphLayoutPlacesTablesAsQtDoes();
+    void paragraphLayoutHitsTableCells();
+    void paragraphLayoutLaysOutOnlyTheEditedRow_data();
+    void paragraphLayoutLaysOutOnlyTheEditedRow();
     void paragraphLayoutDrawsListNumbers_data();
     void paragraphLayoutDrawsListNumbers();
     void enterInANumberedList();
@@ -1304,16 +1309,228 @@ void TstRichTextBox::paragraphLayoutFollowsEdits()
 
 void TstRichTextBox::paragraphLayoutLeavesTablesToQt()
 {
+    // Tables are its own; a table inside a cell, or a frame of another kind, goes to Qt's layout.
     QTextDocument doc;
     QTextCursor c(&doc);
     c.insertText(prose(30));
-    QVERIFY(ParagraphLayout::suits(&doc));
     doc.setDocumentLayout(new ParagraphLayout(&doc));
     doc.setPageSize(QSizeF(300, -1));
-    c.insertTable(2, 2);
+    QTextTable *table = c.insertTable(2, 2);
+    QVERIFY(ParagraphLayout::suits(&doc));
+    QCoreApplication::processEvents();
+    QVERIFY(qobject_cast<ParagraphLayout *>(doc.documentLayout()));
+    table->cellAt(1, 1).firstCursorPosition().insertTable(1, 1);
     QVERIFY(!ParagraphLayout::suits(&doc));
     QTRY_VERIFY(!qobject_cast<ParagraphLayout *>(doc.documentLayout()));
     QVERIFY(doc.documentLayout()->blockBoundingRect(doc.lastBlock()).isValid());
+
+    QTextDocument framed;
+    QTextCursor(&framed).insertFrame(QTextFrameFormat());
+    QVERIFY(!ParagraphLayout::suits(&framed));
+}
+
+namespace {
+
+// Tables of one kind for the comparison with Qt's layout, after a paragraph and before another.
+void fillTable(QTextDocument *doc, const QString &kind)
+{
+    QTextCursor c(doc);
+    if (kind != u"at the start")
+        c.insertText(prose(20));
+    if (kind == u"rtf") {
+        // As the reader makes them: collapsed borders of the cells' own, fixed widths, shading, spans.
+        rtf::read("{\\rtf1\\ansi{\\colortbl;\\red200\\green220\\blue255;}\\pard first\\par"
+                  "\\trowd\\trgaph70\\clbrdrt\\brdrs\\brdrw30\\clbrdrb\\brdrs\\brdrw15\\clcbpat1\\cellx2000"
+                  "\\clbrdrl\\brdrs\\brdrw45\\clvertalc\\cellx4500\\cellx6000"
+                  "\\pard\\intbl a few words that wrap in the narrow first cell\\cell b\\par second paragraph\\cell c\\cell\\row"
+                  "\\trowd\\clmgf\\cellx2000\\clmrg\\cellx4500\\clvmgf\\cellx6000"
+                  "\\pard\\intbl merged across\\cell\\cell tall\\par cell\\par down\\cell\\row"
+                  "\\trowd\\cellx2000\\cellx4500\\clvmrg\\cellx6000"
+                  "\\pard\\intbl x\\cell y\\cell\\cell\\row\\pard after\\par}",
+                  doc);
+        return;
+    }
+    QTextTableFormat format;
+    QList<QTextLength> widths;
+    if (kind == u"variable widths" || kind == u"at the start") {
+        format.setCellPadding(3);
+        format.setBorder(1);
+    } else if (kind == u"percentages") {
+        widths = {QTextLength(QTextLength::PercentageLength, 30), QTextLength(QTextLength::PercentageLength, 70)};
+        format.setBorderCollapse(true);
+        format.setBorder(2);
+    } else if (kind == u"aligned") {
+        widths = {QTextLength(QTextLength::FixedLength, 60), QTextLength(QTextLength::FixedLength, 90)};
+        format.setAlignment(Qt::AlignHCenter);
+        format.setLeftMargin(10);
+        format.setTopMargin(5);
+    } else if (kind == u"wider than the page") {
+        widths = {QTextLength(QTextLength::FixedLength, 250), QTextLength(QTextLength::FixedLength, 250)};
+    }
+    format.setColumnWidthConstraints(widths);
+    QTextTable *table = c.insertTable(3, 2, format);
+    for (int r = 0; r < 3; ++r) {
+        for (int col = 0; col < 2; ++col) {
+            QTextCursor cell = table->cellAt(r, col).firstCursorPosition();
+            cell.insertText(r == 1 && col == 0 ? prose(25) : QStringLiteral("cell %1 %2").arg(r).arg(col));
+            if (r == 2 && col == 1) {
+                QTextBlockFormat f;
+                f.setTopMargin(6);
+                cell.insertBlock(f);
+                cell.insertText(QStringLiteral("a second paragraph"));
+            }
+        }
+    }
+    if (kind == u"variable widths")
+        table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("unbreakablewordthatsetsthewidth "));
+    c.movePosition(QTextCursor::End);
+    c.insertText(prose(10));
+}
+
+} // namespace
+
+void TstRichTextBox::paragraphLayoutPlacesTablesAsQtDoes_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"rtf", "variable widths", "percentages", "aligned", "wider than the page", "at the start"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// Cells, their paragraphs and lines, the rows and what follows the table stand where Qt's own layout
+// puts them, to the pixel.
+void TstRichTextBox::paragraphLayoutPlacesTablesAsQtDoes()
+{
+    QFETCH(QString, kind);
+    QTextDocument qt;
+    qt.setDefaultFont(QFont(QStringLiteral("Tahoma"), 9));
+    QTextOption option = qt.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    qt.setDefaultTextOption(option);
+    fillTable(&qt, kind);
+    std::unique_ptr<QTextDocument> ours(qt.clone());
+    ours->setDocumentLayout(new ParagraphLayout(ours.get()));
+    for (QTextDocument *doc : {&qt, ours.get()})
+        doc->setPageSize(QSizeF(320, -1));
+    QAbstractTextDocumentLayout *qtLayout = qt.documentLayout();
+    QAbstractTextDocumentLayout *ourLayout = ours->documentLayout();
+    qtLayout->documentSize();
+    auto near = [](const QRectF &a, const QRectF &b) {
+        return std::abs(a.left() - b.left()) < 1 && std::abs(a.top() - b.top()) < 1 && std::abs(a.width() - b.width()) < 1
+               && std::abs(a.height() - b.height()) < 1;
+    };
+    int lines = 0;
+    for (QTextBlock a = qt.begin(), b = ours->begin(); a.isValid(); a = a.next(), b = b.next()) {
+        const QRectF qtRect = qtLayout->blockBoundingRect(a);
+        const QRectF ourRect = ourLayout->blockBoundingRect(b);
+        QVERIFY2(near(ourRect, qtRect), qPrintable(QStringLiteral("block %1: %2,%3 %4x%5 against %6,%7 %8x%9")
+                                                        .arg(a.blockNumber()).arg(ourRect.x()).arg(ourRect.y())
+                                                        .arg(ourRect.width()).arg(ourRect.height()).arg(qtRect.x())
+                                                        .arg(qtRect.y()).arg(qtRect.width()).arg(qtRect.height())));
+        QCOMPARE(b.layout()->lineCount(), a.layout()->lineCount());
+        for (int i = 0; i < a.layout()->lineCount(); ++i)
+            QCOMPARE(b.layout()->lineAt(i).textStart(), a.layout()->lineAt(i).textStart());
+        lines += a.layout()->lineCount();
+    }
+    QVERIFY(lines > qt.blockCount());
+    const QList<QTextFrame *> qtFrames = qt.rootFrame()->childFrames();
+    const QList<QTextFrame *> ourFrames = ours->rootFrame()->childFrames();
+    QVERIFY(!qtFrames.isEmpty());
+    for (qsizetype i = 0; i < qtFrames.size(); ++i) {
+        const QRectF ourRect = ourLayout->frameBoundingRect(ourFrames[i]);
+        const QRectF qtRect = qtLayout->frameBoundingRect(qtFrames[i]);
+        QVERIFY2(near(ourRect, qtRect), qPrintable(QStringLiteral("%1,%2 %3x%4 against %5,%6 %7x%8")
+                                                       .arg(ourRect.x()).arg(ourRect.y()).arg(ourRect.width())
+                                                       .arg(ourRect.height()).arg(qtRect.x()).arg(qtRect.y())
+                                                       .arg(qtRect.width()).arg(qtRect.height())));
+    }
+    QVERIFY(std::abs(ourLayout->documentSize().width() - qtLayout->documentSize().width()) < 1);
+    QVERIFY(std::abs(ourLayout->documentSize().height() - qtLayout->documentSize().height()) < 1);
+}
+
+// A point in a cell hits what it shows there: a caret's place its position, a cell's middle the
+// position Qt's layout finds there.
+void TstRichTextBox::paragraphLayoutHitsTableCells()
+{
+    QTextDocument qt;
+    qt.setDefaultFont(QFont(QStringLiteral("Tahoma"), 9));
+    fillTable(&qt, QStringLiteral("rtf"));
+    std::unique_ptr<QTextDocument> ours(qt.clone());
+    auto *layout = new ParagraphLayout(ours.get());
+    ours->setDocumentLayout(layout);
+    for (QTextDocument *doc : {&qt, ours.get()})
+        doc->setPageSize(QSizeF(320, -1));
+    auto *table = qobject_cast<QTextTable *>(ours->rootFrame()->childFrames().constFirst());
+    QVERIFY(table);
+    for (int position = table->firstPosition(); position < table->lastPosition(); position += 3) {
+        const QTextBlock block = ours->findBlock(position);
+        const QPointF at = layout->blockBoundingRect(block).topLeft();
+        const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
+        const QPointF caret(at.x() + line.cursorToX(position - block.position()), at.y() + line.y() + line.height() / 2);
+        QCOMPARE(layout->hitTest(caret, Qt::FuzzyHit), position);
+    }
+    auto *qtTable = qobject_cast<QTextTable *>(qt.rootFrame()->childFrames().constFirst());
+    for (int r = 0; r < table->rows(); ++r) {
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = qtTable->cellAt(r, c);
+            const QRectF first = qt.documentLayout()->blockBoundingRect(qt.findBlock(cell.firstPosition()));
+            const QPointF inside = first.topLeft() + QPointF(first.width() - 2, 3);
+            const int hit = layout->hitTest(inside, Qt::FuzzyHit);
+            QCOMPARE(hit, qt.documentLayout()->hitTest(inside, Qt::FuzzyHit));
+            QVERIFY(hit >= cell.firstPosition() && hit <= cell.lastPosition());
+        }
+    }
+}
+
+void TstRichTextBox::paragraphLayoutLaysOutOnlyTheEditedRow_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("grows");
+    QTest::newRow("a word typed") << QStringLiteral("word") << false;
+    QTest::newRow("lines typed") << prose(60) << true;
+    QTest::newRow("a paragraph added") << QStringLiteral("\n") << true;
+}
+
+// A key in a large table lays out the row it is typed in, not the table; a row that grows moves the
+// rows below by as much, and all of it stands where a fresh layout puts it.
+void TstRichTextBox::paragraphLayoutLaysOutOnlyTheEditedRow()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, grows);
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("Tahoma"), 9));
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int r = 0; r < 400; ++r)
+        rtf += "\\trowd\\cellx2000\\cellx4000\\pard\\intbl a" + QByteArray::number(r) + "\\cell b\\cell\\row\n";
+    rtf::read(rtf + "}", &doc);
+    auto *layout = new ParagraphLayout(&doc);
+    doc.setDocumentLayout(layout);
+    doc.setPageSize(QSizeF(400, -1));
+    layout->layOut(0, doc.blockCount() - 1);
+    auto *table = qobject_cast<QTextTable *>(doc.rootFrame()->childFrames().constFirst());
+    const QTextBlock below = doc.findBlock(table->cellAt(300, 1).firstPosition());
+    const qreal belowTop = layout->blockBoundingRect(below).top();
+    const qreal rowHeight = layout->blockBoundingRect(doc.findBlock(table->cellAt(150, 0).firstPosition())).height();
+    const int before = layout->blockLayouts();
+    QTextCursor c = table->cellAt(150, 0).lastCursorPosition();
+    c.insertText(edit == u"\n" ? QString() : edit);
+    if (edit == u"\n")
+        c.insertBlock();
+    QVERIFY2(layout->blockLayouts() - before <= 3, qPrintable(QString::number(layout->blockLayouts() - before)));
+    const qreal grown = layout->blockBoundingRect(below).top() - belowTop;
+    QCOMPARE(grown > 0, grows);
+    if (grows)
+        QVERIFY(grown >= rowHeight - 1);
+    std::unique_ptr<QTextDocument> fresh(doc.clone());
+    fresh->setDocumentLayout(new ParagraphLayout(fresh.get()));
+    fresh->setPageSize(QSizeF(400, -1));
+    for (const int row : {0, 149, 150, 151, 300, 399}) {
+        for (int col = 0; col < 2; ++col) {
+            const int position = table->cellAt(row, col).firstPosition();
+            QCOMPARE(layout->blockBoundingRect(doc.findBlock(position)),
+                     fresh->documentLayout()->blockBoundingRect(fresh->findBlock(position)));
+        }
+    }
+    QCOMPARE(layout->documentSize(), fresh->documentLayout()->documentSize());
 }
 
 void TstRichTextBox::paragraphLayoutDrawsListNumbers_data()

@@ -15,8 +15,10 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextList>
+#include <QTextTable>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -147,7 +149,131 @@ struct ParagraphLayout::Geometry
     qreal charWidth = 1;
     bool wraps = true;
     bool null = false; // no page size: nothing is laid out
+    bool cell = false; // a table cell's: its lines do not widen the document
 };
+
+// ---- tables ----
+
+namespace {
+
+enum CellEdge { TopEdge, RightEdge, BottomEdge, LeftEdge };
+
+// Qt's layout rounds these sizes to whole pixels.
+qreal whole(qreal v)
+{
+    return std::floor(v + 0.5);
+}
+
+QTextFormat::Property borderProperty(int edge)
+{
+    static const QTextFormat::Property properties[] = {QTextFormat::TableCellTopBorder, QTextFormat::TableCellRightBorder,
+                                                        QTextFormat::TableCellBottomBorder, QTextFormat::TableCellLeftBorder};
+    return properties[edge];
+}
+
+QTextFormat::Property borderStyleProperty(int edge)
+{
+    static const QTextFormat::Property properties[] = {
+        QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellRightBorderStyle,
+        QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellLeftBorderStyle};
+    return properties[edge];
+}
+
+QTextFormat::Property paddingProperty(int edge)
+{
+    static const QTextFormat::Property properties[] = {
+        QTextFormat::TableCellTopPadding, QTextFormat::TableCellRightPadding, QTextFormat::TableCellBottomPadding,
+        QTextFormat::TableCellLeftPadding};
+    return properties[edge];
+}
+
+int opposite(int edge)
+{
+    return (edge + 2) % 4;
+}
+
+bool vertical(int edge)
+{
+    return edge == LeftEdge || edge == RightEdge;
+}
+
+QTextTableCell adjacentCell(const QTextTable *table, const QTextTableCell &cell, int edge)
+{
+    int row = cell.row();
+    int column = cell.column();
+    switch (edge) {
+    case LeftEdge: --column; break;
+    case RightEdge: column += cell.columnSpan(); break;
+    case TopEdge: --row; break;
+    default: row += cell.rowSpan(); break;
+    }
+    if (row < 0 || column < 0 || row >= table->rows() || column >= table->columns())
+        return {};
+    return table->cellAt(row, column);
+}
+
+// Whether the edges of two cells lie on one line across the table.
+bool sharesAxis(const QTextTableCell &cell, int edge, const QTextTableCell &other, int otherEdge)
+{
+    switch (edge) {
+    case TopEdge: return cell.row() == other.row() + (otherEdge == BottomEdge ? other.rowSpan() : 0);
+    case BottomEdge: return cell.row() + cell.rowSpan() == other.row() + (otherEdge == TopEdge ? 0 : other.rowSpan());
+    case LeftEdge: return cell.column() == other.column() + (otherEdge == RightEdge ? other.columnSpan() : 0);
+    default: return cell.column() + cell.columnSpan() == other.column() + (otherEdge == LeftEdge ? 0 : other.columnSpan());
+    }
+}
+
+} // namespace
+
+// A border edge of a cell: the wider wins, then the one of the stronger kind.
+struct ParagraphLayout::Edge
+{
+    enum Kind { Invalid, None, Grid, TableBorder, Explicit };
+    qreal width = 0;
+    Kind kind = Invalid;
+    int edge = TopEdge;
+    QTextTableCell cell;
+
+    bool operator<(const Edge &o) const
+    {
+        if (width != o.width)
+            return width < o.width;
+        if (kind != o.kind)
+            return kind < o.kind;
+        return (edge == TopEdge && o.edge == BottomEdge) || (edge == LeftEdge && o.edge == RightEdge);
+    }
+};
+
+struct ParagraphLayout::Table
+{
+    QPointer<QTextTable> table;
+    QTextTableFormat format;
+    int rows = 0;
+    int columns = 0;
+    bool collapse = false;
+    bool grid = false;
+    qreal scale = 1;
+    qreal border = 0;     // the table's own, drawn around it where the borders do not collapse
+    qreal cellBorder = 0; // between cells, where they do not collapse
+    qreal spacing = 0;
+    qreal padding = 0;     // the frame's
+    qreal cellPadding = 0; // a cell's unless it has its own
+    qreal x = 0;           // the table's left edge in the document
+    qreal width = 0;
+    qreal lead = 0;  // from the table's top to its first row
+    qreal trail = 0; // from its last row to its bottom
+    std::vector<qreal> columnX; // in the document
+    std::vector<qreal> columnWidth;
+    std::vector<qreal> heights;   // per row, once laid out or estimated
+    std::vector<char> state;      // per row: 0 estimated, 1 measured, 2 laid out with its paragraphs' layouts
+    std::vector<int> bandStart;   // per row: the first of the rows laid out with it
+    std::vector<int> bandEnd;
+    std::vector<int> anchorRow;   // per row: the row whose first paragraph holds its height in the tree
+    std::vector<qreal> placedAt;  // per band start: the top its layouts were placed for
+
+    qreal between() const { return 2 * cellBorder + spacing; }
+};
+
 
 ParagraphLayout::ParagraphLayout(QTextDocument *document, QAbstractScrollArea *view)
     : QAbstractTextDocumentLayout(document), m_view(view), m_pictures(std::make_unique<PictureObjects>())
@@ -168,7 +294,11 @@ bool ParagraphLayout::wanted()
 
 bool ParagraphLayout::suits(const QTextDocument *document)
 {
-    return document->rootFrame()->childFrames().isEmpty();
+    const QList<QTextFrame *> frames = document->rootFrame()->childFrames();
+    return std::all_of(frames.begin(), frames.end(), [](const QTextFrame *frame) {
+        return qobject_cast<const QTextTable *>(frame) && frame->childFrames().isEmpty()
+               && frame->frameFormat().position() == QTextFrameFormat::InFlow;
+    });
 }
 
 bool ParagraphLayout::install(QTextDocument *document, QAbstractScrollArea *view)
@@ -239,6 +369,12 @@ qreal ParagraphLayout::gapAbove(const QTextBlock &block) const
     const QTextBlock previous = block.previous();
     if (!previous.isValid() || !block.isVisible())
         return 0;
+    // A cell's paragraphs are placed by their row; the paragraph after a table has no margin above it.
+    if (!m_tables.empty()) {
+        const QTextDocument *doc = document();
+        if (doc->frameAt(block.position()) != doc->rootFrame() || doc->frameAt(previous.position()) != doc->rootFrame())
+            return 0;
+    }
     qreal margin = std::max(block.blockFormat().topMargin(), previous.blockFormat().bottomMargin());
     if (margin > 0 && paintDevice())
         margin *= deviceScale(paintDevice());
@@ -362,9 +498,12 @@ void ParagraphLayout::reset() const
     m_lines.assign(n, 0);
     m_contentsWidth = 0;
     // Read ahead for a document no layout has seen yet: no paragraph has lines to clear.
+    m_tables.clear();
+    m_tablesWidth = 0;
+    const bool tables = !doc->rootFrame()->childFrames().isEmpty();
     if (auto *outline = doc->findChild<ParagraphOutline *>(QString(), Qt::FindDirectChildrenOnly)) {
         const std::unique_ptr<ParagraphOutline> once(outline);
-        if (outline->fits(doc)) {
+        if (outline->fits(doc) && !tables) {
             const qreal scale = paintDevice() ? deviceScale(paintDevice()) : 1.0;
             for (size_t i = 0; i < n; ++i) {
                 if (!outline->margins.empty()) {
@@ -399,6 +538,8 @@ void ParagraphLayout::reset() const
         bottomMargin = bottom;
         m_heights[i + 1] = gap(int(i)) + estimate(b, g);
     }
+    if (tables)
+        buildTables(g);
 }
 
 void ParagraphLayout::resize(int first, int delta)
@@ -447,8 +588,11 @@ qreal ParagraphLayout::layBlock(const QTextBlock &block, QTextLayout *tl, const 
     option.setAlignment(visualAlignment(dir, align));
     if (format.nonBreakableLines() || doc->pageSize().width() < 0)
         option.setWrapMode(QTextOption::ManualWrap);
+    if (m_wrapOverride >= 0 && option.wrapMode() != QTextOption::ManualWrap)
+        option.setWrapMode(QTextOption::WrapMode(m_wrapOverride));
     tl->setTextOption(option);
     const bool wordOrAnywhere = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
+    ++m_blockLayouts;
 
     const qreal l = g.left + totalLeft;
     const qreal r = g.right - totalRight;
@@ -502,7 +646,8 @@ qreal ParagraphLayout::layBlock(const QTextBlock &block, QTextLayout *tl, const 
         line.setPosition(QPointF(left - g.left, y - adjustment));
         bottom = y + lineBottom;
         y += height;
-        m_contentsWidth = std::max(m_contentsWidth, fx(line.x() + line.naturalTextWidth()) + totalRight);
+        if (!g.cell)
+            m_contentsWidth = std::max(m_contentsWidth, fx(line.x() + line.naturalTextWidth()) + totalRight);
     }
     tl->endLayout();
     return std::max(y, bottom);
@@ -510,10 +655,14 @@ qreal ParagraphLayout::layBlock(const QTextBlock &block, QTextLayout *tl, const 
 
 qreal ParagraphLayout::ensure(const QTextBlock &block, int index, const Geometry &g) const
 {
-    if (g.null || laidOut(block) || !block.isVisible())
+    if (g.null)
+        return 0;
+    if (Table *t = tableOf(block))
+        return ensureRow(*t, blockRow(*t, block), g);
+    if (laidOut(block) || !block.isVisible())
         return 0;
     QTextLayout *tl = block.layout();
-    const qreal grown = setHeight(index, gap(index) + layBlock(block, tl, g));
+    const qreal grown = setHeight(index, rootHeight(block, index, layBlock(block, tl, g)));
     m_lines[size_t(index)] = std::max(1, tl->lineCount());
     return grown;
 }
@@ -522,9 +671,13 @@ qreal ParagraphLayout::measure(const QTextBlock &block, int index, const Geometr
 {
     if (g.null || m_lines[size_t(index)] > 0 || !block.isVisible())
         return 0;
+    if (Table *t = tableOf(block)) {
+        const int row = blockRow(*t, block);
+        return t->state[size_t(row)] ? 0 : layBand(*t, row, false, g);
+    }
     // The layout the block would make itself, gone once read.
     QTextLayout aside(block);
-    const qreal grown = setHeight(index, gap(index) + layBlock(block, &aside, g));
+    const qreal grown = setHeight(index, rootHeight(block, index, layBlock(block, &aside, g)));
     m_lines[size_t(index)] = std::max(1, aside.lineCount());
     return grown;
 }
@@ -542,7 +695,19 @@ int ParagraphLayout::lineCount(const QTextBlock &block, int index) const
 
 void ParagraphLayout::place(const QTextBlock &block, int index, const Geometry &g) const
 {
-    block.layout()->setPosition(QPointF(g.left, g.top + prefix(index) + gap(index)));
+    if (Table *t = tableOf(block)) {
+        placeBand(*t, blockRow(*t, block));
+        return;
+    }
+    QTextLayout *tl = block.layout();
+    // An empty paragraph after a table stands at the table's bottom right corner, as in Qt's layout.
+    if (const QTextBlock previous = block.previous(); !m_tables.empty() && previous.isValid() && block.length() == 1) {
+        if (const Table *t = tableOf(previous); t && t->table->lastPosition() == block.position() - 1) {
+            tl->setPosition(QPointF(t->x + t->width, g.top + prefix(index) - tl->boundingRect().height()));
+            return;
+        }
+    }
+    tl->setPosition(QPointF(g.left, g.top + prefix(index) + gap(index)));
 }
 
 void ParagraphLayout::layOut(int first, int last)
@@ -576,7 +741,8 @@ void ParagraphLayout::documentChanged(int from, int charsRemoved, int charsAdded
     const int blocks = doc->blockCount();
     // Laid out again from scratch (a new width, font or document) when next asked, however many times
     // that is asked for meanwhile: a document shown gets a new layout, options and width in a row.
-    if (m_leaving || m_resetPending || (from == 0 && charsRemoved == 0 && charsAdded == length)) {
+    if (m_leaving || m_resetPending || (from == 0 && charsRemoved == 0 && charsAdded == length)
+        || changesTables(from, charsRemoved, charsAdded)) {
         m_resetPending = true;
         m_sizeNotice.start();
         Q_EMIT update(QRectF(0, 0, INT_MAX, INT_MAX));
@@ -589,15 +755,28 @@ void ParagraphLayout::documentChanged(int from, int charsRemoved, int charsAdded
         resize(first, delta);
     const Geometry g = geometry();
     QTextBlock b = doc->findBlockByNumber(first);
+    // The rows an edit in cells touched, each laid out again once.
+    std::vector<std::pair<Table *, int>> rows;
     for (int i = first; i <= last && b.isValid(); ++i, b = b.next()) {
         b.clearLayout();
         m_lines[size_t(i)] = 0;
+        if (Table *t = tableOf(b)) {
+            const int row = blockRow(*t, b);
+            const int band = t->bandStart[size_t(row)];
+            if (rows.empty() || rows.back() != std::pair(t, band))
+                rows.emplace_back(t, band);
+            continue;
+        }
         setGap(i, gapAbove(b));
-        setHeight(i, gap(i) + estimate(b, g));
+        setHeight(i, rootHeight(b, i, estimate(b, g)));
         ensure(b, i, g);
     }
+    for (const auto &[t, band] : rows) {
+        t->state[size_t(band)] = 0;
+        layBand(*t, band, true, g);
+    }
     // The margin above the next paragraph follows this one's.
-    if (b.isValid()) {
+    if (b.isValid() && !tableOf(b)) {
         const int next = last + 1;
         const qreal above = gapAbove(b);
         if (float(above) != gap(next)) {
@@ -642,7 +821,7 @@ QSizeF ParagraphLayout::documentSize() const
         return QSizeF(g.margins, g.top + g.below);
     if (!m_summed)
         sum();
-    return QSizeF(std::max(g.contentsWidth, m_contentsWidth) + g.margins, g.top + m_total + g.below);
+    return QSizeF(std::max({g.contentsWidth, m_contentsWidth, m_tablesWidth}) + g.margins, g.top + m_total + g.below);
 }
 
 int ParagraphLayout::pageCount() const
@@ -655,9 +834,23 @@ int ParagraphLayout::pageCount() const
 
 QRectF ParagraphLayout::frameBoundingRect(QTextFrame *frame) const
 {
-    if (frame != document()->rootFrame() || document()->pageSize().isNull())
+    if (document()->pageSize().isNull())
         return QRectF();
-    return QRectF(QPointF(0, 0), documentSize());
+    if (frame == document()->rootFrame())
+        return QRectF(QPointF(0, 0), documentSize());
+    settle();
+    const Table *t = tableOf(qobject_cast<const QTextTable *>(frame));
+    if (!t || !inStep())
+        return QRectF();
+    const Geometry g = geometry();
+    const qreal top = tableTop(*t);
+    const int after = document()->findBlock(t->table->lastPosition() + 1).blockNumber();
+    const QSizeF size(t->width, g.top + prefix(after) - top);
+    // As Qt's layout has it, the rectangle starts where the first cell's text does.
+    const QTextBlock first = document()->findBlock(t->table->firstPosition());
+    ensureRow(*const_cast<Table *>(t), 0, g);
+    placeBand(*const_cast<Table *>(t), 0);
+    return QRectF(first.layout()->position(), size);
 }
 
 QRectF ParagraphLayout::blockBoundingRect(const QTextBlock &block) const
@@ -695,6 +888,8 @@ int ParagraphLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy)
     }
     if (grew)
         m_sizeNotice.start();
+    if (Table *t = tableOf(block))
+        return hitTable(*t, blockRow(*t, block), point, accuracy, g);
     place(block, index, g);
     const QTextLayout *tl = block.layout();
     const QPointF pos = point - tl->position();
@@ -703,6 +898,16 @@ int ParagraphLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy)
     if (pos.y() > tl->boundingRect().bottom() && !block.next().isValid())
         return accuracy == Qt::ExactHit ? -1 : std::min(lastPosition, block.position() + block.length() - 1);
     bool exact = false;
+    const int hit = hitBlock(block, point, accuracy, &exact);
+    if (accuracy == Qt::ExactHit && !exact)
+        return -1;
+    return std::clamp(hit, 0, lastPosition);
+}
+
+int ParagraphLayout::hitBlock(const QTextBlock &block, const QPointF &point, Qt::HitTestAccuracy accuracy, bool *exact) const
+{
+    const QTextLayout *tl = block.layout();
+    const QPointF pos = point - tl->position();
     int offset = 0;
     for (int i = 0; i < tl->lineCount(); ++i) {
         const QTextLine line = tl->lineAt(i);
@@ -712,15 +917,13 @@ int ParagraphLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy)
         } else if (rect.bottom() <= pos.y()) {
             offset = std::max(offset, line.textStart() + line.textLength());
         } else {
-            exact = rect.left() <= pos.x() && rect.right() >= pos.x();
+            *exact = rect.left() <= pos.x() && rect.right() >= pos.x();
             offset = line.xToCursor(pos.x(), accuracy == Qt::ExactHit ? QTextLine::CursorOnCharacter
                                                                        : QTextLine::CursorBetweenCharacters);
             break;
         }
     }
-    if (accuracy == Qt::ExactHit && !exact)
-        return -1;
-    return std::clamp(block.position() + offset, 0, lastPosition);
+    return block.position() + offset;
 }
 
 // ---- painting ----
@@ -737,15 +940,27 @@ void ParagraphLayout::draw(QPainter *painter, const PaintContext &context)
     if (background != Qt::NoBrush)
         painter->fillRect(QRectF(QPointF(0, 0), documentSize()) & clip, background);
     int index = indexAt(clip.top() - g.top);
-    qreal y = g.top + prefix(index);
     bool grew = false;
-    for (QTextBlock b = doc->findBlockByNumber(index); b.isValid() && y <= clip.bottom(); b = b.next(), ++index) {
+    for (QTextBlock b = doc->findBlockByNumber(index); b.isValid(); b = b.next(), ++index) {
+        if (Table *t = tableOf(b)) {
+            grew |= drawTable(painter, context, *t, blockRow(*t, b), g) != 0;
+            b = doc->findBlock(t->table->lastPosition());
+            index = b.blockNumber();
+            continue;
+        }
+        if (g.top + prefix(index) > clip.bottom())
+            break;
         grew |= ensure(b, index, g) != 0;
         if (b.isVisible()) {
-            b.layout()->setPosition(QPointF(g.left, y + gap(index)));
-            drawBlock(painter, context, b);
+            place(b, index, g);
+            PaintContext plain;
+            const bool afterTable = !m_tables.empty() && b.length() == 1 && b.previous().isValid() && tableOf(b.previous());
+            if (afterTable) {
+                plain = context;
+                plain.selections.clear();
+            }
+            drawBlock(painter, afterTable ? plain : context, b);
         }
-        y += height(index);
     }
     if (grew)
         m_sizeNotice.start();
@@ -815,6 +1030,803 @@ void ParagraphLayout::drawListMarker(QPainter *painter, const PaintContext &cont
         style = block.blockFormat().intProperty(QTextFormat::ListStyle);
     paintListMarker(painter, block, block.layout()->position(), style, rtf::listMarkerText(block), paintDevice(),
                     context.palette.text(), selection);
+}
+
+ParagraphLayout::Table *ParagraphLayout::tableOf(const QTextTable *table) const
+{
+    if (!table)
+        return nullptr;
+    const int first = table->firstPosition();
+    auto it = std::lower_bound(m_tables.begin(), m_tables.end(), first, [](const std::unique_ptr<Table> &t, int position) {
+        return t->table && t->table->firstPosition() < position;
+    });
+    return it != m_tables.end() && (*it)->table == table ? it->get() : nullptr;
+}
+
+ParagraphLayout::Table *ParagraphLayout::tableOf(const QTextBlock &block) const
+{
+    if (m_tables.empty())
+        return nullptr;
+    return tableOf(qobject_cast<const QTextTable *>(document()->frameAt(block.position())));
+}
+
+bool ParagraphLayout::changesTables(int from, int charsRemoved, int charsAdded) const
+{
+    const QTextDocument *doc = document();
+    const QList<QTextFrame *> frames = doc->rootFrame()->childFrames();
+    if (frames.size() != qsizetype(m_tables.size()))
+        return frames.size() != 0 || !m_tables.empty();
+    const int to = from + std::max(charsAdded, 0);
+    for (const auto &t : m_tables) {
+        const QTextTable *table = t->table;
+        if (!table || table->rows() != t->rows || table->columns() != t->columns || table->format() != t->format)
+            return true;
+        // The characters that begin and end the table and its cells are its shape.
+        if (to < table->firstPosition() - 1 || from > table->lastPosition())
+            continue;
+        const QTextTableCell cell = table->cellAt(from);
+        if (!cell.isValid() || from < table->firstPosition() || to > cell.lastPosition()
+            || (charsRemoved > 0 && charsAdded == 0 && from == cell.lastPosition() && charsRemoved > 0
+                && table->cellAt(from + 1) != cell))
+            return true;
+    }
+    return false;
+}
+
+int ParagraphLayout::blockRow(const Table &t, const QTextBlock &block) const
+{
+    return std::clamp(t.table->cellAt(block.position()).row(), 0, t.rows - 1);
+}
+
+int ParagraphLayout::anchorBlock(const Table &t, int row) const
+{
+    for (int c = 0; c < t.columns; ++c) {
+        const QTextTableCell cell = t.table->cellAt(row, c);
+        if (cell.row() == row && cell.column() == c)
+            return document()->findBlock(cell.firstPosition()).blockNumber();
+    }
+    return -1;
+}
+
+qreal ParagraphLayout::rowSlot(const Table &t, int row) const
+{
+    return (row == 0 ? t.lead : t.between()) + t.heights[size_t(row)] + (row == t.rows - 1 ? t.trail : 0);
+}
+
+qreal ParagraphLayout::tableTop(const Table &t) const
+{
+    return geometry().top + prefix(anchorBlock(t, 0));
+}
+
+qreal ParagraphLayout::rowTop(const Table &t, int row) const
+{
+    const int anchor = t.anchorRow[size_t(row)];
+    qreal y = geometry().top + prefix(anchorBlock(t, anchor));
+    for (int r = anchor; r < row; ++r)
+        y += rowSlot(t, r);
+    return y + (row == 0 ? t.lead : t.between());
+}
+
+ParagraphLayout::Edge ParagraphLayout::cellEdge(const Table &t, const QTextTableCell &cell, int edge) const
+{
+    Edge e;
+    e.edge = edge;
+    e.cell = cell;
+    if (!cell.isValid())
+        return e;
+    const QTextTableCellFormat f = cell.format().toTableCellFormat();
+    if (f.hasProperty(borderStyleProperty(edge))) {
+        e.width = f.hasProperty(borderProperty(edge)) ? f.doubleProperty(borderProperty(edge)) : 3;
+        e.kind = Edge::Explicit;
+    } else if (t.grid) {
+        const bool outermost = (edge == LeftEdge && cell.column() == 0) || (edge == TopEdge && cell.row() == 0)
+                               || (edge == RightEdge && cell.column() + cell.columnSpan() >= t.columns)
+                               || (edge == BottomEdge && cell.row() + cell.rowSpan() >= t.rows);
+        e.width = outermost && t.format.border() > 1 ? t.format.border() : 1;
+        e.kind = outermost && t.format.border() > 1 ? Edge::TableBorder : Edge::Grid;
+    } else {
+        e.kind = Edge::None;
+    }
+    return e;
+}
+
+ParagraphLayout::Edge ParagraphLayout::axisEdge(const Table &t, const QTextTableCell &cell, int edge) const
+{
+    Edge result = cellEdge(t, cell, edge);
+    if (!t.collapse)
+        return result;
+    const QTextTableCell next = adjacentCell(t.table, cell, edge);
+    result = std::max(result, cellEdge(t, next, opposite(edge)));
+    if (next.isValid()) {
+        const int across = vertical(edge) ? TopEdge : LeftEdge;
+        if (!sharesAxis(cell, across, next, across))
+            result = std::max(result, cellEdge(t, adjacentCell(t.table, next, opposite(edge)), edge));
+    }
+    return result;
+}
+
+qreal ParagraphLayout::cellPadding(const Table &t, const QTextTableCell &cell, int edge) const
+{
+    const QVariant own = cell.format().property(paddingProperty(edge));
+    const qreal padding = own.isNull() ? t.cellPadding : fx(own.toReal() * t.scale);
+    const qreal border = axisEdge(t, cell, edge).width / (t.collapse ? 2 : 1);
+    return padding + fx(border * t.scale);
+}
+
+QRectF ParagraphLayout::cellRect(const Table &t, const QTextTableCell &cell) const
+{
+    const int row = cell.row();
+    const int column = cell.column();
+    const int lastRow = row + cell.rowSpan() - 1;
+    const int lastColumn = column + cell.columnSpan() - 1;
+    const qreal top = rowTop(t, row);
+    return QRectF(t.columnX[size_t(column)], top,
+                  t.columnX[size_t(lastColumn)] + t.columnWidth[size_t(lastColumn)] - t.columnX[size_t(column)],
+                  rowTop(t, lastRow) + t.heights[size_t(lastRow)] - top);
+}
+
+void ParagraphLayout::buildTables(const Geometry &g) const
+{
+    for (QTextFrame *frame : document()->rootFrame()->childFrames()) {
+        auto t = std::make_unique<Table>();
+        t->table = qobject_cast<QTextTable *>(frame);
+        if (!t->table)
+            continue;
+        m_tables.push_back(std::move(t));
+        buildTable(*m_tables.back(), g);
+    }
+}
+
+void ParagraphLayout::buildTable(Table &t, const Geometry &g) const
+{
+    QTextTable *table = t.table;
+    t.format = table->format();
+    t.rows = table->rows();
+    t.columns = table->columns();
+    t.scale = deviceScale(paintDevice());
+    t.collapse = t.format.borderCollapse();
+    t.border = whole(t.format.border() * t.scale);
+    t.cellBorder = t.collapse ? 0 : t.border;
+    t.spacing = whole(fx(t.scale * (t.collapse ? 0 : t.format.cellSpacing())));
+    t.grid = t.collapse && t.format.border() >= 1;
+    t.padding = whole(t.format.padding() * t.scale);
+    t.cellPadding = fx(t.format.cellPadding() * t.scale);
+    const size_t rows = size_t(t.rows);
+    t.heights.assign(rows, 0);
+    t.state.assign(rows, 0);
+    t.placedAt.assign(rows, 0);
+    t.bandStart.assign(rows, 0);
+    t.bandEnd.assign(rows, 0);
+    t.anchorRow.assign(rows, 0);
+    // Bands: rows joined by cells spanning them; anchors: the rows with a cell of their own.
+    int start = 0;
+    int end = 0;
+    int anchor = 0;
+    for (int r = 0; r < t.rows; ++r) {
+        if (r > end)
+            start = r;
+        bool own = false;
+        for (int c = 0; c < t.columns; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c) {
+                own = true;
+                end = std::max(end, r + cell.rowSpan() - 1);
+            }
+        }
+        end = std::max(end, r);
+        if (own)
+            anchor = r;
+        t.bandStart[size_t(r)] = start;
+        t.anchorRow[size_t(r)] = anchor;
+    }
+    for (int r = t.rows - 1, last = t.rows - 1; r >= 0; --r) {
+        t.bandEnd[size_t(r)] = last;
+        if (t.bandStart[size_t(r)] == r)
+            last = r - 1;
+    }
+    columnWidths(t, g);
+    // The cells' paragraphs count nothing of their own: their rows' heights stand on the first ones.
+    const QTextDocument *doc = document();
+    const QTextBlock first = doc->findBlock(table->firstPosition());
+    const int last = doc->findBlock(table->lastPosition()).blockNumber();
+    for (int i = first.blockNumber(); i <= last; ++i) {
+        setGap(i, 0);
+        setHeight(i, 0);
+    }
+    estimateRows(t, g);
+    // The paragraphs beside the table: one after it has no margin above it; empty ones are hidden.
+    if (const QTextBlock after = doc->findBlock(table->lastPosition() + 1); after.isValid()) {
+        const int index = after.blockNumber();
+        setGap(index, 0);
+        setHeight(index, rootHeight(after, index, estimate(after, g)));
+    }
+    if (const QTextBlock before = first.previous(); before.isValid())
+        setHeight(before.blockNumber(), rootHeight(before, before.blockNumber(), estimate(before, g)));
+}
+
+void ParagraphLayout::columnWidths(Table &t, const Geometry &g) const
+{
+    QTextTable *table = t.table;
+    const QTextTableFormat &fmt = t.format;
+    // The outermost borders where they collapse: half the widest of each side.
+    qreal outer[4] = {0, 0, 0, 0};
+    if (t.collapse) {
+        for (int r = 0; r < t.rows; ++r) {
+            for (int c = 0; c < t.columns && (r == 0 || r == t.rows - 1); ++c) {
+                if (r == 0)
+                    outer[TopEdge] = std::max(outer[TopEdge], cellEdge(t, table->cellAt(r, c), TopEdge).width);
+                if (r == t.rows - 1)
+                    outer[BottomEdge] = std::max(outer[BottomEdge], cellEdge(t, table->cellAt(r, c), BottomEdge).width);
+            }
+            outer[LeftEdge] = std::max(outer[LeftEdge], cellEdge(t, table->cellAt(r, 0), LeftEdge).width);
+            outer[RightEdge] = std::max(outer[RightEdge], cellEdge(t, table->cellAt(r, t.columns - 1), RightEdge).width);
+        }
+    }
+    qreal effective[4];
+    for (int e = 0; e < 4; ++e)
+        effective[e] = t.collapse ? whole(fx(t.scale * outer[e] / 2)) : t.border;
+    const qreal leftMargin = whole(fmt.leftMargin() * t.scale);
+    const qreal rightMargin = whole(fmt.rightMargin() * t.scale);
+    const qreal topMargin = whole(fmt.topMargin() * t.scale);
+    const qreal bottomMargin = whole(fmt.bottomMargin() * t.scale);
+    const qreal left = leftMargin + t.padding + effective[LeftEdge];
+    const qreal right = rightMargin + t.padding + effective[RightEdge];
+    t.lead = topMargin + t.padding + effective[TopEdge] + t.spacing + t.border;
+    t.trail = t.padding + t.border + t.spacing + bottomMargin + effective[BottomEdge] + t.padding;
+
+    qreal frameWidth = fx(fmt.width().value(std::max<qreal>(0, g.contentsWidth)));
+    if (fmt.width().type() == QTextLength::FixedLength)
+        frameWidth = fx(frameWidth * t.scale);
+    const qreal available = frameWidth - 2 * (t.border + t.padding) - leftMargin - rightMargin;
+
+    QList<QTextLength> constraints = fmt.columnWidthConstraints();
+    constraints.resize(t.columns);
+    const size_t n = size_t(t.columns);
+    std::vector<qreal> widths(n), minWidths(n), maxWidths(n);
+    constexpr qreal none = -1; // no widest content
+    Geometry wide = g;
+    wide.cell = true;
+    wide.left = 0;
+    wide.right = 1 << 24;
+    const QTextOption::WrapMode wrap = document()->defaultTextOption().wrapMode();
+    for (bool anywhere = false;; anywhere = true) {
+        m_wrapOverride = anywhere ? int(QTextOption::WrapAnywhere) : -1;
+        qreal remaining = available - t.columns * 2 * t.cellBorder - (t.columns - 1) * t.spacing - 2 * t.spacing;
+        if (t.collapse)
+            remaining -= effective[LeftEdge] + effective[RightEdge];
+        const qreal total = remaining;
+        std::fill(widths.begin(), widths.end(), 0);
+        std::fill(minWidths.begin(), minWidths.end(), 1);
+        std::fill(maxWidths.begin(), maxWidths.end(), none);
+        // Each cell laid out as wide as it likes: its narrowest and widest content.
+        for (int r = 0; r < t.rows; ++r) {
+            for (int c = 0; c < t.columns; ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c)
+                    continue;
+                const int span = cell.columnSpan();
+                qreal narrowest = 0;
+                qreal widest = none;
+                for (QTextBlock b = document()->findBlock(cell.firstPosition()); b.isValid() && b.position() <= cell.lastPosition();
+                     b = b.next()) {
+                    if (!b.isVisible())
+                        continue;
+                    QTextLayout aside(b);
+                    layBlock(b, &aside, wide);
+                    const QTextBlockFormat f = b.blockFormat();
+                    qreal indent = f.indent();
+                    if (const QTextList *list = b.textList())
+                        indent += list->format().indent();
+                    indent = qFuzzyIsNull(indent) ? 0 : fx(indent * t.scale * document()->indentWidth());
+                    const qreal margins = fx(f.leftMargin()) + fx(f.rightMargin()) + indent;
+                    narrowest = std::max(narrowest, fx(aside.minimumWidth()) + margins);
+                    if (const qreal w = fx(aside.maximumWidth()) + margins; w > 0)
+                        widest = std::max(widest, w);
+                }
+                const qreal padding = cellPadding(t, cell, LeftEdge) + cellPadding(t, cell, RightEdge);
+                qreal share = narrowest + padding;
+                for (int k = 0; k < span; ++k) {
+                    const size_t col = size_t(c + k);
+                    minWidths[col] = std::ceil(std::max(minWidths[col], fx(share / (span - k))));
+                    share -= minWidths[col];
+                    if (share <= 0)
+                        break;
+                }
+                if (widest == none && maxWidths[size_t(c)] == none)
+                    continue;
+                qreal most = widest == none ? maxWidths[size_t(c)] : std::max(maxWidths[size_t(c)], widest + padding);
+                most = std::ceil(most);
+                for (int k = 0; k < span; ++k) {
+                    const size_t col = size_t(c + k);
+                    const qreal w = fx(most / (span - k));
+                    maxWidths[col] = std::max(minWidths[col], w);
+                    most -= maxWidths[col];
+                    if (most <= 0)
+                        break;
+                }
+            }
+        }
+        qreal percentage = 0;
+        int variable = 0;
+        qreal totalMin = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const QTextLength &length = constraints[qsizetype(i)];
+            if (length.type() == QTextLength::FixedLength) {
+                minWidths[i] = widths[i] = std::max(fx(length.rawValue() * t.scale), minWidths[i]);
+                remaining -= widths[i];
+            } else if (length.type() == QTextLength::PercentageLength) {
+                percentage += fx(length.rawValue());
+            } else {
+                ++variable;
+                widths[i] = minWidths[i];
+                remaining -= minWidths[i];
+            }
+            totalMin += minWidths[i];
+        }
+        const qreal percentWidth = percentage > 0 ? fx(total * percentage / 100) : 0;
+        qreal minLeft = totalMin;
+        for (size_t i = 0; i < n; ++i) {
+            minLeft -= minWidths[i];
+            if (constraints[qsizetype(i)].type() != QTextLength::PercentageLength)
+                continue;
+            const qreal w = fx(percentWidth * fx(constraints[qsizetype(i)].rawValue()) / percentage);
+            widths[i] = w >= minWidths[i] ? std::clamp(w, minWidths[i], std::max(minWidths[i], remaining - minLeft)) : minWidths[i];
+            remaining -= widths[i];
+        }
+        if (variable > 0 && remaining > 0) {
+            std::vector<size_t> sized;
+            for (size_t i = 0; i < n; ++i)
+                if (constraints[qsizetype(i)].type() == QTextLength::VariableLength && maxWidths[i] != none)
+                    sized.push_back(i);
+            for (qreal last = remaining; remaining > 0;) {
+                for (size_t k = 0; k < sized.size(); ++k) {
+                    const size_t col = sized[k];
+                    const qreal w = std::min(maxWidths[col] - widths[col], fx(remaining / qreal(sized.size() - k)));
+                    widths[col] += w;
+                    remaining -= w;
+                }
+                if (remaining == last)
+                    break;
+                last = remaining;
+            }
+            if (remaining > 0 && fmt.width().type() != QTextLength::VariableLength) {
+                const qreal each = fx(remaining / variable);
+                for (size_t i = 0; i < n; ++i)
+                    if (constraints[qsizetype(i)].type() == QTextLength::VariableLength)
+                        widths[i] += each;
+            }
+        }
+        qreal error = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const qreal original = widths[i];
+            widths[i] = whole(widths[i] - error);
+            error = widths[i] - original;
+        }
+        t.columnX.assign(n, 0);
+        t.columnX[0] = left + t.spacing + t.border;
+        for (size_t i = 1; i < n; ++i)
+            t.columnX[i] = t.columnX[i - 1] + widths[i - 1] + 2 * t.cellBorder + t.spacing;
+        const qreal contents = t.columnX[n - 1] + widths[n - 1] + t.padding + t.border + t.spacing - left;
+        if (!anywhere && wrap == QTextOption::WrapAtWordBoundaryOrAnywhere && contents > available)
+            continue;
+        m_wrapOverride = -1;
+        t.width = left + contents + right;
+        break;
+    }
+    t.columnWidth = widths;
+    // Placed in the root frame: at its left, or aligned where there is room.
+    t.x = g.left;
+    const Qt::Alignment align = fmt.alignment() & Qt::AlignHorizontal_Mask;
+    if (g.contentsWidth > t.width) {
+        if (align & Qt::AlignRight)
+            t.x += g.right - t.width;
+        else if (align & Qt::AlignHCenter)
+            t.x += fx((g.right - t.width) / 2);
+    }
+    for (qreal &x : t.columnX)
+        x += t.x;
+    m_tablesWidth = std::max(m_tablesWidth, t.width);
+}
+
+qreal ParagraphLayout::estimateRows(Table &t, const Geometry &g) const
+{
+    const QTextDocument *doc = document();
+    std::vector<qreal> rows(size_t(t.rows), 0);
+    for (int r = 0; r < t.rows; ++r) {
+        for (int c = 0; c < t.columns; ++c) {
+            const QTextTableCell cell = t.table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            Geometry inCell = g;
+            inCell.contentsWidth = std::max<qreal>(1, cellRect(t, cell).width() - 2 * t.cellPadding);
+            qreal h = 2 * t.cellPadding;
+            for (QTextBlock b = doc->findBlock(cell.firstPosition()); b.isValid() && b.position() <= cell.lastPosition(); b = b.next())
+                h += estimate(b, inCell);
+            rows[size_t(r)] = std::max(rows[size_t(r)], whole(h));
+        }
+    }
+    qreal change = 0;
+    for (int r = 0; r < t.rows; ++r)
+        t.heights[size_t(r)] = rows[size_t(r)];
+    for (int r = 0; r < t.rows; ++r) {
+        if (t.anchorRow[size_t(r)] != r)
+            continue;
+        qreal slot = 0;
+        for (int k = r; k < t.rows && t.anchorRow[size_t(k)] == r; ++k)
+            slot += rowSlot(t, k);
+        change += setHeight(anchorBlock(t, r), slot);
+    }
+    return change;
+}
+
+qreal ParagraphLayout::layBand(Table &t, int row, bool keep, const Geometry &g) const
+{
+    const QTextDocument *doc = document();
+    const int first = t.bandStart[size_t(row)];
+    const int last = t.bandEnd[size_t(row)];
+    const int columns = t.columns;
+    struct Laid
+    {
+        QTextTableCell cell;
+        qreal height;  // of its paragraphs
+        std::vector<std::pair<QTextBlock, qreal>> blocks; // and where each starts in it
+    };
+    std::vector<Laid> laid;
+    std::vector<qreal> spread(size_t(columns), 0); // what a cell spanning rows leaves to its last row
+    bool spans = false;
+    for (int r = first; r <= last; ++r) {
+        qreal &height = t.heights[size_t(r)];
+        height = 0;
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = t.table->cellAt(r, c);
+            const int rowSpan = cell.rowSpan();
+            const int columnSpan = cell.columnSpan();
+            if (columnSpan > 1 && cell.column() != c)
+                continue;
+            if (rowSpan > 1) {
+                spans = true;
+                if (cell.row() != r) {
+                    if (cell.row() + rowSpan - 1 == r)
+                        height = whole(std::max(height, spread[size_t(c)]));
+                    continue;
+                }
+            }
+            const qreal top = cellPadding(t, cell, TopEdge);
+            const qreal bottom = cellPadding(t, cell, BottomEdge);
+            const qreal leftPad = cellPadding(t, cell, LeftEdge);
+            const qreal rightPad = cellPadding(t, cell, RightEdge);
+            Geometry inCell = g;
+            inCell.cell = true;
+            inCell.left = t.columnX[size_t(c)] + leftPad;
+            const size_t lastColumn = size_t(c + columnSpan - 1);
+            inCell.contentsWidth = t.columnX[lastColumn] + t.columnWidth[lastColumn] - t.columnX[size_t(c)] - leftPad - rightPad;
+            inCell.right = inCell.left + inCell.contentsWidth;
+            Laid l{cell, 0, {}};
+            qreal y = 0;
+            QTextBlockFormat previous;
+            bool firstBlock = true;
+            for (QTextBlock b = doc->findBlock(cell.firstPosition()); b.isValid() && b.position() <= cell.lastPosition(); b = b.next()) {
+                const int index = b.blockNumber();
+                if (!b.isVisible()) {
+                    m_lines[size_t(index)] = 0;
+                    continue;
+                }
+                const QTextBlockFormat f = b.blockFormat();
+                if (!firstBlock) {
+                    qreal margin = std::max(f.topMargin(), previous.bottomMargin());
+                    if (margin > 0 && paintDevice())
+                        margin *= t.scale;
+                    y += fx(margin);
+                }
+                firstBlock = false;
+                previous = f;
+                l.blocks.emplace_back(b, y);
+                if (keep) {
+                    y += layBlock(b, b.layout(), inCell);
+                    m_lines[size_t(index)] = std::max(1, b.layout()->lineCount());
+                } else {
+                    QTextLayout aside(b);
+                    y += layBlock(b, &aside, inCell);
+                    m_lines[size_t(index)] = std::max(1, aside.lineCount());
+                }
+            }
+            l.height = y;
+            const qreal cellHeight = whole(y + top + bottom);
+            if (rowSpan > 1)
+                spread[size_t(c)] = cellHeight;
+            else
+                height = std::max(height, cellHeight);
+            laid.push_back(std::move(l));
+        }
+        if (spans) {
+            const qreal taken = height + t.between();
+            for (qreal &s : spread)
+                s = std::max<qreal>(s - taken, 0);
+        }
+    }
+    qreal change = 0;
+    for (int r = first; r <= last; ++r) {
+        t.state[size_t(r)] = char(keep ? 2 : std::max<int>(t.state[size_t(r)], 1));
+        if (t.anchorRow[size_t(r)] != r)
+            continue;
+        qreal slot = 0;
+        for (int k = r; k < t.rows && t.anchorRow[size_t(k)] == r; ++k)
+            slot += rowSlot(t, k);
+        change += setHeight(anchorBlock(t, r), slot);
+    }
+    if (keep) {
+        // Placed where the band's rows are now, each cell's paragraphs aligned in the rows it spans.
+        for (const Laid &l : laid) {
+            const QRectF rect = cellRect(t, l.cell);
+            const qreal top = cellPadding(t, l.cell, TopEdge);
+            const qreal used = l.height + top + cellPadding(t, l.cell, BottomEdge);
+            qreal offset = 0;
+            switch (l.cell.format().verticalAlignment()) {
+            case QTextCharFormat::AlignMiddle: offset = fx((rect.height() - used) / 2); break;
+            case QTextCharFormat::AlignBottom: offset = rect.height() - used; break;
+            default: break;
+            }
+            const qreal x = rect.left() + cellPadding(t, l.cell, LeftEdge);
+            for (const auto &[b, y] : l.blocks)
+                b.layout()->setPosition(QPointF(x, rect.top() + top + offset + y));
+        }
+        t.placedAt[size_t(first)] = rowTop(t, first);
+    }
+    return change;
+}
+
+qreal ParagraphLayout::ensureRow(Table &t, int row, const Geometry &g) const
+{
+    const int first = t.bandStart[size_t(row)];
+    bool laid = t.state[size_t(first)] == 2;
+    // Qt drops a block's layout when its text changes: what is kept may have gone meanwhile.
+    for (int r = first; laid && r <= t.bandEnd[size_t(row)]; ++r) {
+        if (t.anchorRow[size_t(r)] == r)
+            laid = laidOut(document()->findBlockByNumber(anchorBlock(t, r)));
+    }
+    return laid ? 0 : layBand(t, first, true, g);
+}
+
+void ParagraphLayout::placeBand(Table &t, int row) const
+{
+    const int first = t.bandStart[size_t(row)];
+    if (t.state[size_t(first)] != 2)
+        return;
+    const qreal top = rowTop(t, first);
+    const qreal delta = top - t.placedAt[size_t(first)];
+    if (delta == 0)
+        return;
+    const QTextDocument *doc = document();
+    const int from = t.table->cellAt(first, 0).firstPosition();
+    const int lastRow = t.bandEnd[size_t(row)];
+    const QTextTableCell lastCell = t.table->cellAt(lastRow, t.columns - 1);
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= lastCell.lastPosition(); b = b.next()) {
+        if (QTextLayout *tl = b.layout(); tl->lineCount() > 0)
+            tl->setPosition(tl->position() + QPointF(0, delta));
+    }
+    t.placedAt[size_t(first)] = top;
+}
+
+qreal ParagraphLayout::rootHeight(const QTextBlock &block, int index, qreal laidOut) const
+{
+    if (!m_tables.empty() && block.length() == 1 && block.isVisible()) {
+        const QTextDocument *doc = document();
+        const QTextBlock next = block.next();
+        const QTextBlockFormat f = block.blockFormat();
+        if (next.isValid() && !f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)
+            && !f.hasProperty(QTextFormat::BackgroundBrush)) {
+            if (const auto *table = qobject_cast<const QTextTable *>(doc->frameAt(next.position()));
+                table && table->firstPosition() == block.position() + 1)
+                return gap(index);
+        }
+        if (const QTextBlock previous = block.previous(); previous.isValid()) {
+            if (const auto *table = qobject_cast<const QTextTable *>(doc->frameAt(previous.position()));
+                table && table->lastPosition() == block.position() - 1)
+                return 0;
+        }
+    }
+    return gap(index) + laidOut;
+}
+
+int ParagraphLayout::hitTable(Table &t, int row, const QPointF &point, Qt::HitTestAccuracy accuracy, const Geometry &g) const
+{
+    const int lastPosition = document()->rootFrame()->lastPosition();
+    // The row of the point among those its row's height counts in.
+    int r = t.anchorRow[size_t(row)];
+    while (r + 1 < t.rows && t.anchorRow[size_t(r + 1)] == t.anchorRow[size_t(row)] && rowTop(t, r + 1) <= point.y())
+        ++r;
+    ensureRow(t, r, g);
+    placeBand(t, r);
+    int c = 0;
+    while (c + 1 < t.columns && t.columnX[size_t(c + 1)] <= point.x())
+        ++c;
+    const QTextTableCell cell = t.table->cellAt(r, c);
+    if (!cell.isValid())
+        return accuracy == Qt::ExactHit ? -1 : 0;
+    const QTextDocument *doc = document();
+    QTextBlock hit;
+    for (QTextBlock b = doc->findBlock(cell.firstPosition()); b.isValid() && b.position() <= cell.lastPosition(); b = b.next()) {
+        if (!b.isVisible())
+            continue;
+        const QTextLayout *tl = b.layout();
+        if (point.y() < tl->position().y())
+            return accuracy == Qt::ExactHit ? -1 : std::clamp(b.position(), 0, lastPosition);
+        hit = b;
+        if (point.y() <= tl->position().y() + tl->boundingRect().bottom())
+            break;
+        hit = QTextBlock();
+    }
+    if (!hit.isValid())
+        return accuracy == Qt::ExactHit ? -1 : std::clamp(cell.lastPosition(), 0, lastPosition);
+    bool exact = false;
+    const int position = hitBlock(hit, point, accuracy, &exact);
+    if (accuracy == Qt::ExactHit && !exact)
+        return -1;
+    return std::clamp(position, 0, lastPosition);
+}
+
+qreal ParagraphLayout::drawTable(QPainter *painter, const PaintContext &context, Table &t, int fromRow, const Geometry &g) const
+{
+    const QRectF clip = context.clip.isValid() ? context.clip : QRectF(0, 0, INT_MAX, INT_MAX);
+    qreal grown = 0;
+    // Cells spanning down from rows above are drawn from their first row.
+    int first = t.bandStart[size_t(fromRow)];
+    // Qt's layout draws a table from a whole pixel, so that the borders of adjacent cells meet.
+    const qreal top = tableTop(t);
+    const qreal shift = std::round(top) - top;
+    painter->save();
+    painter->translate(0, shift);
+    if (!t.collapse && t.border > 0 && first == 0) {
+        const QBrush brush = t.format.borderBrush().style() == Qt::NoBrush ? QBrush(Qt::darkGray) : t.format.borderBrush();
+        const QRectF outer(t.x + whole(t.format.leftMargin() * t.scale), top + whole(t.format.topMargin() * t.scale),
+                           t.width - whole(t.format.leftMargin() * t.scale) - whole(t.format.rightMargin() * t.scale),
+                           0);
+        const int after = document()->findBlock(t.table->lastPosition() + 1).blockNumber();
+        QRectF frame = outer;
+        frame.setBottom(g.top + prefix(after) - whole(t.format.bottomMargin() * t.scale));
+        const qreal b = t.border;
+        painter->fillRect(QRectF(frame.left(), frame.top(), b, frame.height()), brush);
+        painter->fillRect(QRectF(frame.right() - b, frame.top(), b, frame.height()), brush);
+        painter->fillRect(QRectF(frame.left(), frame.top(), frame.width(), b), brush);
+        painter->fillRect(QRectF(frame.left(), frame.bottom() - b, frame.width(), b), brush);
+    }
+    // The selections of cells (a selection over several cells selects whole cells), per selection.
+    std::vector<std::array<int, 4>> cellRanges;
+    for (const Selection &s : context.selections) {
+        std::array<int, 4> range{-1, -1, -1, -1};
+        if (s.cursor.currentTable() == t.table)
+            s.cursor.selectedTableCells(&range[0], &range[2], &range[1], &range[3]);
+        cellRanges.push_back(range);
+    }
+    for (int r = first; r < t.rows; ++r) {
+        if (t.bandStart[size_t(r)] == r) {
+            grown += ensureRow(t, r, g);
+            placeBand(t, r);
+        }
+        if (rowTop(t, r) - t.between() + shift > clip.bottom())
+            break;
+        for (int c = 0; c < t.columns; ++c) {
+            const QTextTableCell cell = t.table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            const QRectF rect = cellRect(t, cell);
+            if (rect.bottom() + shift + 8 < clip.top())
+                continue;
+            if (!t.collapse && t.border > 0) {
+                const QBrush brush = t.format.borderBrush().style() == Qt::NoBrush ? QBrush(Qt::darkGray) : t.format.borderBrush();
+                const qreal w = t.border;
+                painter->fillRect(QRectF(rect.left() - w, rect.top() - w, rect.width() + 2 * w, w), brush);
+                painter->fillRect(QRectF(rect.left() - w, rect.bottom(), rect.width() + 2 * w, w), brush);
+                painter->fillRect(QRectF(rect.left() - w, rect.top(), w, rect.height()), brush);
+                painter->fillRect(QRectF(rect.right(), rect.top(), w, rect.height()), brush);
+            }
+            if (const QBrush bg = cell.format().background(); bg.style() != Qt::NoBrush)
+                painter->fillRect(rect, bg);
+            drawCellBorders(painter, t, cell, rect);
+            PaintContext inCell = context;
+            for (qsizetype i = 0; i < inCell.selections.size(); ++i) {
+                const std::array<int, 4> &range = cellRanges[size_t(i)];
+                Selection &s = inCell.selections[i];
+                if (range[0] != -1) {
+                    if (r >= range[0] && r < range[0] + range[2] && c >= range[1] && c < range[1] + range[3]) {
+                        const int from = cell.firstPosition();
+                        const int to = cell.lastPosition() == from ? from + 1 : cell.lastPosition();
+                        s.cursor.setPosition(from);
+                        s.cursor.setPosition(to, QTextCursor::KeepAnchor);
+                    } else {
+                        s.cursor.clearSelection();
+                    }
+                }
+                s.format.clearProperty(QTextFormat::FullWidthSelection);
+            }
+            for (QTextBlock b = document()->findBlock(cell.firstPosition()); b.isValid() && b.position() <= cell.lastPosition(); b = b.next())
+                if (b.isVisible() && b.layout()->lineCount() > 0)
+                    drawBlock(painter, inCell, b);
+        }
+    }
+    painter->restore();
+    return grown;
+}
+
+void ParagraphLayout::drawCellBorders(QPainter *painter, const Table &t, const QTextTableCell &cell, const QRectF &rect) const
+{
+    qreal widths[4];
+    Edge edges[4];
+    for (int e = 0; e < 4; ++e) {
+        edges[e] = axisEdge(t, cell, e);
+        widths[e] = edges[e].width * t.scale;
+    }
+    for (int e = 0; e < 4; ++e) {
+        const Edge &edge = edges[e];
+        if (edge.width == 0)
+            continue;
+        QTextFrameFormat::BorderStyle style = QTextFrameFormat::BorderStyle_None;
+        QBrush brush;
+        if (edge.kind != Edge::Explicit && t.grid) {
+            style = QTextFrameFormat::BorderStyle_Solid;
+            brush = t.format.borderBrush();
+        } else {
+            const QTextTableCellFormat f = edge.cell.format().toTableCellFormat();
+            switch (edge.edge) {
+            case TopEdge: style = f.topBorderStyle(); brush = f.topBorderBrush(); break;
+            case BottomEdge: style = f.bottomBorderStyle(); brush = f.bottomBorderBrush(); break;
+            case LeftEdge: style = f.leftBorderStyle(); brush = f.leftBorderBrush(); break;
+            default: style = f.rightBorderStyle(); brush = f.rightBorderBrush(); break;
+            }
+        }
+        if (style == QTextFrameFormat::BorderStyle_None)
+            continue;
+        if (brush.style() == Qt::NoBrush)
+            brush = Qt::black;
+        const qreal w = widths[e];
+        // Where borders collapse an edge lies across the line between two cells, half on each side.
+        const qreal before = t.collapse ? std::ceil(w / 2) : 0;
+        const qreal after = t.collapse ? std::floor(w / 2) : 0;
+        QRectF line;
+        switch (e) {
+        case TopEdge:
+            line = QRectF(rect.left() - (t.collapse ? std::ceil(widths[LeftEdge] / 2) : 0), rect.top() - before, 0, w);
+            line.setRight(rect.right() + (t.collapse ? std::floor(widths[RightEdge] / 2) : 0));
+            break;
+        case BottomEdge:
+            line = QRectF(rect.left() - (t.collapse ? std::ceil(widths[LeftEdge] / 2) : 0), rect.bottom() + after - w, 0, w);
+            line.setRight(rect.right() + (t.collapse ? std::floor(widths[RightEdge] / 2) : 0));
+            break;
+        case LeftEdge:
+            line = QRectF(rect.left() - before, rect.top(), w, rect.height());
+            break;
+        default:
+            line = QRectF(rect.right() + after - w, rect.top(), w, rect.height());
+            break;
+        }
+        if (style == QTextFrameFormat::BorderStyle_Dotted || style == QTextFrameFormat::BorderStyle_Dashed
+            || style == QTextFrameFormat::BorderStyle_DotDash || style == QTextFrameFormat::BorderStyle_DotDotDash) {
+            QPen pen(brush, std::max<qreal>(1, w));
+            pen.setStyle(style == QTextFrameFormat::BorderStyle_Dotted   ? Qt::DotLine
+                         : style == QTextFrameFormat::BorderStyle_Dashed ? Qt::DashLine
+                         : style == QTextFrameFormat::BorderStyle_DotDash ? Qt::DashDotLine
+                                                                          : Qt::DashDotDotLine);
+            pen.setCapStyle(Qt::FlatCap);
+            painter->save();
+            painter->setPen(pen);
+            if (vertical(e))
+                painter->drawLine(QLineF(line.center().x(), line.top(), line.center().x(), line.bottom()));
+            else
+                painter->drawLine(QLineF(line.left(), line.center().y(), line.right(), line.center().y()));
+            painter->restore();
+        } else if (style == QTextFrameFormat::BorderStyle_Double && w >= 3) {
+            const qreal third = w / 3;
+            if (vertical(e)) {
+                painter->fillRect(QRectF(line.left(), line.top(), third, line.height()), brush);
+                painter->fillRect(QRectF(line.right() - third, line.top(), third, line.height()), brush);
+            } else {
+                painter->fillRect(QRectF(line.left(), line.top(), line.width(), third), brush);
+                painter->fillRect(QRectF(line.left(), line.bottom() - third, line.width(), third), brush);
+            }
+        } else {
+            painter->fillRect(line, brush);
+        }
+    }
 }
 
 #include "ParagraphLayout.moc"

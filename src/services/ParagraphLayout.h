@@ -9,6 +9,8 @@
 
 class QAbstractScrollArea;
 class QTextLayout;
+class QTextTable;
+class QTextTableCell;
 
 // A layout of a document's paragraphs (the root frame's blocks) that lays out only what it must: the
 // paragraphs an edit touches, those painted or asked about, and those a background pass asks for
@@ -20,8 +22,15 @@ class QTextLayout;
 //
 // Lines break as Qt's own document layout breaks them (the same widths from the same margins, indents
 // and options), so line counts, WYSIWYG and printing agree with it. It draws paragraph backgrounds, list
-// markers, selections, the cursor and pictures; it does not lay out tables or other frames: a document
-// that holds one (suits() false) keeps Qt's layout, and one that gains one goes back to Qt's layout.
+// markers, selections, the cursor and pictures.
+//
+// Tables in the root frame are laid out row by row: a table's column widths are decided once (from its
+// column constraints and, as Qt's layout has it, its cells' narrowest and widest content), and each row's
+// height is kept in the tree against the first paragraph of the row's first cell, the other paragraphs
+// of the row counting 0; rows joined by a cell spanning them are laid out together. An edit in a cell
+// lays out its row again; a change to a table's shape or format, or one reaching over its cells, lays
+// the document out again. Other frames, and tables inside cells, are left to Qt's layout: a document
+// that holds one (suits() false) keeps Qt's layout, and one that gains one goes back to it.
 //
 // A switch keeps Qt's layout at hand while this one is new: wanted() is false when the environment
 // holds QUILLORA_PARAGRAPH_LAYOUT=0.
@@ -58,6 +67,9 @@ public:
     // The lines of block, numbered index, laid out aside first if it is not laid out yet; 0 for a hidden
     // paragraph or while nothing can be laid out.
     int lineCount(const QTextBlock &block, int index) const;
+    // How many paragraphs have been laid out since the layout was made (each paragraph of a row counts
+    // when its row is laid out): what an edit costs, to be counted rather than timed.
+    int blockLayouts() const { return m_blockLayouts; }
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
@@ -97,6 +109,39 @@ private:
                         const QTextCharFormat *selection) const;
     void leaveForQtLayout();
 
+    // ---- tables ----
+    struct Table;
+    struct Edge;
+    void buildTables(const Geometry &g) const;
+    void buildTable(Table &t, const Geometry &g) const;
+    void columnWidths(Table &t, const Geometry &g) const;
+    qreal estimateRows(Table &t, const Geometry &g) const;
+    Table *tableOf(const QTextBlock &block) const;
+    Table *tableOf(const QTextTable *table) const;
+    // Whether a change of the text at from reaches over a table's cells or edges, or changes its shape.
+    bool changesTables(int from, int charsRemoved, int charsAdded) const;
+    int anchorBlock(const Table &t, int row) const;
+    qreal rowSlot(const Table &t, int row) const;
+    qreal tableTop(const Table &t) const;
+    qreal rowTop(const Table &t, int row) const; // where the row's cells start
+    qreal cellPadding(const Table &t, const QTextTableCell &cell, int edge) const;
+    Edge axisEdge(const Table &t, const QTextTableCell &cell, int edge) const;
+    Edge cellEdge(const Table &t, const QTextTableCell &cell, int edge) const;
+    QRectF cellRect(const Table &t, const QTextTableCell &cell) const;
+    // Lays the band of rows holding row out (keeping each paragraph's layout or only its height and
+    // lines); returns the change of the height.
+    qreal layBand(Table &t, int row, bool keep, const Geometry &g) const;
+    qreal ensureRow(Table &t, int row, const Geometry &g) const;
+    void placeBand(Table &t, int row) const;
+    int blockRow(const Table &t, const QTextBlock &block) const;
+    // The height a root paragraph counts: none for an empty one right after a table, only its margin for an
+    // empty one right before a table, as Qt's layout hides them in the table's edges.
+    qreal rootHeight(const QTextBlock &block, int index, qreal laidOut) const;
+    int hitTable(Table &t, int row, const QPointF &point, Qt::HitTestAccuracy accuracy, const Geometry &g) const;
+    int hitBlock(const QTextBlock &block, const QPointF &point, Qt::HitTestAccuracy accuracy, bool *exact) const;
+    qreal drawTable(QPainter *painter, const PaintContext &context, Table &t, int fromRow, const Geometry &g) const;
+    void drawCellBorders(QPainter *painter, const Table &t, const QTextTableCell &cell, const QRectF &rect) const;
+
     QPointer<QAbstractScrollArea> m_view;
     std::unique_ptr<QObject> m_pictures;
     // Per paragraph, from 1: its height with the margin above it, in a Fenwick tree when m_summed (a
@@ -116,4 +161,8 @@ private:
     mutable QTimer m_sizeNotice;
     mutable bool m_resetPending = true;
     bool m_leaving = false;
+    mutable std::vector<std::unique_ptr<Table>> m_tables; // the root frame's, in their order
+    mutable qreal m_tablesWidth = 0;
+    mutable int m_wrapOverride = -1; // the wrap mode Qt's layout takes while it finds narrowest widths
+    mutable int m_blockLayouts = 0;
 };
