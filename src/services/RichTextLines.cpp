@@ -17,9 +17,10 @@
 namespace {
 
 // Below this many characters and paragraphs left to read, the counts are read through at once (a few
-// milliseconds).
+// milliseconds of text), as far as a budget allows.
 constexpr int SynchronousChars = 32 * 1024;
 constexpr int SynchronousParagraphs = 2048;
+constexpr qint64 SynchronousBudgetNs = 4'000'000;
 // The background's steps: characters asked for at a time (Qt's layout goes on to its next check
 // point, some 2000 pixels further; a few milliseconds of work either way), and the time steps may
 // start in one timer call. Time, not text, bounds a call: a step's cost depends on the text, the fonts and the machine's
@@ -27,7 +28,7 @@ constexpr int SynchronousParagraphs = 2048;
 constexpr int StepChars = 2 * 1024;
 // And paragraphs at a time: each costs its layout's set-up whatever its length, so a step through
 // thousands of empty lines would outlast any budget.
-constexpr int StepParagraphs = 256;
+constexpr int StepParagraphs = 128;
 constexpr qint64 SliceBudgetNs = 4'000'000;
 // How often the view hears of the growing size meanwhile.
 constexpr qint64 SizeNoticeMs = 100;
@@ -209,9 +210,18 @@ void RichTextLines::refresh()
         const int from = m_document->findBlockByNumber(m_verifiedUpTo).position();
         if (m_document->characterCount() - from <= SynchronousChars
             && int(m_counts.size()) - m_verifiedUpTo <= SynchronousParagraphs) {
-            verifySlice(SynchronousChars);
+            // In steps, within a budget: the rows of a table cost several times what paragraphs of
+            // text cost (2,000 of a table's paragraphs took 26 ms read at once); what the budget leaves,
+            // the background reads.
+            QElapsedTimer clock;
+            clock.start();
+            do
+                verifySlice(StepChars, StepParagraphs);
+            while (!layoutDone() && clock.nsecsElapsed() < SynchronousBudgetNs);
             if (auto *paragraphs = qobject_cast<ParagraphLayout *>(m_document->documentLayout()))
                 paragraphs->noticeSize();
+            if (!layoutDone() && !m_timer.isActive())
+                m_timer.start();
         } else if (!m_timer.isActive()) {
             m_timer.start();
         }
