@@ -325,6 +325,7 @@ private Q_SLOTS:
     void paragraphLayoutBreaksLinesAsQtDoes_data();
     void paragraphLayoutBreaksLinesAsQtDoes();
     void paragraphLayoutHitsWhatItShows();
+    void paragraphLayoutKeepsLongLinesGlyphsWhileShown();
     void paragraphLayoutTakesWhatWasReadAhead_data();
     void paragraphLayoutTakesWhatWasReadAhead();
     void paragraphLayoutLeavesTablesToQt();
@@ -1199,6 +1200,61 @@ void TstRichTextBox::paragraphLayoutHitsWhatItShows()
     const QRectF last = layout->blockBoundingRect(doc.lastBlock());
     QCOMPARE(layout->documentSize().height(), last.bottom() + doc.documentMargin());
     QVERIFY(layout->documentSize().height() != estimated);
+}
+
+// Lines far wider than the view (no word wrap) keep their shaped glyphs while a paint shows them, and give
+// them back, with their lines, once a paint no longer does; an edited line is drawn as it now reads.
+void TstRichTextBox::paragraphLayoutKeepsLongLinesGlyphsWhileShown()
+{
+    auto makeDocument = [](QTextDocument &doc, const QString &text) {
+        doc.setDefaultFont(QFont(QStringLiteral("DejaVu Sans Mono"), 9));
+        QTextOption option = doc.defaultTextOption();
+        option.setWrapMode(QTextOption::NoWrap);
+        doc.setDefaultTextOption(option);
+        QTextCursor(&doc).insertText(text);
+        auto *layout = new ParagraphLayout(&doc);
+        doc.setDocumentLayout(layout);
+        doc.setPageSize(QSizeF(600, -1));
+        return layout;
+    };
+    auto paint = [](QTextDocument &doc, const QRectF &clip) {
+        QImage image(600, int(clip.height()), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.translate(0, -clip.top());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = clip;
+        doc.documentLayout()->draw(&painter, context);
+        return image;
+    };
+    QStringList lines;
+    for (int i = 0; i < 300; ++i)
+        lines.append(QStringLiteral("line %1 ").arg(i) + QString(1500, QLatin1Char('x')));
+    QTextDocument doc;
+    ParagraphLayout *layout = makeDocument(doc, lines.join(u'\n'));
+    const QRectF top(0, 0, 600, 200);
+    paint(doc, top);
+    const QTextBlock first = doc.firstBlock();
+    QCOMPARE(first.layout()->lineCount(), 1);
+    const QRectF firstRect = layout->blockBoundingRect(first);
+    const QPointF inFirst = firstRect.topLeft() + QPointF(30, firstRect.height() / 2);
+    const int hit = layout->hitTest(inFirst, Qt::FuzzyHit);
+
+    // Scrolled to the end: the first line's glyphs and lines are given back, its place stays.
+    const qreal height = layout->documentSize().height();
+    paint(doc, QRectF(0, height - 200, 600, 200));
+    QCOMPARE(first.layout()->lineCount(), 0);
+    QCOMPARE(layout->blockBoundingRect(first), firstRect);
+    QCOMPARE(layout->hitTest(inFirst, Qt::FuzzyHit), hit);
+
+    // Edited while shown, a line is drawn as a document that always held the new text draws it.
+    paint(doc, top);
+    QTextCursor(doc.findBlockByNumber(2)).insertText(QStringLiteral("edited "));
+    const QImage edited = paint(doc, top);
+    lines[2].prepend(QStringLiteral("edited "));
+    QTextDocument fresh;
+    makeDocument(fresh, lines.join(u'\n'));
+    QCOMPARE(edited, paint(fresh, top));
 }
 
 void TstRichTextBox::paragraphLayoutTakesWhatWasReadAhead_data()

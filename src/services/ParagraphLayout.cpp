@@ -928,6 +928,11 @@ int ParagraphLayout::hitBlock(const QTextBlock &block, const QPointF &point, Qt:
 
 // ---- painting ----
 
+namespace {
+// A paragraph of more characters than this whose lines average as many keeps its glyphs while shown.
+constexpr int LongLine = 512;
+} // namespace
+
 void ParagraphLayout::draw(QPainter *painter, const PaintContext &context)
 {
     settle();
@@ -941,6 +946,7 @@ void ParagraphLayout::draw(QPainter *painter, const PaintContext &context)
         painter->fillRect(QRectF(QPointF(0, 0), documentSize()) & clip, background);
     int index = indexAt(clip.top() - g.top);
     bool grew = false;
+    std::vector<QTextBlock> kept;
     for (QTextBlock b = doc->findBlockByNumber(index); b.isValid(); b = b.next(), ++index) {
         if (Table *t = tableOf(b)) {
             grew |= drawTable(painter, context, *t, blockRow(*t, b), g) != 0;
@@ -959,9 +965,22 @@ void ParagraphLayout::draw(QPainter *painter, const PaintContext &context)
                 plain = context;
                 plain.selections.clear();
             }
+            if (QTextLayout *tl = b.layout(); b.length() > LongLine && b.length() > LongLine * tl->lineCount()) {
+                tl->setCacheEnabled(true);
+                kept.push_back(b);
+            }
             drawBlock(painter, afterTable ? plain : context, b);
         }
     }
+    for (const QTextBlock &b : m_glyphsKept) {
+        if (!b.isValid() || std::find(kept.begin(), kept.end(), b) != kept.end())
+            continue;
+        // Laid out again (with its lines) when next drawn or asked about; its height stays as it is.
+        QTextLayout *tl = b.layout();
+        tl->setCacheEnabled(false);
+        tl->setText(tl->text());
+    }
+    m_glyphsKept = std::move(kept);
     if (grew)
         m_sizeNotice.start();
 }

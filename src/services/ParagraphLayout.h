@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <memory>
@@ -159,6 +160,11 @@ private:
     mutable QSizeF m_reportedSize;
     mutable qreal m_pendingAbove = 0; // growth above the view not yet made up for
     mutable QTimer m_sizeNotice;
+    // The paragraphs of long lines (lines far wider than a view, as without word wrap) that the last
+    // paint drew: they keep their shaped glyphs from one paint to the next, as shaping a line is most of
+    // what drawing it costs and Qt shapes a line whole, however little of it shows. A paragraph the paint
+    // no longer draws gives its glyphs back.
+    mutable std::vector<QTextBlock> m_glyphsKept;
     mutable bool m_resetPending = true;
     bool m_leaving = false;
     mutable std::vector<std::unique_ptr<Table>> m_tables; // the root frame's, in their order
