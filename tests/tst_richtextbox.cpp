@@ -267,6 +267,23 @@ void fillParagraphs(QTextDocument *doc, const QString &kind)
     }
 }
 
+// qt filled by fill and laid out by Qt's layout, and a copy of it in the paragraph layout, both 320
+// pixels wide.
+std::unique_ptr<QTextDocument> twinInParagraphLayout(QTextDocument &qt, void (*fill)(QTextDocument *, const QString &),
+                                                     const QString &kind)
+{
+    qt.setDefaultFont(QFont(QStringLiteral("Tahoma"), 9));
+    QTextOption option = qt.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    qt.setDefaultTextOption(option);
+    fill(&qt, kind);
+    std::unique_ptr<QTextDocument> ours(qt.clone());
+    ours->setDocumentLayout(new ParagraphLayout(ours.get()));
+    for (QTextDocument *doc : {&qt, ours.get()})
+        doc->setPageSize(QSizeF(320, -1));
+    return ours;
+}
+
 template<typename T>
 void expectOptional(const std::optional<T> &value, const QVariant &expected)
 {
@@ -1146,15 +1163,7 @@ void TstRichTextBox::paragraphLayoutBreaksLinesAsQtDoes()
 {
     QFETCH(QString, kind);
     QTextDocument qt;
-    qt.setDefaultFont(QFont(QStringLiteral("Tahoma"), 9));
-    QTextOption option = qt.defaultTextOption();
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    qt.setDefaultTextOption(option);
-    fillParagraphs(&qt, kind);
-    std::unique_ptr<QTextDocument> ours(qt.clone());
-    ours->setDocumentLayout(new ParagraphLayout(ours.get()));
-    for (QTextDocument *doc : {&qt, ours.get()})
-        doc->setPageSize(QSizeF(320, -1));
+    const std::unique_ptr<QTextDocument> ours = twinInParagraphLayout(qt, fillParagraphs, kind);
     qt.documentLayout()->blockBoundingRect(qt.lastBlock()); // Qt's lays out up to there
     int lines = 0;
     for (QTextBlock a = qt.begin(), b = ours->begin(); a.isValid(); a = a.next(), b = b.next()) {
@@ -1443,6 +1452,7 @@ void fillTable(QTextDocument *doc, const QString &kind)
     c.insertText(prose(10));
 }
 
+
 } // namespace
 
 void TstRichTextBox::paragraphLayoutPlacesTablesAsQtDoes_data()
@@ -1458,15 +1468,7 @@ void TstRichTextBox::paragraphLayoutPlacesTablesAsQtDoes()
 {
     QFETCH(QString, kind);
     QTextDocument qt;
-    qt.setDefaultFont(QFont(QStringLiteral("Tahoma"), 9));
-    QTextOption option = qt.defaultTextOption();
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    qt.setDefaultTextOption(option);
-    fillTable(&qt, kind);
-    std::unique_ptr<QTextDocument> ours(qt.clone());
-    ours->setDocumentLayout(new ParagraphLayout(ours.get()));
-    for (QTextDocument *doc : {&qt, ours.get()})
-        doc->setPageSize(QSizeF(320, -1));
+    const std::unique_ptr<QTextDocument> ours = twinInParagraphLayout(qt, fillTable, kind);
     QAbstractTextDocumentLayout *qtLayout = qt.documentLayout();
     QAbstractTextDocumentLayout *ourLayout = ours->documentLayout();
     qtLayout->documentSize();

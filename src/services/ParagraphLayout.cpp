@@ -1107,6 +1107,14 @@ int ParagraphLayout::anchorBlock(const Table &t, int row) const
     return -1;
 }
 
+qreal ParagraphLayout::storeRows(const Table &t, int anchor) const
+{
+    qreal slot = 0;
+    for (int k = anchor; k < t.rows && t.anchorRow[size_t(k)] == anchor; ++k)
+        slot += rowSlot(t, k);
+    return setHeight(anchorBlock(t, anchor), slot);
+}
+
 qreal ParagraphLayout::rowSlot(const Table &t, int row) const
 {
     return (row == 0 ? t.lead : t.between()) + t.heights[size_t(row)] + (row == t.rows - 1 ? t.trail : 0);
@@ -1467,14 +1475,9 @@ qreal ParagraphLayout::estimateRows(Table &t, const Geometry &g) const
     qreal change = 0;
     for (int r = 0; r < t.rows; ++r)
         t.heights[size_t(r)] = rows[size_t(r)];
-    for (int r = 0; r < t.rows; ++r) {
-        if (t.anchorRow[size_t(r)] != r)
-            continue;
-        qreal slot = 0;
-        for (int k = r; k < t.rows && t.anchorRow[size_t(k)] == r; ++k)
-            slot += rowSlot(t, k);
-        change += setHeight(anchorBlock(t, r), slot);
-    }
+    for (int r = 0; r < t.rows; ++r)
+        if (t.anchorRow[size_t(r)] == r)
+            change += storeRows(t, r);
     return change;
 }
 
@@ -1566,12 +1569,8 @@ qreal ParagraphLayout::layBand(Table &t, int row, bool keep, const Geometry &g) 
     qreal change = 0;
     for (int r = first; r <= last; ++r) {
         t.state[size_t(r)] = char(keep ? 2 : std::max<int>(t.state[size_t(r)], 1));
-        if (t.anchorRow[size_t(r)] != r)
-            continue;
-        qreal slot = 0;
-        for (int k = r; k < t.rows && t.anchorRow[size_t(k)] == r; ++k)
-            slot += rowSlot(t, k);
-        change += setHeight(anchorBlock(t, r), slot);
+        if (t.anchorRow[size_t(r)] == r)
+            change += storeRows(t, r);
     }
     if (keep) {
         // Placed where the band's rows are now, each cell's paragraphs aligned in the rows it spans.

@@ -123,6 +123,9 @@ private:
     bool changesTables(int from, int charsRemoved, int charsAdded) const;
     int anchorBlock(const Table &t, int row) const;
     qreal rowSlot(const Table &t, int row) const;
+    // The rows that start at row anchor (it and those its cells span down into) into the tree, as one
+    // height against the anchor's block; the change.
+    qreal storeRows(const Table &t, int anchor) const;
     qreal tableTop(const Table &t) const;
     qreal rowTop(const Table &t, int row) const; // where the row's cells start
     qreal cellPadding(const Table &t, const QTextTableCell &cell, int edge) const;
