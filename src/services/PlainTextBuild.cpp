@@ -229,6 +229,14 @@ qsizetype PlainTextBuild::setGroupingLines(qsizetype lines)
     return groupingLines.exchange(lines);
 }
 
+qint64 PlainTextBuild::blocksFor(qint64 bytes, qint64 lineBreaks)
+{
+    const qsizetype threshold = groupingLines.load();
+    if (threshold < 0 || lineBreaks < threshold)
+        return lineBreaks;
+    return std::max(lineBreaks / GroupLines, bytes / GroupChars) + 1;
+}
+
 std::unique_ptr<QTextDocument> PlainTextBuild::build(const DecodedText &decoded, const Options &options)
 {
     const QString &text = decoded.text;

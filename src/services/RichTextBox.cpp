@@ -883,7 +883,9 @@ bool RichTextBox::LoadFile(const QString &path, int type, const LoadProgress &pr
     read.reset();
     const qint64 fileSize = bytes.size();
     // Now with its paragraphs, each of which costs its block and layout; the bytes are held already.
-    MemoryBudget::ensureRoom(bytes.size(), type == TextFile ? lineBreaks : rtfParagraphs(bytes), bytes.size());
+    MemoryBudget::ensureRoom(bytes.size(),
+                             type == TextFile ? PlainTextBuild::blocksFor(bytes.size(), lineBreaks) : rtfParagraphs(bytes),
+                             bytes.size());
 
     // A box that showed nothing shows a large text's first screen while the rest is built (see
     // PlainTextBuild); it shows what it showed again if the load fails or is stopped.
