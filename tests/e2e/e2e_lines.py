@@ -46,7 +46,8 @@ def main(procs):
     path = os.path.join(tmp, "lines.txt")
     with open(path, "wb") as f:
         f.write(data)
-    log(f"file: {len(data) / MB:.1f} MB in {data.count(b'\n')} lines")
+    breaks = data.count(b"\n")
+    log(f"file: {len(data) / MB:.1f} MB in {breaks} lines")
 
     watch = e2elib.XWatch()
     try:
