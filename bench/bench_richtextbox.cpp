@@ -8,6 +8,7 @@
 // (about 15,000 lines per MB); "lines" is short lines only (about 80,000 per MB).
 #include "LoadProgress.h"
 #include "MemoryBudget.h"
+#include "PlainTextBuild.h"
 #include "PlainTextLoss.h"
 #include "RichTextBox.h"
 #include "bench_support.h"
@@ -70,6 +71,17 @@ QString sampleFile(int megabytes, int kind = Prose)
     std::ofstream(path.toStdString(), std::ios::binary).write(text.data(), std::streamsize(text.size()));
     return path;
 }
+
+// Line groups on (the editor's threshold) or off (a block per line, as before them) while it lives.
+struct Grouping
+{
+    explicit Grouping(bool on)
+        : before(PlainTextBuild::setGroupingLines(on ? PlainTextBuild::DefaultGroupingLines : -1))
+    {
+    }
+    ~Grouping() { PlainTextBuild::setGroupingLines(before); }
+    qsizetype before;
+};
 
 QString readPlain(const QString &path)
 {
@@ -176,6 +188,7 @@ OpenFigures open(Edit &edit, Load load)
 void BM_Open(benchmark::State &state)
 {
     const QString path = sampleFile(int(state.range(0)), int(state.range(1)));
+    const Grouping grouping(state.range(2) != 0);
     for (auto _ : state) {
         OpenFigures peer;
         {
@@ -202,23 +215,31 @@ void BM_Open(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Open)
-    ->ArgNames({"MB", "lines"})
-    ->Args({10, Prose})
-    ->Args({50, Prose})
-    ->Args({50, Lines})
+    ->ArgNames({"MB", "lines", "grouped"})
+    ->Args({10, Prose, 1})
+    ->Args({50, Prose, 1})
+    ->Args({50, Lines, 0})
+    ->Args({50, Lines, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(3);
 // A file four times the target size: only the freeze and the totals matter here.
-BENCHMARK(BM_Open)->ArgNames({"MB", "lines"})->Args({200, Prose})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_Open)
+    ->ArgNames({"MB", "lines", "grouped"})
+    ->Args({200, Prose, 1})
+    ->Args({200, Lines, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
-// A large file loaded with a progress, as the editor loads one (args: megabytes): until shown, the
-// longest time without a progress step (the window gets no event turn then: reading, decoding, each
-// slice of the document, showing), and the peak memory per MB of file.
+// A large file loaded with a progress, as the editor loads one (args: megabytes, shape, line groups):
+// until shown, the longest time without a progress step (the window gets no event turn then: reading,
+// decoding, each slice of the document, showing), and the peak memory per MB of file.
 void BM_LoadWithProgress(benchmark::State &state)
 {
-    const QString path = sampleFile(int(state.range(0)));
+    const QString path = sampleFile(int(state.range(0)), int(state.range(1)));
+    const Grouping grouping(state.range(2) != 0);
     for (auto _ : state) {
         auto box = shown<RichTextBox>();
         const long before = bench::rssKiB();
@@ -263,7 +284,17 @@ void BM_LoadWithProgress(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LoadWithProgress)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(2);
+BENCHMARK(BM_LoadWithProgress)
+    ->ArgNames({"MB", "lines", "grouped"})
+    ->Args({50, Prose, 1})
+    ->Args({200, Prose, 1})
+    ->Args({50, Lines, 0})
+    ->Args({50, Lines, 1})
+    ->Args({200, Lines, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(2);
 
 // From a load until the document is laid out to its end (the line count exact) while the event loop
 // runs: the longest freeze meanwhile, and the CPU and wall time it took.
@@ -449,7 +480,9 @@ void BM_Key(benchmark::State &state)
     const int mb = int(state.range(0));
     const int percent = int(state.range(1));
     const bool afterLayout = state.range(2) != 0;
-    const QString path = sampleFile(mb);
+    const int shape = int(state.range(3));
+    const Grouping grouping(state.range(4) != 0);
+    const QString path = sampleFile(mb, shape);
     auto edit = shown<QTextEdit>();
     edit->setPlainText(readPlain(path));
     auto box = shown<RichTextBox>();
@@ -491,10 +524,13 @@ void BM_Key(benchmark::State &state)
     state.counters["laid_out_at_end"] = box->lineCountExact() ? 1 : 0;
 }
 BENCHMARK(BM_Key)
-    ->ArgNames({"MB", "at_percent", "after_layout"})
-    ->ArgsProduct({{10}, {0, 50, 100}, {0, 1}})
-    ->Args({50, 0, 1})
-    ->Args({50, 50, 1})
+    ->ArgNames({"MB", "at_percent", "after_layout", "lines", "grouped"})
+    ->ArgsProduct({{10}, {0, 50, 100}, {0, 1}, {Prose}, {1}})
+    ->Args({50, 0, 1, Prose, 1})
+    ->Args({50, 50, 1, Prose, 1})
+    ->Args({50, 50, 0, Lines, 0})
+    ->Args({50, 50, 0, Lines, 1})
+    ->Args({50, 50, 1, Lines, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(40);

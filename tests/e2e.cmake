@@ -83,6 +83,15 @@ set_tests_properties(e2e_typing PROPERTIES
   SKIP_RETURN_CODE 77
   TIMEOUT 300)
 
+# A 50 MB file of some five million short lines: when it is editable, keys at the start and in the
+# middle, and the saved file byte for byte.
+add_test(NAME e2e_lines
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e/e2e_lines.sh $<TARGET_FILE:quillora>)
+set_tests_properties(e2e_lines PROPERTIES
+  LABELS e2e
+  SKIP_RETURN_CODE 77
+  TIMEOUT 300)
+
 # LibreOffice reads our saved copies of the shared corpus as it reads the files: the codec alone opens and
 # saves them (as the editor does with no edit), the office suite converts both sets to text, one process a
 # set; every file's word similarity is left in e2e/rtf_office.txt.

@@ -1,3 +1,4 @@
+#include "PlainTextBuild.h"
 #include "EditorFixture.h"
 #include "ErrorLog.h"
 #include "FileFacts.h"
@@ -121,6 +122,29 @@ private Q_SLOTS:
         // The line count is the status bar's, as it stands.
         QCOMPARE(dlg->lblNLines->text(), mdi->SB->panelText(5));
         QVERIFY(!dlg->lblNLines->text().isEmpty());
+    }
+
+    // A file of line groups (several lines in one block) counts as a paragraph per line.
+    void countsOfAGroupedFile()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        TestEnv::writeFile(QStringLiteral("lines.txt"), QByteArray("one two\r\n\r\n three\r\n").repeated(100));
+        QStringList figures[2];
+        for (const int grouped : {0, 1}) {
+            const qsizetype before = PlainTextBuild::setGroupingLines(grouped ? 10 : -1);
+            text()->LoadFile(QStringLiteral("lines.txt"), RichTextBox::TextFile);
+            PlainTextBuild::setGroupingLines(before);
+            QCOMPARE(text()->document()->blockCount() < 100, grouped == 1);
+            mdi->documents().constFirst()->ShowLineCount();
+            frmDocInfo *dlg = properties();
+            QVERIFY(dlg);
+            figures[grouped] = {dlg->lblWordCount->text(), dlg->lblChr->text(), dlg->lblNLines->text()};
+            dlg->close();
+            QTRY_VERIFY(!mdi->findChild<frmDocInfo *>(QString(), Qt::FindDirectChildrenOnly));
+        }
+        QCOMPARE(figures[0].at(1), QStringLiteral("1,900"));
+        QCOMPARE(figures[0].at(2), QStringLiteral("301"));
+        QCOMPARE(figures[1], figures[0]);
     }
 
     void aSavedFileShowsItsFacts()

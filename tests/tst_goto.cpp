@@ -3,6 +3,7 @@
 #include "ErrorLog.h"
 #include "EditorFixture.h"
 #include "ModalDriver.h"
+#include "PlainTextBuild.h"
 #include "RichTextBox.h"
 #include "StatusBar.h"
 #include "TestEnv.h"
@@ -218,6 +219,33 @@ private Q_SLOTS:
         g->txtGo->setText(QString::number(text()->LineCount()));
         g->cmdGo->click();
         QCOMPARE(text()->SelStart(), int(paragraph.size()) + 2);
+    }
+
+    // A file of line groups (several lines in one block) numbers its lines as the file has them, with
+    // wrap and without.
+    void linesOfAGroupedFile()
+    {
+        QByteArray bytes;
+        for (int i = 1; i <= 300; ++i)
+            bytes += "line " + QByteArray::number(i) + "\r\n";
+        TestEnv::writeFile(QStringLiteral("lines.txt"), bytes);
+        const qsizetype before = PlainTextBuild::setGroupingLines(10);
+        text()->LoadFile(QStringLiteral("lines.txt"), RichTextBox::TextFile);
+        PlainTextBuild::setGroupingLines(before);
+        QVERIFY(text()->document()->blockCount() < 30);
+        const QString all = text()->Text();
+        for (const char *mode : {"mnuViewMode0", "mnuViewMode1"}) {
+            mdi->action(mode)->trigger();
+            QTRY_VERIFY(text()->lineCountExact());
+            QCOMPARE(text()->LineCount(), 301);
+            frmGoTo *g = open();
+            g->txtGo->setText(QStringLiteral("137"));
+            g->cmdGo->click();
+            QCOMPARE(text()->SelStart(), int(all.indexOf(QStringLiteral("line 137\r\n"))));
+            QTRY_COMPARE(mdi->SB->panelText(3), QStringLiteral("137"));
+            text()->setSelStart(int(all.indexOf(QStringLiteral("line 250\r\n"))) + 4);
+            QTRY_COMPARE(mdi->SB->panelText(3), QStringLiteral("250"));
+        }
     }
 
     void withoutADocument()

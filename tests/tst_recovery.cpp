@@ -1,5 +1,6 @@
 // The crash journal: entries and their file layout, which processes own them, the copy of a document taken
 // slice by slice, and the editor writing, removing and restoring entries.
+#include "PlainTextBuild.h"
 #include "EditorFixture.h"
 
 #include "AppError.h"
@@ -332,15 +333,21 @@ void TstRecovery::snapshotOfTheCorpus()
 
 void TstRecovery::snapshotOfPlainText()
 {
-    // A plain text document gives the text a save writes, with each line's own end.
+    // A plain text document gives the text a save writes, with each line's own end, also when it holds
+    // several lines in a block (line groups).
     const QByteArray bytes = "one\r\ntwo\nthree\r\n\r\nfour\rfive";
     const QString path = file(QStringLiteral("mixed.txt"), bytes);
-    RichTextBox box;
-    box.LoadFile(path, RichTextBox::TextFile);
-    for (int sliceLength : {1, 7, 1 << 30}) {
-        const RecoveryEntry entry = snapshotOf(box, RichTextBox::TextFile, sliceLength);
-        QCOMPARE(entry.text(), QStringLiteral("one\ntwo\nthree\n\nfour\nfive"));
-        QCOMPARE(TextCodec::encode(entry.text(), entry.format, entry.lineEnds), bytes);
+    for (const qsizetype grouping : {qsizetype(-1), qsizetype(2)}) {
+        RichTextBox box;
+        const qsizetype before = PlainTextBuild::setGroupingLines(grouping);
+        box.LoadFile(path, RichTextBox::TextFile);
+        PlainTextBuild::setGroupingLines(before);
+        QCOMPARE(box.document()->blockCount() < 6, grouping > 0);
+        for (int sliceLength : {1, 7, 1 << 30}) {
+            const RecoveryEntry entry = snapshotOf(box, RichTextBox::TextFile, sliceLength);
+            QCOMPARE(entry.text(), QStringLiteral("one\ntwo\nthree\n\nfour\nfive"));
+            QCOMPARE(TextCodec::encode(entry.text(), entry.format, entry.lineEnds), bytes);
+        }
     }
 }
 

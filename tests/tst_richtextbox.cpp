@@ -4,7 +4,9 @@
 #include "ParagraphLayout.h"
 
 #include "AppError.h"
+#include "LineGroups.h"
 #include "ParagraphPieces.h"
+#include "PlainTextBuild.h"
 #include "TestEnv.h"
 #include "modFind.h"
 #include "rtf/ListMarker.h"
@@ -362,6 +364,14 @@ private Q_SLOTS:
     void pastedAndReplacedTextKeepsPieces();
     void hostileFilesOpen_data();
     void hostileFilesOpen();
+    void lineGroupsReadAsLines_data();
+    void lineGroupsReadAsLines();
+    void lineGroupsFindAcrossLineEnds();
+    void lineGroupsParagraphCommandsTouchOneLine();
+    void lineGroupsKeysActAsOnLines_data();
+    void lineGroupsKeysActAsOnLines();
+    void lineGroupsSaveAsRtfWritesParagraphs();
+    void lineGroupsEstimateALinePerLine();
 };
 
 void TstRichTextBox::defaultFont()
@@ -2040,6 +2050,245 @@ void TstRichTextBox::hostileFilesOpen()
     sendKey(&box, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
     box.viewport()->repaint();
     QCOMPARE(box.Text(), before.left(at) + u'z' + before.mid(at));
+}
+
+namespace {
+
+// Loads the file into box with line groups from the given number of lines on (-1: none).
+void loadGrouped(RichTextBox &box, const QString &path, qsizetype fromLines)
+{
+    const qsizetype before = PlainTextBuild::setGroupingLines(fromLines);
+    auto restore = qScopeGuard([before] { PlainTextBuild::setGroupingLines(before); });
+    box.LoadFile(path, RichTextBox::TextFile);
+}
+
+QByteArray shortLines(int count, const char *end)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += "line " + QByteArray::number(i) + QByteArray(i % 5, 'x') + end;
+    return out;
+}
+
+} // namespace
+
+// Every question the control answers about a grouped file has the answer it has for the same file a
+// paragraph per line, and the file comes back byte for byte.
+void TstRichTextBox::lineGroupsReadAsLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("groups");
+    QTest::newRow("LF") << shortLines(300, "\n") << true;
+    QTest::newRow("CR LF, no end on the last line") << shortLines(300, "\r\n").chopped(2) << true;
+    QTest::newRow("CR") << shortLines(300, "\r") << true;
+    QByteArray mixed;
+    const char *const ends[] = {"\n", "\r\n", "\r", "\xe2\x80\xa9"};
+    for (int i = 0; i < 300; ++i)
+        mixed += "m" + QByteArray::number(i) + ends[(i * 7 + i / 3) % 4];
+    QTest::newRow("mixed line ends") << mixed << true;
+    const QString wide = QString::fromUtf8(mixed);
+    QTest::newRow("UTF-16 LE, mixed")
+        << QByteArray("\xff\xfe", 2) + QByteArray(reinterpret_cast<const char *>(wide.utf16()), wide.size() * 2) << true;
+    QTest::newRow("empty lines") << QByteArray(400, '\n') << true;
+    QTest::newRow("empty lines between, CR LF") << (shortLines(100, "\r\n\r\n") + "\r\n\r\n") << true;
+    QTest::newRow("a U+2028 of its own: not grouped") << (shortLines(300, "\n") + "soft\xe2\x80\xa8" "break\n") << false;
+    QTest::newRow("long lines among short ones")
+        << (shortLines(150, "\n") + QByteArray(3000, 'L') + "\n" + QByteArray(70000, 'P') + "\n" + shortLines(150, "\n"))
+        << true;
+}
+
+void TstRichTextBox::lineGroupsReadAsLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, groups);
+    TestEnv::writeFile(QStringLiteral("in.txt"), bytes);
+    RichTextBox lines, grouped;
+    loadGrouped(lines, QStringLiteral("in.txt"), -1);
+    loadGrouped(grouped, QStringLiteral("in.txt"), 10);
+    QCOMPARE(LineGroups::grouped(grouped.document()), groups);
+    if (groups)
+        QVERIFY(grouped.document()->blockCount() * 4 < lines.document()->blockCount());
+    QCOMPARE(grouped.Text(), lines.Text());
+    QCOMPARE(grouped.TextLength(), lines.TextLength());
+    QCOMPARE(grouped.LineCount(), lines.LineCount());
+    for (int line = 0; line <= lines.LineCount(); ++line)
+        QCOMPARE(grouped.LineIndex(line), lines.LineIndex(line));
+    for (int position = 0; position <= lines.TextLength(); ++position) {
+        QCOMPARE(grouped.toDocumentPosition(position), lines.toDocumentPosition(position));
+        QCOMPARE(grouped.LineFromChar(position), lines.LineFromChar(position));
+    }
+    for (int position = 0; position < lines.document()->characterCount(); ++position)
+        QCOMPARE(grouped.fromDocumentPosition(position), lines.fromDocumentPosition(position));
+    grouped.SaveFile(QStringLiteral("out.txt"), RichTextBox::TextFile);
+    QCOMPARE(TestEnv::readFile(QStringLiteral("out.txt")), bytes);
+
+    // Edits after the load count as in the file of a paragraph per line, and keep every line end.
+    for (RichTextBox *box : {&lines, &grouped}) {
+        box->setSelStart(box->LineIndex(7) + 1);
+        box->setSelText(QStringLiteral("new"));
+        box->setSelStart(box->LineIndex(12) + 1);
+        box->setSelLength(1);
+        box->setSelText(QString());
+    }
+    QCOMPARE(grouped.Text(), lines.Text());
+    lines.SaveFile(QStringLiteral("lines.txt"), RichTextBox::TextFile);
+    grouped.SaveFile(QStringLiteral("grouped.txt"), RichTextBox::TextFile);
+    QCOMPARE(TestEnv::readFile(QStringLiteral("grouped.txt")), TestEnv::readFile(QStringLiteral("lines.txt")));
+    for (RichTextBox *box : {&lines, &grouped}) {
+        box->setSelStart(box->LineIndex(7) + 2);
+        box->setSelLength(box->LineIndex(12) - box->LineIndex(7));
+        box->setSelText(QStringLiteral("new\r\nlines"));
+    }
+    QCOMPARE(grouped.Text(), lines.Text());
+    QCOMPARE(grouped.LineCount(), lines.LineCount());
+    for (int line = 0; line <= lines.LineCount(); ++line)
+        QCOMPARE(grouped.LineIndex(line), lines.LineIndex(line));
+}
+
+void TstRichTextBox::lineGroupsFindAcrossLineEnds()
+{
+    TestEnv::writeFile(QStringLiteral("in.txt"), shortLines(300, "\r\n"));
+    RichTextBox box;
+    loadGrouped(box, QStringLiteral("in.txt"), 10);
+    QVERIFY(LineGroups::grouped(box.document()));
+    const QString text = box.Text();
+    for (const QString &needle : {QStringLiteral("line 43xxx\r\nline 44"), QStringLiteral("3xxx\nLINE 44"),
+                                  QStringLiteral("xxxx\rline 45")}) {
+        const QString crlf = QString(needle).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                 .replace(u'\r', u'\n').replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        const int expected = int(text.indexOf(crlf, 0, Qt::CaseInsensitive));
+        QVERIFY(expected > 0);
+        QCOMPARE(box.Find(needle, 0), expected);
+        QCOMPARE(box.SelText().toLower(), crlf.toLower());
+    }
+    // A line end matches no other character, and nothing matches a line end in the middle of a line.
+    QCOMPARE(box.Find(QStringLiteral("line 43xxx line 44")), -1);
+    QCOMPARE(box.Find(QStringLiteral("line 43xxxline 44")), -1);
+}
+
+void TstRichTextBox::lineGroupsParagraphCommandsTouchOneLine()
+{
+    TestEnv::writeFile(QStringLiteral("in.txt"), shortLines(300, "\n"));
+    RichTextBox box;
+    loadGrouped(box, QStringLiteral("in.txt"), 10);
+    const QString text = box.Text();
+    const int blocks = box.document()->blockCount();
+    const int line = 50;
+    box.setSelStart(box.LineIndex(line) + 3);
+    box.setSelAlignment(RichTextBox::AlignCenter);
+    box.setSelIndent(720);
+    QCOMPARE(box.Text(), text);
+    QCOMPARE(box.SelStart(), box.LineIndex(line) + 3);
+    for (int l : {line - 1, line, line + 1}) {
+        box.setSelStart(box.LineIndex(l));
+        const bool touched = l == line;
+        QCOMPARE(box.SelAlignment(), std::optional<int>(touched ? RichTextBox::AlignCenter : RichTextBox::AlignLeft));
+        QCOMPARE(box.SelIndent(), std::optional<int>(touched ? 720 : 0));
+        // The line is a paragraph of its own: its block holds it alone.
+        if (touched)
+            QCOMPARE(box.textCursor().block().text(), text.split(QStringLiteral("\r\n")).at(line));
+    }
+    // Only the touched group was split, and the file still saves as it was read.
+    QVERIFY(box.document()->blockCount() <= blocks + 128);
+    box.SaveFile(QStringLiteral("out.txt"), RichTextBox::TextFile);
+    QCOMPARE(TestEnv::readFile(QStringLiteral("out.txt")), shortLines(300, "\n"));
+    // One step each: the split goes with the command.
+    box.Undo();
+    box.Undo();
+    box.setSelStart(box.LineIndex(line));
+    QCOMPARE(box.SelAlignment(), std::optional<int>(RichTextBox::AlignLeft));
+    QCOMPARE(box.Text(), text);
+    QVERIFY(!box.CanUndo());
+}
+
+void TstRichTextBox::lineGroupsKeysActAsOnLines_data()
+{
+    QTest::addColumn<int>("line");   // where the caret starts: the start of this line
+    QTest::addColumn<int>("column"); // plus this many characters
+    QTest::addColumn<QKeySequence>("keys");
+    // The groups hold whole numbers of lines: some start inside them, some at their edges.
+    QTest::newRow("Enter at a group's start") << 10 << 0 << QKeySequence(Qt::Key_Return);
+    QTest::newRow("Enter inside a group") << 13 << 0 << QKeySequence(Qt::Key_Return);
+    QTest::newRow("Enter at a line's end") << 13 << 6 << QKeySequence(Qt::Key_Return);
+    QTest::newRow("Backspace at a group's start") << 10 << 0 << QKeySequence(Qt::Key_Backspace);
+    QTest::newRow("Backspace at a line start") << 13 << 0 << QKeySequence(Qt::Key_Backspace);
+    QTest::newRow("Delete at a line's end") << 13 << 6 << QKeySequence(Qt::Key_Delete);
+    QTest::newRow("Home, Shift+End") << 13 << 3 << QKeySequence(Qt::Key_Home, Qt::SHIFT | Qt::Key_End);
+    QTest::newRow("Down, Down, Up") << 12 << 2 << QKeySequence(Qt::Key_Down, Qt::Key_Down, Qt::Key_Up);
+    QTest::newRow("Shift+Down across a group's end") << 18 << 2 << QKeySequence(Qt::SHIFT | Qt::Key_Down, Qt::SHIFT | Qt::Key_Down);
+    QTest::newRow("triple click") << 13 << 2 << QKeySequence();
+}
+
+void TstRichTextBox::lineGroupsKeysActAsOnLines()
+{
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QKeySequence, keys);
+    QByteArray bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes += "l" + QByteArray::number(i).rightJustified(2, '0') + "abc\n";
+    TestEnv::writeFile(QStringLiteral("in.txt"), bytes);
+    RichTextBox lines, grouped;
+    loadGrouped(lines, QStringLiteral("in.txt"), -1);
+    const qsizetype before = PlainTextBuild::setGroupingLines(10);
+    grouped.LoadFile(QStringLiteral("in.txt"), RichTextBox::TextFile);
+    PlainTextBuild::setGroupingLines(before);
+    QVERIFY(LineGroups::grouped(grouped.document()));
+    for (RichTextBox *box : {&lines, &grouped}) {
+        box->SetTargetDevice(nullptr, 1);
+        box->resize(400, 300);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        box->setSelStart(box->LineIndex(line) + column);
+        for (int i = 0; i < keys.count(); ++i)
+            QTest::keyClick(box, keys[i].key(), keys[i].keyboardModifiers());
+        if (keys.isEmpty()) {
+            const QPoint at = box->cursorRect().center();
+            QTest::mouseDClick(box->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, at);
+            QVERIFY(box->SelLength() > 3);
+        }
+    }
+    QCOMPARE(grouped.SelStart(), lines.SelStart());
+    QCOMPARE(grouped.SelLength(), lines.SelLength());
+    QCOMPARE(grouped.Text(), lines.Text());
+    QCOMPARE(grouped.LineFromChar(-1), lines.LineFromChar(-1));
+}
+
+void TstRichTextBox::lineGroupsSaveAsRtfWritesParagraphs()
+{
+    TestEnv::writeFile(QStringLiteral("in.txt"), shortLines(300, "\r\n"));
+    RichTextBox box;
+    loadGrouped(box, QStringLiteral("in.txt"), 10);
+    QVERIFY(LineGroups::grouped(box.document()));
+    box.SaveFile(QStringLiteral("out.rtf"), RichTextBox::RtfFile);
+    RichTextBox rtf;
+    rtf.LoadFile(QStringLiteral("out.rtf"), RichTextBox::RtfFile);
+    QVERIFY(!LineGroups::grouped(rtf.document()));
+    QCOMPARE(rtf.document()->blockCount(), 301);
+    QCOMPARE(rtf.Text(), box.Text());
+}
+
+// Before a group is laid out its height is estimated a line for each of its lines, without wrap as
+// with it.
+void TstRichTextBox::lineGroupsEstimateALinePerLine()
+{
+    TestEnv::writeFile(QStringLiteral("in.txt"), shortLines(60000, "\n"));
+    for (const int wrap : {1, 0}) {
+        RichTextBox box;
+        box.SetTargetDevice(nullptr, wrap);
+        box.resize(600, 300);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        loadGrouped(box, QStringLiteral("in.txt"), 1000);
+        QVERIFY(LineGroups::grouped(box.document()));
+        const qreal lineHeight = QFontMetricsF(box.document()->defaultFont()).lineSpacing();
+        const qreal estimated = box.document()->documentLayout()->documentSize().height();
+        QVERIFY2(std::abs(estimated - 60001 * lineHeight) < 60001 * lineHeight * 0.02,
+                 qPrintable(QStringLiteral("%1 for %2 lines").arg(estimated).arg(60001)));
+        QTRY_VERIFY_WITH_TIMEOUT(box.lineCountExact(), 20000);
+        QCOMPARE(box.LineCount(), 60001);
+    }
 }
 
 QUILLORA_TEST_MAIN_WITH(QApplication, TstRichTextBox)

@@ -300,9 +300,10 @@ void Ruler::applyDrag()
                                                  : snappedToMm(m_dragX - zero) - now.left;
     if (std::abs(delta) < 0.5 / kTwipsPerPixel)
         return;
-    const QTextCursor selection = m_text->textCursor();
     QTextCursor edit(doc);
     edit.beginEditBlock();
+    m_text->splitLineGroups();
+    const QTextCursor selection = m_text->textCursor();
     const QTextBlock last = doc->findBlock(selection.selectionEnd());
     for (QTextBlock block = doc->findBlock(selection.selectionStart()); block.isValid(); block = block.next()) {
         QTextBlockFormat f = block.blockFormat();

@@ -1,6 +1,7 @@
 #include "TextSearch.h"
 
 #include "AppError.h"
+#include "LineGroups.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -158,13 +159,24 @@ class TextReader
 {
 public:
     TextReader(const QTextDocument &doc, int from)
-        : m_block(doc.findBlock(from)), m_blockStart(m_block.position()), m_position(from)
+        : m_block(doc.findBlock(from)), m_blockStart(m_block.position()), m_position(from),
+          m_grouped(LineGroups::grouped(&doc))
     {
         enterBlock();
     }
 
-    // Appends up to n characters from where the last read ended; fewer at the end of the text.
+    // Appends up to n characters from where the last read ended; fewer at the end of the text. The lines
+    // of a group end in paragraph breaks as well.
     void read(QString &out, qsizetype n)
+    {
+        const qsizetype start = out.size();
+        readText(out, n);
+        if (m_grouped)
+            std::replace(out.begin() + start, out.end(), QChar(LineGroups::Separator), QChar(QChar::ParagraphSeparator));
+    }
+
+private:
+    void readText(QString &out, qsizetype n)
     {
         while (n > 0 && m_block.isValid()) {
             const int blockLength = m_block.length();
@@ -192,7 +204,6 @@ public:
         }
     }
 
-private:
     void enterBlock()
     {
         m_fragment = m_block.begin();
@@ -225,6 +236,7 @@ private:
     int m_fragmentStart = 0;
     QString m_text; // the fragment being read
     int m_textStart = 0;
+    bool m_grouped;
 };
 
 // What a search reads: a document, or a text already gathered, whose end is the end of the text.

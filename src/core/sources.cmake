@@ -15,6 +15,8 @@ set(QUILLORA_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RecoveryJournal.h
   ${CMAKE_CURRENT_LIST_DIR}/PlainTextLoss.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlainTextLoss.h
+  ${CMAKE_CURRENT_LIST_DIR}/LineGroups.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LineGroups.h
   ${CMAKE_CURRENT_LIST_DIR}/ParagraphPieces.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParagraphPieces.h
   ${CMAKE_CURRENT_LIST_DIR}/TextCodec.cpp

@@ -1,6 +1,7 @@
 #include "frmDocInfo.h"
 
 #include "DocumentCounts.h"
+#include "LineGroups.h"
 #include "ParagraphPieces.h"
 #include "DocumentSource.h"
 #include "FileFacts.h"
@@ -43,11 +44,23 @@ protected:
 qint64 wordsOf(const RichTextBox &text)
 {
     const QTextDocument *doc = text.document();
+    const bool grouped = LineGroups::grouped(doc);
     DocumentCounts::WordCounter counter;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         if (block != doc->begin() && !ParagraphPieces::continues(block))
             counter.add(u"\r\n");
-        counter.add(block.text());
+        const QString line = block.text();
+        if (!grouped) {
+            counter.add(line);
+            continue;
+        }
+        // The lines of a group end as paragraphs do.
+        qsizetype from = 0;
+        for (qsizetype at; (at = line.indexOf(QChar(LineGroups::Separator), from)) >= 0; from = at + 1) {
+            counter.add(QStringView(line).sliced(from, at - from));
+            counter.add(u"\r\n");
+        }
+        counter.add(QStringView(line).sliced(from));
     }
     return counter.count();
 }

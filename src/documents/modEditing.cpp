@@ -154,6 +154,7 @@ void Indent(DocumentHost &mdi, int direction)
     const QTextCursor selection = text->textCursor();
     QTextCursor all(text->document());
     all.beginEditBlock(); // one undo step for the whole selection
+    text->splitLineGroups();
     QTextBlock block = text->document()->findBlock(selection.selectionStart());
     const QTextBlock last = text->document()->findBlock(selection.selectionEnd());
     for (;;) {

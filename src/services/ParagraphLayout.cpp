@@ -1,6 +1,7 @@
 #include "ParagraphLayout.h"
 
 #include "Fenwick.h"
+#include "LineGroups.h"
 #include "ListMarkerPainter.h"
 #include "rtf/ListMarker.h"
 
@@ -132,6 +133,7 @@ public:
     int revision = 0;
     int characters = 0;
     std::vector<int> lengths;
+    std::vector<int> separators; // of each line group, when the document has them
     std::vector<float> margins;
 };
 
@@ -320,6 +322,12 @@ void ParagraphLayout::prepare(QTextDocument *document)
     outline->revision = document->revision();
     outline->characters = document->characterCount();
     outline->lengths.reserve(size_t(document->blockCount()));
+    LineGroups::Counts *groups = LineGroups::of(document);
+    if (groups && groups->total() > 0) {
+        outline->separators.resize(size_t(document->blockCount()));
+        for (int i = 0; i < document->blockCount(); ++i)
+            outline->separators[size_t(i)] = groups->in(i);
+    }
     qreal bottomMargin = -1;
     int formatIndex = -1;
     qreal top = 0, bottom = 0;
@@ -383,16 +391,18 @@ qreal ParagraphLayout::gapAbove(const QTextBlock &block) const
 
 qreal ParagraphLayout::estimate(const QTextBlock &block, const Geometry &g) const
 {
-    return estimate(block.isVisible() ? block.length() : -1, g);
+    const int separators = block.length() > 1 && LineGroups::grouped(document()) ? LineGroups::separators(block.text()) : 0;
+    return estimate(block.isVisible() ? block.length() : -1, g, separators);
 }
 
-qreal ParagraphLayout::estimate(int length, const Geometry &g)
+qreal ParagraphLayout::estimate(int length, const Geometry &g, int separators)
 {
     if (length < 0)
         return 0;
-    qreal lines = 1;
+    // A line group has a line for each of its lines at least.
+    qreal lines = 1 + separators;
     if (g.wraps && g.contentsWidth > 0)
-        lines = std::max<qreal>(1, std::ceil((length - 1) * g.charWidth / g.contentsWidth));
+        lines = std::max<qreal>(lines, std::ceil((length - 1) * g.charWidth / g.contentsWidth));
     return lines * g.lineHeight;
 }
 
@@ -510,11 +520,15 @@ void ParagraphLayout::reset() const
                     const qreal margin = outline->margins[i];
                     setGap(int(i), fx(margin > 0 ? margin * scale : margin));
                 }
-                m_heights[i + 1] = gap(int(i)) + estimate(outline->lengths[i], g);
+                const int separators = outline->separators.empty() ? 0 : outline->separators[i];
+                m_heights[i + 1] = gap(int(i)) + estimate(outline->lengths[i], g, separators);
             }
             return;
         }
     }
+    LineGroups::Counts *groups = LineGroups::of(doc);
+    if (groups && groups->total() == 0)
+        groups = nullptr;
     qreal bottomMargin = -1;
     // The margins of the format the paragraph before had: most documents give every paragraph the
     // same, and a large one has millions.
@@ -536,7 +550,7 @@ void ParagraphLayout::reset() const
             setGap(int(i), fx(margin));
         }
         bottomMargin = bottom;
-        m_heights[i + 1] = gap(int(i)) + estimate(b, g);
+        m_heights[i + 1] = gap(int(i)) + estimate(b.isVisible() ? b.length() : -1, g, groups ? groups->in(int(i)) : 0);
     }
     if (tables)
         buildTables(g);

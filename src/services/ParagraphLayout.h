@@ -83,7 +83,8 @@ private:
     void reset() const;
     void resize(int first, int delta);
     qreal estimate(const QTextBlock &block, const Geometry &g) const;
-    static qreal estimate(int length, const Geometry &g); // length -1: hidden
+    // length -1: hidden; separators: the lines of a line group after its first
+    static qreal estimate(int length, const Geometry &g, int separators = 0);
     qreal gapAbove(const QTextBlock &block) const;
     bool laidOut(const QTextBlock &block) const;
     // Lays block out if it is not; its height changes in the tree. Returns the change.

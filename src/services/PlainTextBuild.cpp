@@ -1,5 +1,6 @@
 #include "PlainTextBuild.h"
 
+#include "LineGroups.h"
 #include "ParagraphLayout.h"
 #include "ParagraphPieces.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -59,15 +61,113 @@ QStringView firstScreen(QStringView text)
     return text.first(end > 0 && text.at(end - 1) == u'\n' ? end - 1 : end);
 }
 
+// Lines joined into one block when the text is grouped (see LineGroups): at most this many, and a block
+// of at most this many characters, so that a group never needs pieces and a key in it lays out little.
+constexpr int GroupLines = 128;
+constexpr qsizetype GroupChars = ParagraphPieces::kPieceLength;
+
+std::atomic<qsizetype> groupingLines{PlainTextBuild::DefaultGroupingLines};
+
+// Which line breaks of a text become separators inside a block: a line joins the block of the line
+// before it while the block holds fewer than GroupLines lines and stays within GroupChars, so a long
+// line stands in a block of its own. Follows the text slice by slice, in order.
+class Grouping
+{
+public:
+    Grouping(QStringView text, const DecodedText &decoded, bool on)
+        : m_text(text), m_kinds(decoded.lineEnds), m_main(char(decoded.format.lineEnd)), m_on(on)
+    {
+        if (m_on)
+            m_chars = lineLength(0);
+    }
+
+    bool on() const { return m_on; }
+    // The kind of each block break, when the text mixes line ends (for the blocks' user states).
+    const QByteArray &blockKinds() const { return m_on ? m_blockKinds : m_kinds; }
+
+    // Turns the breaks of the slice that starts at from into separators where the line after joins the
+    // block; calls special(offset in the slice, kind) for each separator whose line end is not the main one.
+    template<typename Special>
+    void apply(QString &slice, qsizetype from, Special special)
+    {
+        qsizetype at = 0;
+        while ((at = slice.indexOf(u'\n', at)) >= 0) {
+            const qsizetype position = from + at;
+            const char kind = m_kinds.isEmpty() ? m_main : m_kinds.at(m_breaks);
+            ++m_breaks;
+            const qsizetype next = lineLength(position + 1);
+            if (m_lines < GroupLines && m_chars + 1 + next <= GroupChars) {
+                slice[at] = QChar(LineGroups::Separator);
+                ++m_lines;
+                m_chars += 1 + next;
+                if (kind != m_main)
+                    special(at, kind);
+            } else {
+                if (!m_kinds.isEmpty())
+                    m_blockKinds.append(kind);
+                m_lines = 1;
+                m_chars = next;
+            }
+            ++at;
+        }
+    }
+
+private:
+    // The length of the line that starts at from, counted up to just past GroupChars.
+    qsizetype lineLength(qsizetype from) const
+    {
+        const qsizetype look = std::min(m_text.size() - from, GroupChars + 1);
+        const qsizetype lf = m_text.sliced(from, look).indexOf(u'\n');
+        return lf < 0 ? look : lf;
+    }
+
+    QStringView m_text;
+    const QByteArray &m_kinds;
+    const char m_main;
+    const bool m_on;
+    QByteArray m_blockKinds;
+    qsizetype m_breaks = 0; // line breaks passed
+    int m_lines = 1;        // in the block being filled
+    qsizetype m_chars = 0;
+};
+
+// Whether a text is grouped: it has more lines than the threshold and no U+2028 of its own.
+bool groups(QStringView text)
+{
+    const qsizetype threshold = groupingLines.load();
+    return threshold >= 0 && text.size() > threshold && text.count(u'\n') >= threshold
+           && !text.contains(QChar(LineGroups::Separator));
+}
+
 // Inserts text at the end in slices; done follows the characters inserted; stops early when stop is set.
-void insertText(QTextDocument *doc, QStringView text, std::atomic<qint64> *done, const std::atomic<bool> *stop)
+void insertText(QTextDocument *doc, QStringView text, Grouping &grouping, std::atomic<qint64> *done,
+                const std::atomic<bool> *stop)
 {
     QTextCursor cursor(doc);
+    const QTextCharFormat plain;
+    std::vector<std::pair<qsizetype, char>> special;
     for (qsizetype from = 0; from < text.size();) {
         if (stop && stop->load(std::memory_order_relaxed))
             return;
         const qsizetype end = sliceEnd(text, from, SliceChars);
-        cursor.insertText(text.sliced(from, end - from).toString());
+        QString slice = text.sliced(from, end - from).toString();
+        special.clear();
+        if (grouping.on())
+            grouping.apply(slice, from, [&](qsizetype at, char kind) { special.emplace_back(at, kind); });
+        if (special.empty()) {
+            cursor.insertText(slice);
+        } else {
+            // A separator whose line end is not the main one carries its kind.
+            qsizetype run = 0;
+            for (const auto &[at, kind] : special) {
+                cursor.insertText(slice.sliced(run, at - run), plain);
+                QTextCharFormat marked;
+                marked.setProperty(LineGroups::LineEndProperty, int(kind));
+                cursor.insertText(QString(QChar(LineGroups::Separator)), marked);
+                run = at + 1;
+            }
+            cursor.insertText(slice.sliced(run), plain);
+        }
         from = end;
         if (done)
             done->store(from, std::memory_order_relaxed);
@@ -92,11 +192,25 @@ std::unique_ptr<QTextDocument> newDocument()
     return doc;
 }
 
-// Everything but the text's insertion: line ends, then pieces, which take the user state along.
-void finish(QTextDocument *doc, const DecodedText &decoded)
+// Everything but the text's insertion: line ends, then pieces, which take the user state along, then the
+// grouping's counts.
+void finish(QTextDocument *doc, const Grouping &grouping)
 {
-    setLineEnds(doc, decoded.lineEnds);
+    setLineEnds(doc, grouping.blockKinds());
     ParagraphPieces::split(doc);
+    if (grouping.on())
+        LineGroups::group(doc);
+}
+
+// The whole text into doc.
+bool fill(QTextDocument *doc, const DecodedText &decoded, std::atomic<qint64> *done, const std::atomic<bool> *stop)
+{
+    Grouping grouping(decoded.text, decoded, groups(decoded.text));
+    insertText(doc, decoded.text, grouping, done, stop);
+    if (stop && stop->load())
+        return false;
+    finish(doc, grouping);
+    return true;
 }
 
 // What the worker and the waiting thread share.
@@ -110,13 +224,25 @@ struct Build
 
 } // namespace
 
+qsizetype PlainTextBuild::setGroupingLines(qsizetype lines)
+{
+    return groupingLines.exchange(lines);
+}
+
+qint64 PlainTextBuild::blocksFor(qint64 bytes, qint64 lineBreaks)
+{
+    const qsizetype threshold = groupingLines.load();
+    if (threshold < 0 || lineBreaks < threshold)
+        return lineBreaks;
+    return std::max(lineBreaks / GroupLines, bytes / GroupChars) + 1;
+}
+
 std::unique_ptr<QTextDocument> PlainTextBuild::build(const DecodedText &decoded, const Options &options)
 {
     const QString &text = decoded.text;
     if (text.size() <= AtOnceChars || !options.step) {
         std::unique_ptr<QTextDocument> doc = newDocument();
-        QTextCursor(doc.get()).insertText(text);
-        finish(doc.get(), decoded);
+        fill(doc.get(), decoded, nullptr, nullptr);
         return doc;
     }
 
@@ -125,10 +251,8 @@ std::unique_ptr<QTextDocument> PlainTextBuild::build(const DecodedText &decoded,
     std::unique_ptr<QThread> worker(QThread::create([&build, &decoded, home] {
         try {
             std::unique_ptr<QTextDocument> doc = newDocument();
-            insertText(doc.get(), decoded.text, &build.done, &build.stop);
-            if (build.stop.load())
+            if (!fill(doc.get(), decoded, &build.done, &build.stop))
                 return; // the partial document goes with the worker
-            finish(doc.get(), decoded);
             // The layout's first walk of the paragraphs, done here rather than at the hand-over.
             ParagraphLayout::prepare(doc.get());
             doc->moveToThread(home);

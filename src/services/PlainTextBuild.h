@@ -32,6 +32,15 @@ struct Options
 // Below this many characters the text is built at once, in well under 100 ms.
 constexpr qsizetype AtOnceChars = 512 * 1024;
 
+// A text of at least this many lines, and no U+2028 of its own, holds several short lines in one block
+// (see LineGroups): that many blocks cost Qt about half a second to create.
+constexpr qsizetype DefaultGroupingLines = 150'000;
+// Sets the threshold for every build from now on (-1: never group); returns the one before.
+qsizetype setGroupingLines(qsizetype lines);
+// About how many blocks a file of that many bytes and line breaks is built in (for the memory it takes):
+// a block per line, or far fewer where its lines are grouped (unless it holds a U+2028 of its own).
+qint64 blocksFor(qint64 bytes, qint64 lineBreaks);
+
 // The document, without parent; none when the step stopped the build.
 std::unique_ptr<QTextDocument> build(const DecodedText &decoded, const Options &options = {});
 

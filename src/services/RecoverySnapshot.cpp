@@ -1,5 +1,6 @@
 #include "RecoverySnapshot.h"
 
+#include "LineGroups.h"
 #include "RichTextBox.h"
 #include "RichTextMime.h"
 #include "rtf/RtfKept.h"
@@ -241,7 +242,12 @@ void RecoverySnapshot::Private::textSlice()
     }
     texts.append(RichTextMime::plainText(source, first.position(), last.position() + last.length() - 1, u"\n"));
     // A line's own end is kept in its block's state (see RichTextBox::LoadText); the last line has none.
-    for (QTextBlock b = first; b.isValid() && b.next().isValid(); b = b.next()) {
+    const bool grouped = LineGroups::grouped(source);
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        if (grouped)
+            LineGroups::appendLineEnds(b, char(entry.format.lineEnd), kinds, ownKinds);
+        if (!b.next().isValid())
+            break;
         const int state = b.userState();
         const bool known = state >= int(TextFormat::LineEnd::LF) && state <= int(TextFormat::LineEnd::EndOfFrame);
         ownKinds |= known;

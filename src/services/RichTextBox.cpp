@@ -8,6 +8,7 @@
 
 #include "AppError.h"
 #include "FileIO.h"
+#include "LineGroups.h"
 #include "MemoryBudget.h"
 #include "ParagraphPieces.h"
 #include "TextSearch.h"
@@ -15,7 +16,9 @@
 #include "rtf/RtfWriter.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -44,9 +47,9 @@ namespace {
 // Document units are 1/96 inch whatever the screen, as the RTF codec reads them.
 constexpr double TwipsPerUnit = rtf::kTwipsPerPixel;
 
-// The document's own text with the given separator between paragraphs and nothing between the pieces
-// of one. Per block, because toPlainText would turn soft line breaks and no-break spaces into other
-// characters.
+// The document's own text with the given separator between paragraphs (and between the lines of a group)
+// and nothing between the pieces of one. Per block, because toPlainText would turn soft line breaks and
+// no-break spaces into other characters.
 QString joinedText(const QTextDocument *doc, QStringView separator, RichTextPieces &pieces)
 {
     QString out;
@@ -58,6 +61,8 @@ QString joinedText(const QTextDocument *doc, QStringView separator, RichTextPiec
             out += separator;
         out += b.text();
     }
+    if (LineGroups::grouped(doc))
+        out.replace(QChar(LineGroups::Separator), separator.toString());
     return out;
 }
 
@@ -93,10 +98,11 @@ public:
     explicit Private(QTextEdit *edit) : pieces(new RichTextPieces(edit)), lines(new RichTextLines(edit, pieces)) {}
 
     // The document position where the text of block number k starts in the CR LF counting: two for
-    // every paragraph break before it, none for the break before a piece.
+    // every paragraph break and line group separator before it, none for the break before a piece.
     int textStart(const QTextDocument *doc, int k) const
     {
-        return doc->findBlockByNumber(k).position() + k - 2 * pieces->upTo(k);
+        LineGroups::Counts *groups = LineGroups::of(doc);
+        return doc->findBlockByNumber(k).position() + k - 2 * pieces->upTo(k) + (groups ? groups->before(k) : 0);
     }
     // Positions of the document with the breaks between pieces left out, as a search sees the text.
     int toSearchPosition(const QTextDocument *doc, int documentPosition) const
@@ -132,6 +138,9 @@ public:
     // While a file loads, the keys typed into the box: they would land in the text the load replaces.
     int holdingKeys = 0;
     std::vector<std::unique_ptr<QEvent>> heldKeys;
+    // Since the last double click, and where it selected: a press soon after is a triple click.
+    QElapsedTimer doubleClicked;
+    int doubleClickedAt = 0;
 };
 
 int RichTextBox::Private::fromSearchPosition(const QTextDocument *doc, int searchPosition) const
@@ -184,11 +193,14 @@ RichTextBox::RichTextBox(QWidget *parent)
     connect(this, &QTextEdit::cursorPositionChanged, this, selectionMoved);
     connect(this, &QTextEdit::selectionChanged, this, selectionMoved);
     // Text typed where the break before a piece gives the format (an emptied piece) must not carry the
-    // mark on, or a paragraph break typed after it would be taken for a break between pieces.
+    // mark on, or a paragraph break typed after it would be taken for a break between pieces; nor text
+    // typed after a line group's separator its line end.
     connect(this, &QTextEdit::currentCharFormatChanged, this, [this](const QTextCharFormat &format) {
-        if (format.hasProperty(ParagraphPieces::ContinuesProperty) && !textCursor().hasSelection()) {
+        if ((format.hasProperty(ParagraphPieces::ContinuesProperty) || format.hasProperty(LineGroups::LineEndProperty))
+            && !textCursor().hasSelection()) {
             QTextCharFormat plain = format;
             plain.clearProperty(ParagraphPieces::ContinuesProperty);
+            plain.clearProperty(LineGroups::LineEndProperty);
             setCurrentCharFormat(plain);
         }
     });
@@ -216,16 +228,25 @@ int RichTextBox::toDocumentPosition(int position) const
             hi = mid - 1;
     }
     const QTextBlock block = doc->findBlockByNumber(lo);
-    const int offset = std::min(position - d->textStart(doc, lo), block.length() - 1);
-    return block.position() + offset;
+    int offset = position - d->textStart(doc, lo);
+    if (LineGroups::Counts *groups = LineGroups::of(doc); groups && groups->in(lo) > 0)
+        offset = LineGroups::offsetOfText(block.text(), offset);
+    return block.position() + std::min(offset, block.length() - 1);
 }
 
 int RichTextBox::fromDocumentPosition(int documentPosition) const
 {
     const QTextDocument *doc = document();
     documentPosition = std::clamp(documentPosition, 0, doc->characterCount() - 1);
-    const int k = doc->findBlock(documentPosition).blockNumber();
-    return documentPosition + k - 2 * d->pieces->upTo(k);
+    const QTextBlock block = doc->findBlock(documentPosition);
+    const int k = block.blockNumber();
+    int separators = 0;
+    if (LineGroups::Counts *groups = LineGroups::of(doc); groups && groups->total() > 0) {
+        separators = groups->before(k);
+        if (groups->in(k) > 0)
+            separators += LineGroups::separators(QStringView(block.text()).first(documentPosition - block.position()));
+    }
+    return documentPosition + k - 2 * d->pieces->upTo(k) + separators;
 }
 
 // ---- text ----
@@ -244,6 +265,8 @@ QString RichTextBox::Text() const
 void RichTextBox::setText(const QString &text)
 {
     QTextDocument *doc = document();
+    // The new text is no file's: a U+2028 in it is a soft line break again.
+    delete LineGroups::of(doc);
     doc->setUndoRedoEnabled(false);
     QTextCursor c(doc);
     c.beginEditBlock();
@@ -259,7 +282,8 @@ void RichTextBox::setText(const QString &text)
 int RichTextBox::TextLength() const
 {
     const QTextDocument *doc = document();
-    return doc->characterCount() - 1 + doc->blockCount() - 1 - 2 * d->pieces->count();
+    LineGroups::Counts *groups = LineGroups::of(doc);
+    return doc->characterCount() - 1 + doc->blockCount() - 1 - 2 * d->pieces->count() + (groups ? groups->total() : 0);
 }
 
 int RichTextBox::SelStart() const
@@ -305,6 +329,8 @@ QString RichTextBox::SelText() const
         }
     }
     s.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    if (LineGroups::grouped(document()))
+        s.replace(QChar(LineGroups::Separator), QStringLiteral("\r\n"));
     return s;
 }
 
@@ -582,6 +608,59 @@ void RichTextBox::setSelCharOffset(int twips)
     mergeCurrentCharFormat(f);
 }
 
+void RichTextBox::splitLineGroups()
+{
+    QTextDocument *doc = document();
+    LineGroups::Counts *groups = LineGroups::of(doc);
+    if (!groups || groups->total() == 0)
+        return;
+    const QTextCursor selection = textCursor();
+    const QTextBlock last = doc->findBlock(selection.selectionEnd());
+    // Each separator with its line end kind (-1: the file's main one).
+    std::vector<std::pair<int, int>> separators;
+    for (QTextBlock b = doc->findBlock(selection.selectionStart()); b.isValid(); b = b.next()) {
+        if (groups->in(b.blockNumber()) > 0) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                const QString text = f.text();
+                const QTextCharFormat format = f.charFormat();
+                const int kind = format.hasProperty(LineGroups::LineEndProperty)
+                                     ? format.intProperty(LineGroups::LineEndProperty) : -1;
+                for (qsizetype at = 0; (at = text.indexOf(QChar(LineGroups::Separator), at)) >= 0; ++at)
+                    separators.emplace_back(f.position() + int(at), kind);
+            }
+        }
+        if (b == last)
+            break;
+    }
+    if (separators.empty())
+        return;
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    // From the last, so that the earlier ones stay where they are. The break goes in after the
+    // separator, which then goes: a position at either side of it keeps its place.
+    for (auto it = separators.rbegin(); it != separators.rend(); ++it) {
+        const auto [at, kind] = *it;
+        const QTextBlock block = doc->findBlock(at);
+        const int state = block.userState();
+        QTextCharFormat joint = block.charFormat();
+        joint.clearProperty(LineGroups::LineEndProperty);
+        c.setPosition(at + 1);
+        c.insertBlock(block.blockFormat(), joint);
+        c.setPosition(at);
+        c.setPosition(at + 1, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        doc->findBlock(at).setUserState(kind);
+        doc->findBlock(at + 1).setUserState(state);
+    }
+    c.endEditBlock();
+    QTextCursor restored(doc);
+    restored.setPosition(selection.anchor());
+    restored.setPosition(selection.position(), QTextCursor::KeepAnchor);
+    const QSignalBlocker quiet(this);
+    setTextCursor(restored);
+}
+
 std::optional<int> RichTextBox::SelIndent() const
 {
     return commonBlockValue<int>(textCursor(), [](const QTextBlock &b) { return blockIndentTwips(b.blockFormat()); });
@@ -591,6 +670,7 @@ void RichTextBox::setSelIndent(int twips)
 {
     QTextCursor c = textCursor();
     c.beginEditBlock();
+    splitLineGroups();
     forEachBlock(c, [&](const QTextBlock &b) {
         QTextBlockFormat f = b.blockFormat();
         f.setLeftMargin(fromTwips(twips + blockHangingTwips(f)));
@@ -609,6 +689,7 @@ void RichTextBox::setSelHangingIndent(int twips)
 {
     QTextCursor c = textCursor();
     c.beginEditBlock();
+    splitLineGroups();
     forEachBlock(c, [&](const QTextBlock &b) {
         QTextBlockFormat f = b.blockFormat();
         const int indent = blockIndentTwips(f);
@@ -648,10 +729,14 @@ void RichTextBox::setSelAlignment(int alignment)
     default:
         throw AppError(AppError::InvalidPropertyValue);
     }
+    QTextCursor edit = textCursor();
+    edit.beginEditBlock();
+    splitLineGroups();
     QTextCursor c = paragraphCursor(textCursor());
     QTextBlockFormat f;
     f.setAlignment(a);
     c.mergeBlockFormat(f);
+    edit.endEditBlock();
 }
 
 std::optional<bool> RichTextBox::SelBullet() const
@@ -663,6 +748,9 @@ std::optional<bool> RichTextBox::SelBullet() const
 
 void RichTextBox::setSelBullet(bool on)
 {
+    QTextCursor edit = textCursor();
+    edit.beginEditBlock();
+    splitLineGroups();
     QTextCursor c = paragraphCursor(textCursor());
     c.beginEditBlock();
     if (on) {
@@ -687,6 +775,7 @@ void RichTextBox::setSelBullet(bool on)
         });
     }
     c.endEditBlock();
+    edit.endEditBlock();
 }
 
 // ---- default font ----
@@ -727,8 +816,12 @@ QByteArray lineEnds(const QTextDocument *doc, TextFormat::LineEnd main)
 {
     QByteArray kinds;
     bool own = false;
-    for (QTextBlock b = doc->begin(); b.isValid() && b.next().isValid(); b = b.next()) {
-        if (ParagraphPieces::continues(b.next()))
+    const bool grouped = LineGroups::grouped(doc);
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        // A group's separators come before its block's own end; each keeps its kind in its format.
+        if (grouped)
+            LineGroups::appendLineEnds(b, char(main), kinds, own);
+        if (!b.next().isValid() || ParagraphPieces::continues(b.next()))
             continue;
         const int state = b.userState();
         const bool known = state >= int(TextFormat::LineEnd::LF) && state <= int(TextFormat::LineEnd::EndOfFrame);
@@ -790,7 +883,9 @@ bool RichTextBox::LoadFile(const QString &path, int type, const LoadProgress &pr
     read.reset();
     const qint64 fileSize = bytes.size();
     // Now with its paragraphs, each of which costs its block and layout; the bytes are held already.
-    MemoryBudget::ensureRoom(bytes.size(), type == TextFile ? lineBreaks : rtfParagraphs(bytes), bytes.size());
+    MemoryBudget::ensureRoom(bytes.size(),
+                             type == TextFile ? PlainTextBuild::blocksFor(bytes.size(), lineBreaks) : rtfParagraphs(bytes),
+                             bytes.size());
 
     // A box that showed nothing shows a large text's first screen while the rest is built (see
     // PlainTextBuild); it shows what it showed again if the load fails or is stopped.
@@ -1121,6 +1216,9 @@ void RichTextBox::CopyContentFrom(const RichTextBox &source)
     c.setCharFormat(QTextCharFormat());
     c.insertFragment(QTextDocumentFragment(from));
     c.endEditBlock();
+    // The lines of a group stay lines.
+    if (LineGroups::grouped(from))
+        LineGroups::group(to);
 }
 
 bool RichTextBox::CanUndo() const
@@ -1313,9 +1411,36 @@ void RichTextBox::keyPressEvent(QKeyEvent *event)
         Q_EMIT KeyPress(event->text().at(0).unicode());
 }
 
+void RichTextBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        d->doubleClicked.start();
+        d->doubleClickedAt = textCursor().selectionStart();
+    }
+}
+
 void RichTextBox::mousePressEvent(QMouseEvent *event)
 {
+    const bool tripleClick = event->button() == Qt::LeftButton && d->doubleClicked.isValid()
+                             && d->doubleClicked.elapsed() < QApplication::doubleClickInterval();
+    d->doubleClicked.invalidate();
     QTextEdit::mousePressEvent(event);
+    // A triple click selects a paragraph: in a line group, the line.
+    if (tripleClick && LineGroups::grouped(document()) && textCursor().hasSelection()) {
+        const int at = d->doubleClickedAt;
+        const QTextBlock block = document()->findBlock(at);
+        const QString text = block.text();
+        const int offset = at - block.position();
+        const qsizetype start = offset > 0 ? text.lastIndexOf(QChar(LineGroups::Separator), offset - 1) + 1 : 0;
+        // With its line end, as Qt selects a paragraph with its break.
+        qsizetype end = text.indexOf(QChar(LineGroups::Separator), offset);
+        end = end >= 0 ? end + 1 : text.size() + (block.next().isValid() ? 1 : 0);
+        QTextCursor line = textCursor();
+        line.setPosition(block.position() + int(start));
+        line.setPosition(block.position() + int(end), QTextCursor::KeepAnchor);
+        setTextCursor(line);
+    }
     // The text control leaves the buttons other than the left one unhandled; MouseDown handles them
     // (the document's popup), so no window behind the text takes the press as well.
     event->accept();

@@ -75,6 +75,11 @@ public:
     std::optional<int> SelAlignment() const;
     void setSelAlignment(int alignment);
 
+    // In a document of line groups (LineGroups), makes each line of the groups the selection touches a
+    // paragraph of its own, so that a paragraph command acts on the user's lines alone. Done inside the
+    // caller's edit block (no undo step of its own); the selection and every position stay as they were.
+    void splitLineGroups();
+
     // The control's default font.
     QString FontName() const;
     void setFontName(const QString &name);
@@ -170,6 +175,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:

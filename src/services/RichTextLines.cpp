@@ -1,6 +1,8 @@
 #include "RichTextLines.h"
 
 #include "Fenwick.h"
+#include "LineGroups.h"
+#include "ParagraphPieces.h"
 #include "ParagraphLayout.h"
 
 #include "RichTextPieces.h"
@@ -197,6 +199,11 @@ void RichTextLines::refresh()
     const int blocks = m_document->blockCount();
     if (layoutChanged() || int(m_counts.size()) != blocks) {
         m_counts.assign(size_t(blocks), 1);
+        // A group not laid out yet counts its own lines.
+        if (LineGroups::Counts *groups = LineGroups::of(m_document); groups && groups->total() > 0) {
+            for (int i = 0; i < blocks; ++i)
+                m_counts[size_t(i)] += groups->in(i);
+        }
         m_treeDirty = true;
         m_verifiedUpTo = 0;
         m_dirtyFirst = m_dirtyLast = -1;
@@ -309,8 +316,10 @@ int RichTextLines::lineCount()
     refresh();
     if (!m_document)
         return 1;
-    if (!wraps())
-        return m_document->blockCount() - m_pieces->count();
+    if (!wraps()) {
+        LineGroups::Counts *groups = LineGroups::of(m_document);
+        return m_document->blockCount() - m_pieces->count() + (groups ? groups->total() : 0);
+    }
     return std::max(1, m_total);
 }
 
@@ -323,8 +332,15 @@ int RichTextLines::lineFromPosition(int documentPosition)
     if (!b.isValid())
         return 0;
     const int index = b.blockNumber();
-    if (!wraps())
-        return index - m_pieces->upTo(index);
+    if (!wraps()) {
+        int separators = 0;
+        if (LineGroups::Counts *groups = LineGroups::of(m_document); groups && groups->total() > 0) {
+            separators = groups->before(index);
+            if (groups->in(index) > 0)
+                separators += LineGroups::separators(QStringView(b.text()).first(documentPosition - b.position()));
+        }
+        return index - m_pieces->upTo(index) + separators;
+    }
     int inBlock = 0;
     if (m_counts[size_t(index)] > 1) {
         const QTextLine line = linesOf(b)->lineForTextPosition(documentPosition - b.position());
@@ -339,6 +355,8 @@ int RichTextLines::lineStart(int line)
     if (!m_document || line < 0)
         return -1;
     if (!wraps()) {
+        if (LineGroups::Counts *groups = LineGroups::of(m_document); groups && groups->total() > 0)
+            return groupedLineStart(groups, line);
         const QTextBlock b = m_document->findBlockByNumber(m_pieces->empty() ? line : m_pieces->paragraphBlock(line));
         return b.isValid() ? b.position() : -1;
     }
@@ -351,6 +369,37 @@ int RichTextLines::lineStart(int line)
     if (layout && inBlock < layout->lineCount())
         return b.position() + layout->lineAt(inBlock).textStart();
     return b.position();
+}
+
+int RichTextLines::groupedLineStart(LineGroups::Counts *groups, int line)
+{
+    // The last block whose lines before it are at most line: paragraphs and separators before it.
+    const auto linesBefore = [&](int k) { return k - m_pieces->upTo(k) + groups->before(k); };
+    int lo = 0;
+    int hi = m_document->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (linesBefore(mid) <= line)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    // A piece that holds no line start of its own belongs to the paragraph before it.
+    QTextBlock b = m_document->findBlockByNumber(lo);
+    while (lo > 0 && ParagraphPieces::continues(b) && linesBefore(lo - 1) == linesBefore(lo)) {
+        --lo;
+        b = b.previous();
+    }
+    const int inBlock = line - linesBefore(lo);
+    if (inBlock == 0)
+        return b.position();
+    if (inBlock > groups->in(lo))
+        return -1;
+    const QString text = b.text();
+    qsizetype at = -1;
+    for (int i = 0; i < inBlock; ++i)
+        at = text.indexOf(QChar(LineGroups::Separator), at + 1);
+    return b.position() + int(at) + 1;
 }
 
 // ---- Fenwick tree ----

@@ -12,6 +12,9 @@
 class QTextDocument;
 class QTextEdit;
 class RichTextPieces;
+namespace LineGroups {
+class Counts;
+}
 
 // The displayed line count of every paragraph of a wrapping QTextEdit, kept as the layout changes, so
 // that the status bar's questions (line count, line of a position, first position of a line) cost a
@@ -63,6 +66,7 @@ private:
     void tick();
     bool wraps() const;
     void followDocument();
+    int groupedLineStart(LineGroups::Counts *groups, int line);
 
     // Fenwick tree over counts.
     void rebuildTree();

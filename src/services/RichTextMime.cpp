@@ -1,6 +1,7 @@
 #include "RichTextMime.h"
 
 #include "AppError.h"
+#include "LineGroups.h"
 #include "ParagraphPieces.h"
 #include "rtf/RtfPicture.h"
 #include "rtf/RtfProperties.h"
@@ -442,6 +443,9 @@ QString plainText(const QTextDocument *document, int from, int to, QStringView s
         else
             out += part;
     }
+    // The lines of a group end as paragraphs do.
+    if (LineGroups::grouped(document))
+        out.replace(QChar(LineGroups::Separator), separator.toString());
     return out;
 }
 

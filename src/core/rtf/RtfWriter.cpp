@@ -1,5 +1,6 @@
 #include "rtf/RtfWriter.h"
 
+#include "LineGroups.h"
 #include "ParagraphPieces.h"
 #include "rtf/ListMarker.h"
 #include "rtf/RtfKept.h"
@@ -298,6 +299,8 @@ private:
     const KeptDocument::StyleChars *m_style = nullptr;
     const KeptDocument::StyleChars *styleOf(const QTextBlock &block) const;
     bool m_cp1252 = !m_kept || m_kept->codePage == 1252;
+    // A U+2028 of a plain text file's line group ends a line: a paragraph of its own in RTF.
+    std::string_view m_lineSeparator = LineGroups::grouped(m_doc) ? "\\par " : "\\line ";
 };
 
 void Writer::seedTables()
@@ -1354,7 +1357,7 @@ void Writer::writeText(QStringView text)
         }
         switch (c) {
         case '\t': m_out.append("\\tab "); continue;
-        case 0x2028: m_out.append("\\line "); continue;
+        case 0x2028: m_out.append(m_lineSeparator); continue;
         case 0x00A0: m_out.append("\\~"); continue;
         case 0x00AD: m_out.append("\\-"); continue;
         case 0x2011: m_out.append("\\_"); continue;
