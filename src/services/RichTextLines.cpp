@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextEdit>
 #include <QTextLayout>
 
@@ -19,10 +20,10 @@
 namespace {
 
 // Below this many characters and paragraphs left to read, the counts are read through at once (a few
-// milliseconds of text), as far as a budget allows.
+// milliseconds).
 constexpr int SynchronousChars = 32 * 1024;
 constexpr int SynchronousParagraphs = 2048;
-constexpr qint64 SynchronousBudgetNs = 4'000'000;
+constexpr int SynchronousTableParagraphs = 256;
 // The background's steps: characters asked for at a time (Qt's layout goes on to its next check
 // point, some 2000 pixels further; a few milliseconds of work either way), and the time steps may
 // start in one timer call. Time, not text, bounds a call: a step's cost depends on the text, the fonts and the machine's
@@ -215,20 +216,14 @@ void RichTextLines::refresh()
     }
     if (!layoutDone()) {
         const int from = m_document->findBlockByNumber(m_verifiedUpTo).position();
+        // A table's paragraphs cost several times what paragraphs of text cost (2,000 of a table's
+        // paragraphs took 26 ms read at once), so fewer of them are read at once.
+        const bool tables = !m_document->rootFrame()->childFrames().isEmpty();
         if (m_document->characterCount() - from <= SynchronousChars
-            && int(m_counts.size()) - m_verifiedUpTo <= SynchronousParagraphs) {
-            // In steps, within a budget: the rows of a table cost several times what paragraphs of
-            // text cost (2,000 of a table's paragraphs took 26 ms read at once); what the budget leaves,
-            // the background reads.
-            QElapsedTimer clock;
-            clock.start();
-            do
-                verifySlice(StepChars, StepParagraphs);
-            while (!layoutDone() && clock.nsecsElapsed() < SynchronousBudgetNs);
+            && int(m_counts.size()) - m_verifiedUpTo <= (tables ? SynchronousTableParagraphs : SynchronousParagraphs)) {
+            verifySlice(SynchronousChars);
             if (auto *paragraphs = qobject_cast<ParagraphLayout *>(m_document->documentLayout()))
                 paragraphs->noticeSize();
-            if (!layoutDone() && !m_timer.isActive())
-                m_timer.start();
         } else if (!m_timer.isActive()) {
             m_timer.start();
         }
