@@ -26,9 +26,14 @@ Counts::Counts(QTextDocument *document) : QObject(document), m_document(document
     connect(document, &QTextDocument::contentsChange, this, &Counts::contentsChange);
 }
 
-void Counts::contentsChange(int from, int /*removed*/, int added)
+void Counts::contentsChange(int from, int removed, int added)
 {
     const int blocks = m_document->blockCount();
+    // A new layout hears of the whole text as added (Qt's notice when a document gets a layout): with
+    // the blocks as they were, nothing changed. (Text inserted into a document would have made blocks;
+    // a document of one block costs one block's count anyway.)
+    if (from == 0 && removed == 0 && added == m_document->characterCount() && blocks > 1 && blocks == int(m_counts.size()))
+        return;
     const int lastPosition = m_document->characterCount() - 1;
     const int first = m_document->findBlock(std::clamp(from, 0, lastPosition)).blockNumber();
     const int last = m_document->findBlock(std::clamp(from + added, 0, lastPosition)).blockNumber();
