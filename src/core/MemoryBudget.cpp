@@ -93,6 +93,13 @@ void returnFreed()
 #endif
 }
 
+void returnFreedHere()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 void setAvailableForTesting(qint64 bytes)
 {
     g_fixedAvailable.store(bytes < 0 ? -1 : bytes);

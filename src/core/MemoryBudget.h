@@ -40,6 +40,11 @@ constexpr qint64 kReturnFreedBytes = 1024 * 1024;
 // text, the slices the document was built from, on the calling thread and on the workers') stays in the
 // process otherwise, up to 6 MiB per MB of a text file.
 void returnFreed();
+// The same at once, on the calling thread: for a worker that has just built a large document that no
+// other thread uses yet. Trimmed from the pool once the UI thread has it, the heap the worker built it
+// in is held while it is trimmed, and the UI thread with it, as it frees what the worker allocated
+// (half a second after 200 MB of short lines).
+void returnFreedHere();
 
 // For tests: the figure available() gives instead of the system's; a negative one gives the system's again.
 void setAvailableForTesting(qint64 bytes);

@@ -1,6 +1,7 @@
 #include "PlainTextBuild.h"
 
 #include "LineGroups.h"
+#include "MemoryBudget.h"
 #include "ParagraphLayout.h"
 #include "ParagraphPieces.h"
 
@@ -237,10 +238,15 @@ qint64 PlainTextBuild::blocksFor(qint64 bytes, qint64 lineBreaks)
     return std::max(lineBreaks / GroupLines, bytes / GroupChars) + 1;
 }
 
+bool PlainTextBuild::buildsAside(const DecodedText &decoded, const Options &options)
+{
+    return decoded.text.size() > AtOnceChars && options.step;
+}
+
 std::unique_ptr<QTextDocument> PlainTextBuild::build(const DecodedText &decoded, const Options &options)
 {
     const QString &text = decoded.text;
-    if (text.size() <= AtOnceChars || !options.step) {
+    if (!buildsAside(decoded, options)) {
         std::unique_ptr<QTextDocument> doc = newDocument();
         fill(doc.get(), decoded, nullptr, nullptr);
         return doc;
@@ -255,6 +261,7 @@ std::unique_ptr<QTextDocument> PlainTextBuild::build(const DecodedText &decoded,
                 return; // the partial document goes with the worker
             // The layout's first walk of the paragraphs, done here rather than at the hand-over.
             ParagraphLayout::prepare(doc.get());
+            MemoryBudget::returnFreedHere();
             doc->moveToThread(home);
             build.doc = std::move(doc);
         } catch (...) {

@@ -41,6 +41,9 @@ qsizetype setGroupingLines(qsizetype lines);
 // a block per line, or far fewer where its lines are grouped (unless it holds a U+2028 of its own).
 qint64 blocksFor(qint64 bytes, qint64 lineBreaks);
 
+// Whether build() builds the text on a worker, which gives the heap's free memory back before it hands
+// the document over (MemoryBudget::returnFreedHere).
+bool buildsAside(const DecodedText &decoded, const Options &options);
 // The document, without parent; none when the step stopped the build.
 std::unique_ptr<QTextDocument> build(const DecodedText &decoded, const Options &options = {});
 

@@ -895,6 +895,7 @@ bool RichTextBox::LoadFile(const QString &path, int type, const LoadProgress &pr
     });
     std::unique_ptr<QTextDocument> doc;
     bool inPieces = false;
+    bool trimmed = false; // the heap's free memory given back by the worker that built the text
     TextFormat format;
     if (type == TextFile) {
         DecodedText decoded;
@@ -917,6 +918,7 @@ bool RichTextBox::LoadFile(const QString &path, int type, const LoadProgress &pr
             options.step = [&](qint64 done, qint64 total) { return report(share(done, total, kRead, kWhole)); };
             options.showFirst = [&](std::unique_ptr<QTextDocument> screen) { showFirstScreen(std::move(screen)); };
         }
+        trimmed = PlainTextBuild::buildsAside(decoded, options);
         std::unique_ptr<QTextDocument> built = PlainTextBuild::build(decoded, options);
         if (!built || !self)
             return false;
@@ -938,7 +940,7 @@ bool RichTextBox::LoadFile(const QString &path, int type, const LoadProgress &pr
     bytes = QByteArray();
     installDocument(std::move(doc), format, inPieces);
     // What the load freed, the old document included, the heap would keep.
-    if (fileSize >= MemoryBudget::kReturnFreedBytes)
+    if (fileSize >= MemoryBudget::kReturnFreedBytes && !trimmed)
         MemoryBudget::returnFreed();
     d->filePath = path;
     d->fileStamp = stamp;
