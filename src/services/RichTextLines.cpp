@@ -218,9 +218,14 @@ void RichTextLines::refresh()
         const int from = m_document->findBlockByNumber(m_verifiedUpTo).position();
         // A table's paragraphs cost several times what paragraphs of text cost (2,000 of a table's
         // paragraphs took 26 ms read at once), so fewer of them are read at once.
+        // And the lines of a group count as paragraphs (the last 30,000 characters of empty lines took
+        // 18 ms).
         const bool tables = !m_document->rootFrame()->childFrames().isEmpty();
+        qint64 left = int(m_counts.size()) - m_verifiedUpTo;
+        if (LineGroups::Counts *groups = LineGroups::of(m_document))
+            left += groups->total() - groups->before(m_verifiedUpTo);
         if (m_document->characterCount() - from <= SynchronousChars
-            && int(m_counts.size()) - m_verifiedUpTo <= (tables ? SynchronousTableParagraphs : SynchronousParagraphs)) {
+            && left <= (tables ? SynchronousTableParagraphs : SynchronousParagraphs)) {
             verifySlice(SynchronousChars);
             if (auto *paragraphs = qobject_cast<ParagraphLayout *>(m_document->documentLayout()))
                 paragraphs->noticeSize();
