@@ -13,8 +13,8 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2elib  # noqa: E402
-from e2elib import E2EFailure, log, wait_for  # noqa: E402
-from e2e_typing import KEYS, MARKER, WORDS, Editor, report_idle, type_keys  # noqa: E402
+from e2elib import E2EFailure, log  # noqa: E402
+from e2e_typing import KEYS, MARKER, WORDS, Editor, go_to_marker, quiet_settings, report_idle, save, type_keys  # noqa: E402
 
 MB = 1024 * 1024
 
@@ -32,10 +32,7 @@ def short_lines(size, rng):
 def main(procs):
     exe = os.path.abspath(sys.argv[1])
     tmp = os.environ["E2E_TMP"]
-    settings = os.path.join(os.environ["XDG_CONFIG_HOME"], "Quillora")
-    os.makedirs(settings, exist_ok=True)
-    with open(os.path.join(settings, "Quillora.conf"), "w") as f:
-        f.write("[Startup]\nLoadTips=0\n")
+    quiet_settings()
 
     lines = short_lines(50 * MB, random.Random(18))
     half = len(lines) // 2
@@ -57,25 +54,11 @@ def main(procs):
         log(f"editable after {time.monotonic() - started:.2f} s, CPU {e2elib.cpu_seconds(editor.proc.pid):.2f} s by then")
         e2elib.xdotool("windowfocus", "--sync", str(editor.window))
         type_keys(watch, editor, "keys at the start")
-        e2elib.xdotool("key", "--clearmodifiers", "ctrl+f", check=True)
-        find = wait_for("the Find window", lambda: e2elib.find_windows(r"^Find$"), 10, alive=editor.proc)[0]
-        e2elib.xdotool("windowfocus", "--sync", find, check=True)
-        e2elib.xdotool("type", "--delay", "20", "--", MARKER, check=True)
-        e2elib.xdotool("key", "Return", check=True)
-        if watch.ping(editor.window, 60) is None:
-            raise E2EFailure("the editor did not answer within 60 s of Find")
-        e2elib.xdotool("windowfocus", "--sync", str(editor.window))
-        e2elib.xdotool("key", "Right", check=True)
+        go_to_marker(watch, editor)
         type_keys(watch, editor, "keys in the middle")
         report_idle(editor, "background work after the keys")
 
-        before = os.stat(path).st_mtime_ns
-        e2elib.xdotool("key", "ctrl+s", check=True)
-        wait_for("the saved file", lambda: os.stat(path).st_mtime_ns != before, 60, alive=editor.proc)
-        if watch.ping(editor.window, 120) is None:
-            raise E2EFailure("the editor did not answer within 120 s of the save")
-        with open(path, "rb") as f:
-            saved = f.read()
+        saved = save(watch, editor, path)
         cut = data.index(MARKER.encode()) + len(MARKER)
         expected = b"x" * KEYS + data[:cut] + b"x" * KEYS + data[cut:]
         if saved != expected:

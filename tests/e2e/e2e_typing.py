@@ -145,13 +145,43 @@ def type_keys(watch, editor, what):
         f"({probe.pings} pings), {took:.2f} s for {KEYS} keys typed 60 ms apart")
 
 
-def main(procs):
-    exe = os.path.abspath(sys.argv[1])
-    tmp = os.environ["E2E_TMP"]
+def quiet_settings():
+    """Settings that start the editor without the tip of the day."""
     settings = os.path.join(os.environ["XDG_CONFIG_HOME"], "Quillora")
     os.makedirs(settings, exist_ok=True)
     with open(os.path.join(settings, "Quillora.conf"), "w") as f:
         f.write("[Startup]\nLoadTips=0\n")
+
+
+def go_to_marker(watch, editor):
+    """Search > Find the marker line; the document has the focus again with the marker selected, and Right
+    leaves the caret after it."""
+    e2elib.xdotool("key", "--clearmodifiers", "ctrl+f", check=True)
+    find = wait_for("the Find window", lambda: e2elib.find_windows(r"^Find$"), 10, alive=editor.proc)[0]
+    e2elib.xdotool("windowfocus", "--sync", find, check=True)
+    e2elib.xdotool("type", "--delay", "20", "--", MARKER, check=True)
+    e2elib.xdotool("key", "Return", check=True)
+    if watch.ping(editor.window, 60) is None:
+        raise E2EFailure("the editor did not answer within 60 s of Find")
+    e2elib.xdotool("windowfocus", "--sync", str(editor.window))
+    e2elib.xdotool("key", "Right", check=True)
+
+
+def save(watch, editor, path):
+    """Ctrl+S, and the bytes of the saved file once the editor answers again."""
+    before = os.stat(path).st_mtime_ns
+    e2elib.xdotool("key", "ctrl+s", check=True)
+    wait_for("the saved file", lambda: os.stat(path).st_mtime_ns != before, 60, alive=editor.proc)
+    if watch.ping(editor.window, 120) is None:
+        raise E2EFailure("the editor did not answer within 120 s of the save")
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def main(procs):
+    exe = os.path.abspath(sys.argv[1])
+    tmp = os.environ["E2E_TMP"]
+    quiet_settings()
 
     rng = random.Random(18)
     text = prose(10 * MB, rng)
@@ -180,27 +210,11 @@ def main(procs):
         report_idle(editor, "background layout after the keys")
         type_keys(watch, editor, "keys at the start, laid out")
 
-        # Search > Find the marker line in the middle of the text; the document has the focus again with
-        # the marker selected, and Right leaves the caret after it.
-        e2elib.xdotool("key", "--clearmodifiers", "ctrl+f", check=True)
-        find = wait_for("the Find window", lambda: e2elib.find_windows(r"^Find$"), 10, alive=editor.proc)[0]
-        e2elib.xdotool("windowfocus", "--sync", find, check=True)
-        e2elib.xdotool("type", "--delay", "20", "--", MARKER, check=True)
-        e2elib.xdotool("key", "Return", check=True)
-        if watch.ping(editor.window, 60) is None:
-            raise E2EFailure("the editor did not answer within 60 s of Find")
-        e2elib.xdotool("windowfocus", "--sync", str(editor.window))
-        e2elib.xdotool("key", "Right", check=True)
+        go_to_marker(watch, editor)  # in the middle of the text
         report_idle(editor, "after Find")
         type_keys(watch, editor, "keys in the middle, laid out")
 
-        before = os.stat(text_path).st_mtime_ns
-        e2elib.xdotool("key", "ctrl+s", check=True)
-        wait_for("the saved file", lambda: os.stat(text_path).st_mtime_ns != before, 60, alive=editor.proc)
-        if watch.ping(editor.window, 120) is None:
-            raise E2EFailure("the editor did not answer within 120 s of the save")
-        with open(text_path) as f:
-            saved = f.read()
+        saved = save(watch, editor, text_path).decode()
         if not saved.startswith("x" * (2 * KEYS)) or saved.startswith("x" * (2 * KEYS + 1)):
             leading = len(saved) - len(saved.lstrip("x"))
             raise E2EFailure(f"the text starts with {leading} typed keys, not {2 * KEYS} "
